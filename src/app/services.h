@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/desktop.h"
+#include "platform/message_boxes.h"
+#include "workbooks/spreadsheet_link.h"
+
+#include <QString>
+
+namespace tarbo {
+
+// What the windows need from outside: where the installation lies and the
+// platform's services. Tests hand in fakes.
+struct Services {
+    QString applicationFolder;
+    MessageBoxes& messages;
+    MousePointer& pointer;
+    DesktopServices& desktop;
+    SpreadsheetLink& spreadsheets;
+    WorkbookPasswords workbookPasswords;
+
+    // The application folder followed by a relative path ("/Imagenes/...").
+    QString dataPath(const QString& relativePath) const { return applicationFolder + relativePath; }
+};
+
+} // namespace tarbo

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace tarbo {
+
+// Raised by any spreadsheet operation that cannot be carried out. The text is
+// Spanish and fit to show to the user.
+class SpreadsheetError : public std::runtime_error {
+public:
+    explicit SpreadsheetError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+struct WorkbookPasswords {
+    std::optional<QString> toOpen;
+    std::optional<QString> toModify;
+};
+
+// One application object of the spreadsheet application. Destroying it is
+// the release: the program drops its reference and nothing else happens.
+class SpreadsheetApplication {
+public:
+    virtual ~SpreadsheetApplication() = default;
+
+    // False when never made visible, and once the user has closed every
+    // workbook window this object opened.
+    virtual bool visible() = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual void setCaption(const QString& caption) = 0;
+    virtual void openWorkbook(const QString& path, const WorkbookPasswords& passwords) = 0;
+    // CommandBars(name).Visible = True; "Standard" and "Formatting" are known.
+    virtual void showCommandBar(const QString& name) = 0;
+    virtual void quit() = 0;
+};
+
+// Makes application objects ("Create").
+class SpreadsheetLink {
+public:
+    virtual ~SpreadsheetLink() = default;
+    // A new, hidden application object holding no workbook.
+    virtual std::unique_ptr<SpreadsheetApplication> create() = 0;
+};
+
+// The link of a desktop without a spreadsheet application: every creation fails.
+class UnavailableSpreadsheetLink : public SpreadsheetLink {
+public:
+    std::unique_ptr<SpreadsheetApplication> create() override;
+};
+
+} // namespace tarbo

@@ -1,0 +1,81 @@
+#include "support/fake_platform.h"
+
+namespace tarbo::test {
+
+MessageAnswer FakeMessageBoxes::show(QWidget*, const Message& message)
+{
+    shown.append(message);
+    if (whileShown)
+        whileShown(message);
+    return answers.isEmpty() ? MessageAnswer::Ok : answers.takeFirst();
+}
+
+void FakePointer::setHourglass()
+{
+    hourglass = true;
+    history.append(QStringLiteral("hourglass"));
+}
+
+void FakePointer::setDefault()
+{
+    hourglass = false;
+    history.append(QStringLiteral("default"));
+}
+
+namespace {
+
+class FakeApplication : public SpreadsheetApplication {
+public:
+    FakeApplication(FakeSpreadsheetLink& link, int number) : link_(link), number_(number) {}
+    ~FakeApplication() override { record(QStringLiteral("release")); }
+
+    bool visible() override
+    {
+        call(QStringLiteral("visible?"));
+        return link_.visibleAnswer;
+    }
+    void setVisible(bool visible) override
+    {
+        call(QStringLiteral("visible="), visible ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+    void setCaption(const QString& caption) override { call(QStringLiteral("caption="), caption); }
+    void openWorkbook(const QString& path, const WorkbookPasswords& passwords) override
+    {
+        call(QStringLiteral("open="), path);
+        link_.openedWith.append(passwords);
+    }
+    void showCommandBar(const QString& name) override { call(QStringLiteral("commandbar="), name); }
+    void quit() override { call(QStringLiteral("quit")); }
+
+private:
+    void record(const QString& entry) { link_.log.append(entry + QLatin1Char('#') + QString::number(number_)); }
+    void call(const QString& operation, const QString& argument = {})
+    {
+        record(operation + argument);
+        if (link_.failing.contains(operation))
+            throw SpreadsheetError(QStringLiteral("fallo simulado: ") + operation);
+    }
+
+    FakeSpreadsheetLink& link_;
+    int number_;
+};
+
+} // namespace
+
+std::unique_ptr<SpreadsheetApplication> FakeSpreadsheetLink::create()
+{
+    if (failing.contains(QStringLiteral("create"))) {
+        log.append(QStringLiteral("create failed"));
+        throw SpreadsheetError(QStringLiteral("fallo simulado: create"));
+    }
+    ++created;
+    log.append(QStringLiteral("create#") + QString::number(created));
+    return std::make_unique<FakeApplication>(*this, created);
+}
+
+FakePlatform::FakePlatform(const QString& applicationFolder)
+    : services{applicationFolder, messages, pointer, desktop, spreadsheets, {}}
+{
+}
+
+} // namespace tarbo::test

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/services.h"
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace tarbo::test {
+
+// Message boxes that the test answers. Unscripted boxes are answered OK.
+class FakeMessageBoxes : public MessageBoxes {
+public:
+    MessageAnswer show(QWidget* owner, const Message& message) override;
+
+    QList<Message> shown;
+    QList<MessageAnswer> answers;
+    // Runs while the box is "on screen", before it is answered.
+    std::function<void(const Message&)> whileShown;
+};
+
+class FakePointer : public MousePointer {
+public:
+    void setHourglass() override;
+    void setDefault() override;
+    bool isHourglass() const override { return hourglass; }
+
+    bool hourglass = false;
+    QStringList history; // "hourglass" / "default", one entry per call
+};
+
+class FakeDesktop : public DesktopServices {
+public:
+    void beep() override { ++beeps; }
+    QSize screenSize() const override { return screen; }
+    void endProgram() override { ++endRequests; }
+
+    int beeps = 0;
+    int endRequests = 0;
+    QSize screen{800, 600};
+};
+
+// A spreadsheet link that writes every call into one log, as
+// "create#1", "visible?#1", "visible=true#1", "caption=TARBO#1",
+// "open=<path>#1", "commandbar=Standard#1", "quit#1", "release#1"
+// (the number tells which application object took the call), and fails the
+// operations named in `failing` ("create", "visible?", "visible=", "caption=",
+// "open=", "commandbar=", "quit").
+class FakeSpreadsheetLink : public SpreadsheetLink {
+public:
+    std::unique_ptr<SpreadsheetApplication> create() override;
+
+    QStringList log;
+    QSet<QString> failing;
+    bool visibleAnswer = false;  // what visible? answers (unless failing)
+    QList<WorkbookPasswords> openedWith;
+    int created = 0;
+};
+
+// One set of fakes, wired into Services for a given application folder.
+struct FakePlatform {
+    explicit FakePlatform(const QString& applicationFolder);
+
+    FakeMessageBoxes messages;
+    FakePointer pointer;
+    FakeDesktop desktop;
+    FakeSpreadsheetLink spreadsheets;
+    Services services;
+};
+
+} // namespace tarbo::test
