@@ -1,0 +1,346 @@
+#include "app/main_window.h"
+
+#include "app/maker.h"
+#include "app/texts.h"
+#include "app/twips.h"
+#include "app/window_parts.h"
+#include "index/catalogue.h"
+#include "index/descriptions.h"
+#include "index/topic_tree.h"
+#include "platform/pictures.h"
+#include "tools/corporate_editions.h"
+#include "workbooks/open_procedure.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace tarbo {
+
+namespace {
+
+const QString kIconFile = QStringLiteral("/Imagenes/Tarbo32.ico");
+const QString kPictureFile = QStringLiteral("/Imagenes/EstructuraA.jpg");
+const QString kCursorFile = QStringLiteral("/Imagenes/H_point.cur");
+
+// The client area below the menu bar, laid out for an 800 x 600 screen.
+constexpr QSize kClientSize(px(11820), px(8100));
+const QColor kFormGrey(192, 192, 192);
+const QColor kPanelLilac(192, 192, 255);
+
+void setBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// Every theme and chapter: collapsing any of them blanks the panel.
+bool isThemeOrChapter(const QString& key)
+{
+    const CatalogueEntry* entry = findEntry(key);
+    return entry && !entry->isTopic();
+}
+
+} // namespace
+
+MainWindow::MainWindow(const Services& services, QWidget* parent)
+    : QMainWindow(parent), services_(services)
+{
+    setObjectName(QStringLiteral("frmInicioEsp"));
+    setWindowTitle(texts::kMainWindowTitle);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(kClientSize);
+    setBackground(client, kFormGrey);
+    client->setFont(arial(8.25));
+    setCentralWidget(client);
+    buildHeaderAndFooter(client);
+    buildIndexAndPanel(client);
+    buildMenus();
+    setFixedSize(sizeHint());
+
+    const bool editionFound = probeEditions();
+    if (!editionFound) {
+        services_.messages.show(nullptr, {texts::kNoCorporateEditionInstalled,
+                                          texts::kNoCorporateEditionInstalledTitle,
+                                          MessageIcon::Information, MessageButtons::Ok});
+    }
+    Form_Load();
+    applyProbe(editionFound);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildHeaderAndFooter(QWidget* client)
+{
+    // Lies under everything else and takes the clicks on the bare background.
+    Image2 = makeImage(client, QStringLiteral("Image2"), twipsRect(0, 0, 12120, 8415));
+
+    const int boldItalic = font::Bold | font::Italic;
+    lblTarbo = makeLabel(client, QStringLiteral("lblTarbo"), QStringLiteral("TARBO"), twipsRect(405, 240, 2775, 900),
+                         {.font = arial(39.75, boldItalic), .alignment = Qt::AlignHCenter, .sizedToText = true});
+    lblr = makeLabel(client, QStringLiteral("lblr"), QStringLiteral("®"), twipsRect(3240, 240, 375, 495),
+                     {.font = arial(20.25, boldItalic)});
+    lbledicion = makeLabel(client, QStringLiteral("lbledicion"), QStringLiteral(" Edición Básica"),
+                           twipsRect(675, 1080, 2190, 345),
+                           {.font = arial(14.25, boldItalic), .alignment = Qt::AlignHCenter, .sizedToText = true});
+    const LabelLook slogan{.font = arial(12, boldItalic), .alignment = Qt::AlignRight};
+    makeLabel(client, QStringLiteral("lbltexto(0)"), QStringLiteral("La herramienta de Diseño para "),
+              twipsRect(6960, 480, 4695, 255), slogan);
+    makeLabel(client, QStringLiteral("lbltexto(1)"), QStringLiteral("Ingenieros Mecánicos y Estructurales,"),
+              twipsRect(6960, 840, 4695, 375), slogan);
+    makeLabel(client, QStringLiteral("lbltexto(2)"), QStringLiteral("Arquitectos, Diseñadores Industriales, Estudiantes, ..."),
+              twipsRect(4920, 1200, 6735, 255), slogan);
+    makeLine(client, QStringLiteral("Line1"), twipsLine(120, 1680, 11640, 1680), 2);
+
+    makeLogo(client, QStringLiteral("Image1"), twipsRect(960, 6240, 720, 720));
+    lblpro = makeFirmName(client, {QStringLiteral("lblpro"), QStringLiteral("Label2"), QStringLiteral("Label3")}, 1800, 6240)[0];
+    makeLine(client, QStringLiteral("Line3"), twipsLine(480, 7200, 3240, 7200), 2);
+    const LabelLook address{.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter};
+    lblwww = makeLabel(client, QStringLiteral("lblwww"), maker::kWeb, twipsRect(600, 7320, 2535, 255), address);
+    makeLabel(client, QStringLiteral("Label1"), maker::kEmail, twipsRect(600, 7560, 2535, 255), address);
+    makeLabel(client, QStringLiteral("lbloptimizado"), QStringLiteral("Optimizado para resolución 800 x 600"),
+              twipsRect(7920, 7200, 3495, 240),
+              {.font = arial(9.75, boldItalic), .colour = Qt::white, .alignment = Qt::AlignRight, .sizedToText = true});
+    makeLabel(client, QStringLiteral("lblcopy"), maker::kCopyright, twipsRect(7290, 7440, 4215, 240),
+              {.font = arial(9.75, boldItalic), .colour = palette().color(QPalette::HighlightedText),
+               .alignment = Qt::AlignRight, .sizedToText = true});
+    makeLine(client, QStringLiteral("Line2"), twipsLine(120, 7920, 11640, 7920), 2);
+}
+
+void MainWindow::buildIndexAndPanel(QWidget* client)
+{
+    ImageList1 = new ImageList(this);
+    TreeView1 = new TreeView(client);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setGeometry(twipsRect(120, 1920, 3495, 4095));
+    connect(TreeView1, &TreeView::NodeClick, this, &MainWindow::TreeView1_NodeClick);
+    connect(TreeView1, &TreeView::Collapse, this, &MainWindow::TreeView1_Collapse);
+
+    File1 = new FileListBox(client);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->setGeometry(twipsRect(120, 1920, 3495, 4080));
+    File1->setPattern(QStringLiteral("*.exe"));
+    File1->setPath(QDir::currentPath());
+
+    imgfondo = makeImage(client, QStringLiteral("imgfondo"), twipsRect(3840, 1920, 7813, 5895), ImageBorder::FixedSingle);
+
+    picinfo = new QFrame(client);
+    picinfo->setObjectName(QStringLiteral("picinfo"));
+    picinfo->setGeometry(twipsRect(3840, 1920, 7815, 5895));
+    frainfo = new QFrame(picinfo);
+    frainfo->setObjectName(QStringLiteral("frainfo"));
+    frainfo->setGeometry(twipsRect(0, 0, 7935, 6015));
+    frainfo->setFont(arial(15.75, font::Bold));
+    setBackground(frainfo, kPanelLilac);
+
+    lblinfo = makeLabel(frainfo, QStringLiteral("lblinfo"), QString(), twipsRect(240, 360, 7335, 4935),
+                        {.font = arial(9.75), .wordWrap = true, .background = kPanelLilac});
+    lblinfo->setToolTip(QStringLiteral("Descripción"));
+
+    cmdaceptar = makeButton(frainfo, QStringLiteral("cmdaceptar"), QStringLiteral("Abrir"),
+                            twipsRect(6600, 5400, 1095, 375), arial(9.75), QStringLiteral("Entrar"));
+    setBackground(cmdaceptar, QColor(128, 128, 128));
+    connect(cmdaceptar, &QPushButton::clicked, this, &MainWindow::cmdaceptar_Click);
+}
+
+void MainWindow::buildMenus()
+{
+    buildMenuBar(*menuBar(), [this](const MenuRow& row) { menuCommand_Click(row); });
+    mnuEdicion = menuBar()->findChild<QAction*>(QStringLiteral("mnuEdicion"));
+    mnuCorporativas = menuBar()->findChild<QAction*>(QStringLiteral("mnuCorporativas"));
+    mnuCerrar = menuBar()->findChild<QAction*>(QStringLiteral("mnuCerrar"));
+}
+
+void MainWindow::menuCommand_Click(const MenuRow& row)
+{
+    const QString name = row.objectName();
+    if (row.isTopicCommand()) {
+        if (const std::optional<QString> workbook = workbookOfKey(QString::fromUtf8(row.topicKey)))
+            OpenProcedure(services_, ExcelObj_).openTolerating(*workbook);
+    } else if (name == kVersionsCommandName) {
+        OpenProcedure(services_, ExcelObj_).openTolerating(workbookPath(kVersionsWorkbook));
+    } else if (name == QLatin1String("mnuEdicion")) {
+        mnuEdicion_Click();
+    } else if (name == QLatin1String("mnuCorporativas")) {
+        mnuCorporativas_Click();
+    } else if (name == QLatin1String("mnuCerrar")) {
+        mnuCerrar_Click();
+    }
+}
+
+bool MainWindow::probeEditions() const
+{
+    return ExisteArchivo(services_.dataPath(kCorporateFolder + QLatin1Char('/') + kCorporatePattern));
+}
+
+void MainWindow::Form_Load()
+{
+    TreeView1->hide();
+    TreeView1->setEnabled(false);
+    lblinfo->hide();
+    cmdaceptar->hide();
+    cmdaceptar->setEnabled(false);
+    picinfo->hide();
+    frainfo->hide();
+    File1->setEnabled(false);
+    File1->hide();
+
+    if (const auto icon = loadIcon(services_.dataPath(kIconFile)))
+        setWindowIcon(*icon);
+    setPicture(imgfondo, loadPicture(services_.dataPath(kPictureFile)));
+    if (const auto cursor = loadCursor(services_.dataPath(kCursorFile)))
+        cmdaceptar->setCursor(*cursor);
+    move(0, 0);
+
+    preStartSpreadsheet();
+    buildTopicTree(*TreeView1, *ImageList1);
+    services_.pointer.setHourglass();
+    replaceSpreadsheet();
+    services_.pointer.setDefault();
+}
+
+// Starting the spreadsheet application early makes the first opening quick.
+// Without one the program goes on: the open procedure makes its own.
+void MainWindow::preStartSpreadsheet()
+{
+    try {
+        ExcelObj_ = services_.spreadsheets.create();
+        ExcelObj_->setVisible(false);
+        ExcelObj_->setCaption(texts::kSpreadsheetCaption);
+    } catch (const SpreadsheetError&) {
+    }
+}
+
+// A second application object takes the pre-started one's place; if it
+// cannot be made, the pre-started one stays.
+void MainWindow::replaceSpreadsheet()
+{
+    try {
+        ExcelObj_ = services_.spreadsheets.create();
+    } catch (const SpreadsheetError&) {
+    }
+}
+
+void MainWindow::applyProbe(bool editionFound)
+{
+    mnuCorporativas->setEnabled(editionFound);
+    basica_ = true;
+    corporativa_ = editionFound;
+    mnuCerrar->setEnabled(false);
+    if (editionFound)
+        pointFileListAtEditions();
+}
+
+void MainWindow::pointFileListAtEditions()
+{
+    File1->setPattern(kCorporatePattern);
+    File1->setPath(services_.dataPath(kCorporateFolder));
+}
+
+void MainWindow::mnuEdicion_Click()
+{
+    imgfondo->hide();
+    File1->hide();
+    File1->setEnabled(false);
+    mnuCorporativas->setEnabled(false);
+    TreeView1->show();
+    TreeView1->setEnabled(true);
+    picinfo->show();
+    lblinfo->show();
+    cmdaceptar->show();
+    frainfo->show();
+    basica_ = true;
+    corporativa_ = false;
+    mnuCerrar->setEnabled(true);
+}
+
+void MainWindow::mnuCorporativas_Click()
+{
+    if (File1->listCount() == 0) {
+        services_.messages.show(this, {texts::kCorporateListEmpty, texts::kCorporateListEmptyTitle,
+                                       MessageIcon::Information, MessageButtons::Ok});
+        return;
+    }
+    File1->setEnabled(true);
+    File1->show();
+    mnuEdicion->setEnabled(false);
+    showPictureSide();
+    basica_ = false;
+    corporativa_ = true;
+    mnuCerrar->setEnabled(true);
+}
+
+void MainWindow::mnuCerrar_Click()
+{
+    const bool fromIndex = !corporativa_ && basica_;
+    const bool fromEditions = !basica_ && corporativa_;
+    if (!fromIndex && !fromEditions)
+        return;
+    showPictureSide();
+    File1->hide();
+    mnuEdicion->setEnabled(true);
+    if (fromIndex && probeEditions()) {
+        // An edition installed since start: list what is there now.
+        pointFileListAtEditions();
+        mnuCorporativas->setEnabled(true);
+    }
+    if (fromEditions && File1->listCount() > 0)
+        mnuCorporativas->setEnabled(true);
+    mnuCerrar->setEnabled(false);
+}
+
+// The header, the footer and the picture on show; the tree and the panel away.
+void MainWindow::showPictureSide()
+{
+    for (QWidget* always : std::initializer_list<QWidget*>{lblTarbo, lblr, lbledicion, imgfondo, lblwww, lblpro, Image2})
+        always->show();
+    TreeView1->hide();
+    TreeView1->setEnabled(false);
+    lblinfo->hide();
+    cmdaceptar->hide();
+    frainfo->hide();
+    picinfo->hide();
+}
+
+void MainWindow::TreeView1_NodeClick(QTreeWidgetItem* node)
+{
+    TreeView1->setExpandedImage(node, OpenFolderImage);
+    if (TreeView::image(node) != WorkbookImage)
+        return;
+    strClave_ = TreeView::key(node);
+    if (const std::optional<QString> description = topicDescription(strClave_)) {
+        lblinfo->setText(descriptionForDisplay(*description));
+        cmdaceptar->setEnabled(true);
+    }
+}
+
+void MainWindow::TreeView1_Collapse(QTreeWidgetItem* node)
+{
+    if (!isThemeOrChapter(TreeView::key(node)))
+        return;
+    cmdaceptar->setEnabled(false);
+    lblinfo->setText(QString());
+}
+
+void MainWindow::cmdaceptar_Click()
+{
+    const std::optional<QString> workbook = workbookOfKey(strClave_);
+    if (!workbook)
+        return;
+    try {
+        OpenProcedure(services_, ExcelObj_).open(*workbook);
+    } catch (const SpreadsheetError& error) {
+        services_.messages.show(this, {error.message(), texts::kOpenFailedTitle, MessageIcon::Warning, MessageButtons::Ok});
+    }
+}
+
+} // namespace tarbo

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/services.h"
+#include "workbooks/menu_bar.h"
+#include "workbooks/spreadsheet_link.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTreeWidgetItem;
+
+namespace tarbo {
+
+class FileListBox;
+class ImageList;
+class TreeView;
+
+// The main window: the handbook's index, the description panel, the list of
+// corporate editions and the menu bar, in one of three views (home, index,
+// corporate editions). It owns the spreadsheet application object.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Creation: the corporate-edition probe (with its message when none is
+    // installed), Load, and the menu states that the probe decides.
+    explicit MainWindow(const Services& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const QString& strClave() const { return strClave_; }
+    bool basica() const { return basica_; }
+    bool corporativa() const { return corporativa_; }
+    SpreadsheetApplication* excelObj() const { return ExcelObj_.get(); }
+
+    // Indice menu.
+    void mnuEdicion_Click();
+    void mnuCorporativas_Click();
+    void mnuCerrar_Click();
+    // The index and the description panel.
+    void TreeView1_NodeClick(QTreeWidgetItem* node);
+    void TreeView1_Collapse(QTreeWidgetItem* node);
+    void cmdaceptar_Click();
+
+private:
+    void buildHeaderAndFooter(QWidget* client);
+    void buildIndexAndPanel(QWidget* client);
+    void buildMenus();
+    void Form_Load();
+    void preStartSpreadsheet();
+    void replaceSpreadsheet();
+    void applyProbe(bool editionFound);
+    void pointFileListAtEditions();
+    bool probeEditions() const;
+    void showPictureSide();
+    void menuCommand_Click(const MenuRow& row);
+
+    const Services& services_;
+    std::unique_ptr<SpreadsheetApplication> ExcelObj_;
+    QString strClave_;
+    bool basica_ = false;
+    bool corporativa_ = false;
+
+    QLabel* Image2 = nullptr;
+    QLabel* lblTarbo = nullptr;
+    QLabel* lblr = nullptr;
+    QLabel* lbledicion = nullptr;
+    QLabel* lblwww = nullptr;
+    QLabel* lblpro = nullptr;
+    QLabel* imgfondo = nullptr;
+    TreeView* TreeView1 = nullptr;
+    ImageList* ImageList1 = nullptr;
+    FileListBox* File1 = nullptr;
+    QFrame* picinfo = nullptr;
+    QFrame* frainfo = nullptr;
+    QLabel* lblinfo = nullptr;
+    QPushButton* cmdaceptar = nullptr;
+    QAction* mnuEdicion = nullptr;
+    QAction* mnuCorporativas = nullptr;
+    QAction* mnuCerrar = nullptr;
+};
+
+} // namespace tarbo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace tarbo::texts {
+
+// Titles and messages of the main window.
+inline const QString kMainWindowTitle = QStringLiteral("TARBO - Manual de Diseño y Cálculo Estructural");
+inline const QString kNoCorporateEditionInstalled =
+    QStringLiteral("No tiene ninguna Edición Corporativa instalada en el ordenador.");
+inline const QString kNoCorporateEditionInstalledTitle = QStringLiteral("TARBO Ed. Corporativas");
+inline const QString kCorporateListEmpty =
+    QStringLiteral("No existe ninguna edición corporativa instalada en el ordenador.");
+inline const QString kCorporateListEmptyTitle = QStringLiteral("Corporativas");
+
+// The spreadsheet application's windows bear this caption.
+inline const QString kSpreadsheetCaption = QStringLiteral("TARBO");
+
+// What Abrir tells the user when a workbook cannot be shown.
+inline const QString kOpenFailedTitle = QStringLiteral("TARBO");
+inline const QString kNoSpreadsheetApplication =
+    QStringLiteral("No hay ninguna aplicación de hojas de cálculo en marcha.");
+
+inline QString cannotStartSpreadsheet(const QString& reason)
+{
+    return QStringLiteral("No se ha podido iniciar la aplicación de hojas de cálculo.\n\n") + reason;
+}
+
+inline QString cannotOpenWorkbook(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("No se ha podido abrir el libro %1.\n\n%2").arg(fileName, reason);
+}
+
+} // namespace tarbo::texts

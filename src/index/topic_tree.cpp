@@ -1,0 +1,130 @@
+#include "index/topic_tree.h"
+
+#include "index/catalogue.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace tarbo {
+
+namespace {
+
+enum NodeRole { KeyRole = Qt::UserRole, ImageRole, ExpandedImageRole };
+
+} // namespace
+
+ImageList::ImageList(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("ImageList1"));
+    const QStyle* style = QApplication::style();
+    images_ = {
+        QIcon::fromTheme(QStringLiteral("folder"), style->standardIcon(QStyle::SP_DirClosedIcon)),
+        QIcon::fromTheme(QStringLiteral("folder-open"), style->standardIcon(QStyle::SP_DirOpenIcon)),
+        QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"), style->standardIcon(QStyle::SP_FileIcon)),
+    };
+}
+
+QIcon ImageList::image(int index) const
+{
+    return index >= 1 && index <= images_.size() ? images_.at(index - 1) : QIcon();
+}
+
+TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setIconSize(QSize(16, 16));
+    connect(this, &QTreeWidget::currentItemChanged, this, &TreeView::onCurrentItemChanged);
+    connect(this, &QTreeWidget::itemClicked, this, &TreeView::onItemClicked);
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        showImage(item);
+        emit Collapse(item);
+    });
+    connect(this, &QTreeWidget::itemExpanded, this, &TreeView::showImage);
+}
+
+void TreeView::setImageList(const ImageList* images)
+{
+    images_ = images;
+}
+
+QTreeWidgetItem* TreeView::addNode(const QString& parentKey, const QString& key, const QString& text, int image)
+{
+    auto* item = parentKey.isEmpty() ? new QTreeWidgetItem(this) : new QTreeWidgetItem(nodes_.value(parentKey));
+    item->setText(0, text);
+    item->setData(0, KeyRole, key);
+    item->setData(0, ImageRole, image);
+    nodes_.insert(key, item);
+    showImage(item);
+    return item;
+}
+
+QTreeWidgetItem* TreeView::node(const QString& key) const
+{
+    return nodes_.value(key);
+}
+
+QString TreeView::key(const QTreeWidgetItem* node)
+{
+    return node->data(0, KeyRole).toString();
+}
+
+int TreeView::image(const QTreeWidgetItem* node)
+{
+    return node->data(0, ImageRole).toInt();
+}
+
+int TreeView::expandedImage(const QTreeWidgetItem* node)
+{
+    return node->data(0, ExpandedImageRole).toInt();
+}
+
+void TreeView::setExpandedImage(QTreeWidgetItem* node, int image)
+{
+    node->setData(0, ExpandedImageRole, image);
+    showImage(node);
+}
+
+void TreeView::showImage(QTreeWidgetItem* node) const
+{
+    if (!images_)
+        return;
+    const int shown = node->isExpanded() && expandedImage(node) != 0 ? expandedImage(node) : image(node);
+    node->setIcon(0, images_->image(shown));
+}
+
+// A press that moves the current node already reported it as clicked; the
+// click that follows on release must not report it again.
+void TreeView::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidgetItem* before = currentItem();
+    QTreeWidget::mousePressEvent(event);
+    pressMadeCurrent_ = currentItem() != before;
+}
+
+void TreeView::onCurrentItemChanged(QTreeWidgetItem* current)
+{
+    if (current)
+        emit NodeClick(current);
+}
+
+void TreeView::onItemClicked(QTreeWidgetItem* item)
+{
+    if (pressMadeCurrent_) {
+        pressMadeCurrent_ = false;
+        return;
+    }
+    emit NodeClick(item);
+}
+
+void buildTopicTree(TreeView& tree, const ImageList& images)
+{
+    tree.setImageList(&images);
+    for (const CatalogueEntry& entry : catalogue()) {
+        tree.addNode(QString::fromUtf8(entry.parent), QString::fromUtf8(entry.key),
+                     QString::fromUtf8(entry.caption), entry.image);
+    }
+}
+
+} // namespace tarbo

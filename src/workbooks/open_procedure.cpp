@@ -1,0 +1,94 @@
+#include "workbooks/open_procedure.h"
+
+#include "app/texts.h"
+
+#include <QFileInfo>
+
+#include <functional>
+
+namespace tarbo {
+
+namespace {
+
+using Explanation = std::function<QString(const QString& reason)>;
+
+// The hourglass for as long as the procedure runs, the default pointer after
+// it whatever happened.
+class HourglassScope {
+public:
+    explicit HourglassScope(MousePointer& pointer) : pointer_(pointer) { pointer_.setHourglass(); }
+    ~HourglassScope() { pointer_.setDefault(); }
+    HourglassScope(const HourglassScope&) = delete;
+    HourglassScope& operator=(const HourglassScope&) = delete;
+
+private:
+    MousePointer& pointer_;
+};
+
+} // namespace
+
+OpenProcedure::OpenProcedure(const Services& services, std::unique_ptr<SpreadsheetApplication>& application)
+    : services_(services), application_(application)
+{
+}
+
+void OpenProcedure::open(const QString& relativePath)
+{
+    run(relativePath, OnFailure::Stop);
+}
+
+void OpenProcedure::openTolerating(const QString& relativePath)
+{
+    run(relativePath, OnFailure::Skip);
+}
+
+bool OpenProcedure::applicationShowing() const
+{
+    // An empty reference or an application that no longer answers counts as
+    // not showing, so that a new one takes its place.
+    try {
+        return application_ && application_->visible();
+    } catch (const SpreadsheetError&) {
+        return false;
+    }
+}
+
+void OpenProcedure::ensureShowingApplication(OnFailure onFailure)
+{
+    if (applicationShowing())
+        return;
+    try {
+        application_ = services_.spreadsheets.create();
+    } catch (const SpreadsheetError& error) {
+        // The reference keeps whatever it held; the next steps act on that.
+        if (onFailure == OnFailure::Stop)
+            throw SpreadsheetError(texts::cannotStartSpreadsheet(error.message()));
+    }
+}
+
+void OpenProcedure::run(const QString& relativePath, OnFailure onFailure)
+{
+    const QString fullPath = services_.dataPath(relativePath);
+    const auto step = [&](const std::function<void(SpreadsheetApplication&)>& action, const Explanation& explain) {
+        try {
+            if (!application_)
+                throw SpreadsheetError(texts::kNoSpreadsheetApplication);
+            action(*application_);
+        } catch (const SpreadsheetError& error) {
+            if (onFailure == OnFailure::Stop)
+                throw SpreadsheetError(explain(error.message()));
+        }
+    };
+    const Explanation applicationFailed = texts::cannotStartSpreadsheet;
+    const Explanation workbookFailed = [&](const QString& reason) {
+        return texts::cannotOpenWorkbook(QFileInfo(fullPath).fileName(), reason);
+    };
+
+    HourglassScope hourglass(services_.pointer);
+    ensureShowingApplication(onFailure);
+    step([](SpreadsheetApplication& app) { app.setVisible(true); }, applicationFailed);
+    step([](SpreadsheetApplication& app) { app.setCaption(texts::kSpreadsheetCaption); }, applicationFailed);
+    step([&](SpreadsheetApplication& app) { app.openWorkbook(fullPath, services_.workbookPasswords); }, workbookFailed);
+}
+
+} // namespace tarbo

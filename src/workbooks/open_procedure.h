@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/services.h"
+#include "workbooks/spreadsheet_link.h"
+
+#include <memory>
+
+namespace tarbo {
+
+// The one sequence that opens a workbook in the spreadsheet application:
+// hourglass; a new application object unless the one held is showing; made
+// visible and titled; the workbook opened with the workbook passwords; the
+// default pointer again.
+class OpenProcedure {
+public:
+    OpenProcedure(const Services& services, std::unique_ptr<SpreadsheetApplication>& application);
+
+    // Stops at the first failing step and throws its SpreadsheetError, with a
+    // message for the user. The pointer is back to the default either way.
+    void open(const QString& relativePath);
+    // Skips every failing step without a word and goes on with the next.
+    void openTolerating(const QString& relativePath);
+
+private:
+    enum class OnFailure { Stop, Skip };
+    void run(const QString& relativePath, OnFailure onFailure);
+    void ensureShowingApplication(OnFailure onFailure);
+    bool applicationShowing() const;
+
+    const Services& services_;
+    std::unique_ptr<SpreadsheetApplication>& application_;
+};
+
+} // namespace tarbo

@@ -1,0 +1,312 @@
+#include "app/main_window.h"
+#include "app/texts.h"
+#include "index/descriptions.h"
+#include "index/topic_tree.h"
+#include "tools/corporate_editions.h"
+
+#include "support/fake_platform.h"
+#include "support/test_installation.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tarbo;
+using namespace tarbo::test;
+
+namespace {
+
+// One main window over a throw-away installation, with every service faked.
+struct Fixture {
+    explicit Fixture(bool withEdition)
+    {
+        if (withEdition)
+            installation.addFile(QStringLiteral("/Corporativas/TarboEmpresa.exe"));
+        window = std::make_unique<MainWindow>(platform.services);
+    }
+
+    template <typename T = QWidget>
+    T* widget(const char* name) const
+    {
+        T* found = window->findChild<T*>(name);
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+    QAction* action(const char* name) const
+    {
+        QAction* found = window->menuBar()->findChild<QAction*>(name);
+        if (!found)
+            qFatal("no menu item %s", name);
+        return found;
+    }
+    void choose(const char* name) const { action(name)->trigger(); }
+
+    TestInstallation installation;
+    FakePlatform platform{installation.folder()};
+    std::unique_ptr<MainWindow> window;
+};
+
+// What a view shows, as the tests compare it.
+struct ViewState {
+    bool tree, treeEnabled, files, filesEnabled, panel, picture;
+    bool edicion, corporativas, cerrar, basica, corporativa;
+    bool operator==(const ViewState&) const = default;
+};
+
+ViewState stateOf(const Fixture& f)
+{
+    const auto shown = [&](const char* name) { return !f.widget(name)->isHidden(); };
+    return {shown("TreeView1"), f.widget("TreeView1")->isEnabled(), shown("File1"), f.widget("File1")->isEnabled(),
+            shown("picinfo") && shown("frainfo") && shown("lblinfo") && shown("cmdaceptar"), shown("imgfondo"),
+            f.action("mnuEdicion")->isEnabled(), f.action("mnuCorporativas")->isEnabled(),
+            f.action("mnuCerrar")->isEnabled(), f.window->basica(), f.window->corporativa()};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ViewState)
+
+char* toString(const ViewState& s)
+{
+    return qstrdup(qPrintable(QStringLiteral("tree %1/%2 files %3/%4 panel %5 picture %6 | menus %7 %8 %9 | basica %10 corporativa %11")
+                                  .arg(s.tree).arg(s.treeEnabled).arg(s.files).arg(s.filesEnabled).arg(s.panel)
+                                  .arg(s.picture).arg(s.edicion).arg(s.corporativas).arg(s.cerrar).arg(s.basica)
+                                  .arg(s.corporativa)));
+}
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void viewsFollowTheIndiceCommands_data();
+    void viewsFollowTheIndiceCommands();
+    void noEditionMessageComesOnceBeforeLoad();
+    void emptyEditionListKeepsEverything();
+    void editionInstalledAfterStartIsOfferedByCerrar();
+    void editionListShowsTheEditions();
+    void loadPreStartsThenReplacesTheSpreadsheet();
+    void loadGoesOnWithoutASpreadsheet_data();
+    void loadGoesOnWithoutASpreadsheet();
+    void loadGoesOnWithoutPictures();
+    void windowIsLaidOutInTheTopLeftCorner();
+    void indexViewComesBackAsItWasLeft();
+};
+
+// Home, index and corporate-editions views, reached by the Indice commands.
+// A command whose menu item is disabled cannot be chosen, and the row stops
+// there.
+void MainWindowTest::viewsFollowTheIndiceCommands_data()
+{
+    QTest::addColumn<bool>("withEdition");
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<ViewState>("expected");
+
+    //                        tree   en     files  en     panel  pict   Edic   Corp   Cerr   bas    corp
+    const ViewState homeWithEdition{false, false, false, false, false, true, true, true, false, true, true};
+    const ViewState homeWithout{false, false, false, false, false, true, true, false, false, true, false};
+    const ViewState index{true, true, false, false, true, false, true, false, true, true, false};
+    const ViewState editions{false, false, true, true, false, true, false, true, true, false, true};
+    ViewState homeFromIndexWithEdition = homeWithEdition;
+    homeFromIndexWithEdition.corporativa = false;
+    ViewState homeFromEditions = homeWithEdition;
+    homeFromEditions.basica = false;
+    homeFromEditions.filesEnabled = true; // Cerrar hides the list without disabling it
+
+    QTest::newRow("start, edition found") << true << QStringList{} << homeWithEdition;
+    QTest::newRow("start, none found") << false << QStringList{} << homeWithout;
+    QTest::newRow("home -> index") << true << QStringList{"mnuEdicion"} << index;
+    QTest::newRow("home -> index, none found") << false << QStringList{"mnuEdicion"} << index;
+    QTest::newRow("index -> index again") << true << QStringList{"mnuEdicion", "mnuEdicion"} << index;
+    QTest::newRow("home -> editions") << true << QStringList{"mnuCorporativas"} << editions;
+    QTest::newRow("editions -> editions again") << true << QStringList{"mnuCorporativas", "mnuCorporativas"} << editions;
+    QTest::newRow("index -> home") << true << QStringList{"mnuEdicion", "mnuCerrar"} << homeFromIndexWithEdition;
+    QTest::newRow("index -> home, none found") << false << QStringList{"mnuEdicion", "mnuCerrar"} << homeWithout;
+    QTest::newRow("editions -> home") << true << QStringList{"mnuCorporativas", "mnuCerrar"} << homeFromEditions;
+    QTest::newRow("editions -> home -> index") << true << QStringList{"mnuCorporativas", "mnuCerrar", "mnuEdicion"} << index;
+    QTest::newRow("index -> home -> editions") << true << QStringList{"mnuEdicion", "mnuCerrar", "mnuCorporativas"} << editions;
+}
+
+void MainWindowTest::viewsFollowTheIndiceCommands()
+{
+    QFETCH(bool, withEdition);
+    QFETCH(QStringList, commands);
+    QFETCH(ViewState, expected);
+
+    Fixture f(withEdition);
+    for (const QString& command : commands) {
+        QAction* item = f.action(qPrintable(command));
+        QVERIFY2(item->isEnabled(), qPrintable(command + " is disabled"));
+        item->trigger();
+    }
+    QCOMPARE(stateOf(f), expected);
+    // Indice's other commands and the header never change.
+    QVERIFY(f.action("mnuIndiceVersiones")->isEnabled());
+    for (const char* label : {"lblTarbo", "lblr", "lbledicion", "lblwww", "lblpro", "Image2"})
+        QVERIFY2(!f.widget(label)->isHidden(), label);
+}
+
+void MainWindowTest::noEditionMessageComesOnceBeforeLoad()
+{
+    TestInstallation installation;
+    FakePlatform platform(installation.folder());
+    QStringList spreadsheetCallsWhileShown;
+    platform.messages.whileShown = [&](const Message&) { spreadsheetCallsWhileShown = platform.spreadsheets.log; };
+    MainWindow window(platform.services);
+
+    QCOMPARE(platform.messages.shown.size(), 1);
+    const Message& message = platform.messages.shown.first();
+    QCOMPARE(message.text, QString("No tiene ninguna Edición Corporativa instalada en el ordenador."));
+    QCOMPARE(message.title, QString("TARBO Ed. Corporativas"));
+    QCOMPARE(message.icon, MessageIcon::Information);
+    QCOMPARE(message.buttons, MessageButtons::Ok);
+    QVERIFY2(spreadsheetCallsWhileShown.isEmpty(), "the message comes before Load");
+
+    Fixture withEdition(true);
+    QVERIFY(withEdition.platform.messages.shown.isEmpty());
+}
+
+void MainWindowTest::emptyEditionListKeepsEverything()
+{
+    // An edition found at start and removed before the list is shown again:
+    // the list is read at creation, so Cerrar from the index view re-reads it.
+    Fixture f(true);
+    QFile::remove(f.installation.path("/Corporativas/TarboEmpresa.exe"));
+    f.choose("mnuEdicion");
+    f.choose("mnuCerrar");
+    QVERIFY(!f.action("mnuCorporativas")->isEnabled());
+
+    // With no edition at all, the command is only reachable by the code path.
+    Fixture none(false);
+    const ViewState before = stateOf(none);
+    none.window->mnuCorporativas_Click();
+    QCOMPARE(none.platform.messages.shown.size(), 2);
+    const Message& message = none.platform.messages.shown.last();
+    QCOMPARE(message.text, QString("No existe ninguna edición corporativa instalada en el ordenador."));
+    QCOMPARE(message.title, QString("Corporativas"));
+    QCOMPARE(message.icon, MessageIcon::Information);
+    QCOMPARE(stateOf(none), before);
+}
+
+void MainWindowTest::editionInstalledAfterStartIsOfferedByCerrar()
+{
+    Fixture f(false);
+    f.choose("mnuEdicion");
+    f.installation.addFile("/Corporativas/Tarbo.exe");
+    f.choose("mnuCerrar");
+    QVERIFY(f.action("mnuCorporativas")->isEnabled());
+    f.choose("mnuCorporativas");
+    QCOMPARE(f.platform.messages.shown.size(), 1); // only the one at start
+    auto* list = f.widget<FileListBox>("File1");
+    QVERIFY(!list->isHidden());
+    QCOMPARE(list->listCount(), 1);
+    QCOMPARE(list->item(0)->text(), QString("Tarbo.exe"));
+}
+
+void MainWindowTest::editionListShowsTheEditions()
+{
+    Fixture f(true);
+    f.installation.addFile("/Corporativas/TarboNaval.exe");
+    auto* list = f.widget<FileListBox>("File1");
+    // Read at creation: the edition added later is not listed.
+    QCOMPARE(list->path(), f.installation.path("/Corporativas"));
+    QCOMPARE(list->pattern(), QString("Tarbo*.exe"));
+    QCOMPARE(list->listCount(), 1);
+    f.choose("mnuCorporativas");
+    QCOMPARE(list->item(0)->text(), QString("TarboEmpresa.exe"));
+}
+
+void MainWindowTest::loadPreStartsThenReplacesTheSpreadsheet()
+{
+    Fixture f(true);
+    QCOMPARE(f.platform.spreadsheets.log,
+             (QStringList{"create#1", "visible=false#1", "caption=TARBO#1", "create#2", "release#1"}));
+    QCOMPARE(f.platform.pointer.history, (QStringList{"hourglass", "default"}));
+    QVERIFY(f.window->excelObj());
+}
+
+void MainWindowTest::loadGoesOnWithoutASpreadsheet_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<bool>("holdsOne");
+    QTest::newRow("no application at all") << "create" << QStringList{"create failed", "create failed"} << false;
+    QTest::newRow("pre-start refuses Visible")
+        << "visible=" << QStringList{"create#1", "visible=false#1", "create#2", "release#1"} << true;
+    QTest::newRow("pre-start refuses Caption")
+        << "caption=" << QStringList{"create#1", "visible=false#1", "caption=TARBO#1", "create#2", "release#1"} << true;
+}
+
+void MainWindowTest::loadGoesOnWithoutASpreadsheet()
+{
+    QFETCH(QString, failing);
+    QFETCH(QStringList, log);
+    QFETCH(bool, holdsOne);
+
+    TestInstallation installation;
+    FakePlatform platform(installation.folder());
+    platform.spreadsheets.failing.insert(failing);
+    MainWindow window(platform.services);
+    QCOMPARE(platform.spreadsheets.log, log);
+    QCOMPARE(window.excelObj() != nullptr, holdsOne);
+    QVERIFY(!platform.pointer.hourglass);
+    QCOMPARE(window.findChild<TreeView*>("TreeView1")->topLevelItemCount(), 6);
+}
+
+void MainWindowTest::loadGoesOnWithoutPictures()
+{
+    TestInstallation installation;
+    QDir(installation.path("/Imagenes")).removeRecursively();
+    FakePlatform platform(installation.folder());
+    MainWindow window(platform.services);
+    QVERIFY(window.windowIcon().isNull());
+    QVERIFY(window.findChild<QLabel*>("imgfondo")->pixmap().isNull());
+    QCOMPARE(window.findChild<QPushButton*>("cmdaceptar")->cursor().shape(), Qt::ArrowCursor);
+
+    Fixture f(true);
+    QVERIFY(!f.window->windowIcon().isNull());
+    QVERIFY(!f.widget<QLabel>("imgfondo")->pixmap().isNull());
+    QCOMPARE(f.widget("cmdaceptar")->cursor().shape(), Qt::BitmapCursor);
+}
+
+void MainWindowTest::windowIsLaidOutInTheTopLeftCorner()
+{
+    Fixture f(true);
+    QCOMPARE(f.window->pos(), QPoint(0, 0));
+    QCOMPARE(f.window->objectName(), QString("frmInicioEsp"));
+    QCOMPARE(f.window->windowTitle(), QString("TARBO - Manual de Diseño y Cálculo Estructural"));
+    // The whole window fits an 800 x 600 screen with room for a title bar.
+    QVERIFY(f.window->width() <= 800);
+    QVERIFY(f.window->height() <= 570);
+    QCOMPARE(f.widget("TreeView1")->geometry(), QRect(8, 128, 233, 273));
+    QCOMPARE(f.widget("imgfondo")->geometry(), QRect(256, 128, 520, 393));
+    QCOMPARE(f.widget("cmdaceptar")->geometry(), QRect(440, 360, 73, 25));
+    QCOMPARE(f.widget<QLabel>("lblinfo")->toolTip(), QString("Descripción"));
+    QCOMPARE(f.widget<QPushButton>("cmdaceptar")->text(), QString("Abrir"));
+    QCOMPARE(f.widget<QPushButton>("cmdaceptar")->toolTip(), QString("Entrar"));
+}
+
+void MainWindowTest::indexViewComesBackAsItWasLeft()
+{
+    Fixture f(true);
+    f.choose("mnuEdicion");
+    auto* tree = f.widget<TreeView>("TreeView1");
+    tree->node("tema1")->setExpanded(true);
+    tree->node("capitulo12")->setExpanded(true);
+    tree->setCurrentItem(tree->node("final122"));
+    const QString text = f.widget<QLabel>("lblinfo")->text();
+    QVERIFY(!text.isEmpty());
+
+    f.choose("mnuCerrar");
+    f.choose("mnuEdicion");
+    QVERIFY(tree->node("capitulo12")->isExpanded());
+    QCOMPARE(tree->currentItem(), tree->node("final122"));
+    QCOMPARE(f.widget<QLabel>("lblinfo")->text(), text);
+    QVERIFY(f.widget("cmdaceptar")->isEnabled());
+    QCOMPARE(f.window->strClave(), QString("final122"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"
