@@ -4,51 +4,19 @@
 #include "index/topic_tree.h"
 #include "tools/corporate_editions.h"
 
-#include "support/fake_platform.h"
-#include "support/test_installation.h"
+#include "support/main_window_fixture.h"
 
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
 
 using namespace tarbo;
 using namespace tarbo::test;
 
 namespace {
 
-// One main window over a throw-away installation, with every service faked.
-struct Fixture {
-    explicit Fixture(bool withEdition)
-    {
-        if (withEdition)
-            installation.addFile(QStringLiteral("/Corporativas/TarboEmpresa.exe"));
-        window = std::make_unique<MainWindow>(platform.services);
-    }
-
-    template <typename T = QWidget>
-    T* widget(const char* name) const
-    {
-        T* found = window->findChild<T*>(name);
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
-    QAction* action(const char* name) const
-    {
-        QAction* found = window->menuBar()->findChild<QAction*>(name);
-        if (!found)
-            qFatal("no menu item %s", name);
-        return found;
-    }
-    void choose(const char* name) const { action(name)->trigger(); }
-
-    TestInstallation installation;
-    FakePlatform platform{installation.folder()};
-    std::unique_ptr<MainWindow> window;
-};
+using Fixture = MainWindowFixture;
 
 // What a view shows, as the tests compare it.
 struct ViewState {

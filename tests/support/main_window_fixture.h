@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/main_window.h"
+
+#include "support/fake_platform.h"
+#include "support/test_installation.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+#include <memory>
+
+namespace tarbo::test {
+
+// One main window over a throw-away installation, with every service faked.
+struct MainWindowFixture {
+    explicit MainWindowFixture(bool withEdition = true)
+    {
+        if (withEdition)
+            installation.addFile(QStringLiteral("/Corporativas/TarboEmpresa.exe"));
+        window = std::make_unique<MainWindow>(platform.services);
+    }
+
+    template <typename T = QWidget>
+    T* widget(const char* name) const
+    {
+        T* found = window->findChild<T*>(name);
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+    QAction* action(const char* name) const
+    {
+        QAction* found = window->menuBar()->findChild<QAction*>(QString::fromUtf8(name));
+        if (!found)
+            qFatal("no menu item %s", name);
+        return found;
+    }
+    void choose(const char* name) const { action(name)->trigger(); }
+
+    TestInstallation installation;
+    FakePlatform platform{installation.folder()};
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace tarbo::test
