@@ -1,0 +1,129 @@
+#include "app/splash_window.h"
+
+#include "app/maker.h"
+#include "app/twips.h"
+#include "app/window_parts.h"
+#include "platform/pictures.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace tarbo {
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+
+} // namespace
+
+SplashWindow::SplashWindow(const Services& services, std::function<void()> showMainWindow, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      services_(services),
+      showMainWindow_(std::move(showMainWindow))
+{
+    setObjectName(QStringLiteral("frmEntrada"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Form1"));
+    setFixedSize(twipsRect(0, 0, 6615, 4455).size());
+    setFont(dialogFont());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    buildHeader();
+    buildBody();
+    buildFooter();
+
+    // Enabled in the window's definition: it counts from the window's load.
+    Timer1_ = new QTimer(this);
+    Timer1_->setObjectName(QStringLiteral("Timer1"));
+    Timer1_->setInterval(15000);
+    Timer1_->start();
+
+    connect(cmdindice_, &QPushButton::clicked, this, &SplashWindow::cmdindice_Click);
+    connect(Timer1_, &QTimer::timeout, this, &SplashWindow::Timer1_Timer);
+
+    load();
+}
+
+// The dark band across the top with the product's name, edition and version.
+void SplashWindow::buildHeader()
+{
+    makeShape(this, QStringLiteral("Shape1"), twipsRect(0, 0, 6615, 975), QColor(0, 0, 64));
+    makeLabel(this, QStringLiteral("Label5"), QStringLiteral("TARBO"), twipsRect(240, 120, 1335, 375),
+              {.font = arial(18, font::Bold | font::Italic), .colour = kWhite});
+    makeLabel(this, QStringLiteral("Label1(1)"), QStringLiteral("®"), twipsRect(1560, 120, 255, 255),
+              {.font = arial(12, font::Bold | font::Italic), .colour = kWhite});
+    makeLabel(this, QStringLiteral("Label1(0)"), QStringLiteral("Edición Básica"), twipsRect(1800, 240, 1935, 255),
+              {.font = arial(9.75, font::Bold | font::Italic), .colour = kWhite, .wordWrap = true});
+    makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Manual de Diseño y Cálculo Estructural"),
+              twipsRect(240, 600, 3375, 255), {.font = arial(8.25, font::Bold), .colour = kWhite});
+    makeLabel(this, QStringLiteral("Label14(1)"), QStringLiteral("Versión 12/02 R01"), twipsRect(4440, 600, 1935, 255),
+              {.font = arial(8.25, font::Bold), .colour = kWhite, .alignment = Qt::AlignRight});
+}
+
+// The picture, the maker's logo, name and addresses, and Aceptar.
+void SplashWindow::buildBody()
+{
+    imgFondo_ = makeImage(this, QStringLiteral("imgFondo"), twipsRect(240, 1200, 3345, 2415), ImageBorder::FixedSingle);
+    makeLogo(this, QStringLiteral("Image1"), twipsRect(4200, 1200, 720, 720));
+    makeFirmName(this, {QStringLiteral("lblpro"), QStringLiteral("Label7"), QStringLiteral("Label3")}, 5040, 1200);
+    makeLine(this, QStringLiteral("Line5"), twipsLine(3840, 2160, 6360, 2160), 2);
+    makeLabel(this, QStringLiteral("Label10"), maker::kWeb, twipsRect(4035, 2280, 2100, 225),
+              {.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter, .sizedToText = true});
+    makeLabel(this, QStringLiteral("Label11"), maker::kEmail, twipsRect(3840, 2520, 2505, 255),
+              {.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter});
+    cmdindice_ = makeButton(this, QStringLiteral("cmdindice"), QStringLiteral("Aceptar"), twipsRect(5280, 3240, 1095, 375),
+                            arial(9.75), QStringLiteral("Aceptar"));
+}
+
+// The notes at the bottom and the thin frame along the borderless edges.
+void SplashWindow::buildFooter()
+{
+    makeLabel(this, QStringLiteral("Label8"), QStringLiteral("Este programa está optimizado para una resolución de 800x600."),
+              twipsRect(240, 3840, 6135, 255), {.font = font(), .alignment = Qt::AlignRight});
+    makeLabel(this, QStringLiteral("Label4"), maker::kCopyright, twipsRect(240, 4080, 6135, 255),
+              {.font = font(), .alignment = Qt::AlignRight});
+    makeLine(this, QStringLiteral("Line1"), twipsLine(0, 0, 0, 4440));
+    makeLine(this, QStringLiteral("Line2"), twipsLine(6600, 0, 6600, 4440));
+    makeLine(this, QStringLiteral("Line3"), twipsLine(0, 4440, 6600, 4440));
+    makeLine(this, QStringLiteral("Line4"), twipsLine(0, 0, 6600, 0));
+}
+
+// A picture that is missing or unreadable is left out; the window goes on.
+void SplashWindow::load()
+{
+    if (const auto icon = loadIcon(services_.dataPath(QStringLiteral("/Imagenes/Tarbo32.ico"))))
+        setWindowIcon(*icon);
+    if (const auto cursor = loadCursor(services_.dataPath(QStringLiteral("/Imagenes/H_point.cur"))))
+        cmdindice_->setCursor(*cursor);
+    setPicture(imgFondo_, loadPicture(services_.dataPath(QStringLiteral("/Imagenes/EstructuraA.jpg"))));
+    if (windowState() == Qt::WindowNoState)
+        move(centredPosition(services_.desktop.screenSize(), size()));
+}
+
+void SplashWindow::cmdindice_Click()
+{
+    handOver();
+}
+
+void SplashWindow::Timer1_Timer()
+{
+    handOver();
+    Timer1_->stop();
+}
+
+// Creating the main window may show a modal message, whose event loop can
+// deliver a click on Aceptar or the timer: the hand-over still happens once.
+void SplashWindow::handOver()
+{
+    if (handedOver_)
+        return;
+    handedOver_ = true;
+    showMainWindow_();
+    close();
+}
+
+} // namespace tarbo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/services.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace tarbo {
+
+// frmEntrada: the start-up window. It shows the product for fifteen seconds,
+// or until Aceptar is clicked, then hands over to the main window and closes
+// for good (it deletes itself).
+class SplashWindow : public QWidget {
+    Q_OBJECT
+public:
+    // showMainWindow creates and shows the main window; the splash stays on
+    // screen while it runs.
+    SplashWindow(const Services& services, std::function<void()> showMainWindow, QWidget* parent = nullptr);
+
+private:
+    void cmdindice_Click();
+    void Timer1_Timer();
+
+    void buildHeader();
+    void buildBody();
+    void buildFooter();
+    void load();
+    void handOver();
+
+    const Services& services_;
+    std::function<void()> showMainWindow_;
+    bool handedOver_ = false;
+
+    QLabel* imgFondo_ = nullptr;
+    QPushButton* cmdindice_ = nullptr;
+    QTimer* Timer1_ = nullptr;
+};
+
+} // namespace tarbo

@@ -1,0 +1,424 @@
+#include "app/maker.h"
+#include "app/splash_window.h"
+#include "app/twips.h"
+#include "app/window_parts.h"
+#include "platform/pictures.h"
+#include "support/fake_platform.h"
+#include "support/test_installation.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace tarbo;
+using namespace tarbo::test;
+
+namespace {
+
+// A splash on a throw-away installation. showMainWindow counts the hand-overs
+// and runs `whileCreatingMainWindow` as the main window's creation would.
+struct Splash {
+    explicit Splash(QSize screen = {800, 600})
+    {
+        platform.desktop.screen = screen;
+        window = new SplashWindow(platform.services, [this] {
+            ++handOvers;
+            visibleDuringHandOver = window && window->isVisible();
+            if (whileCreatingMainWindow)
+                whileCreatingMainWindow();
+        });
+    }
+    ~Splash() { delete window.data(); }
+
+    template <typename T> T* child(const QString& name) const
+    {
+        T* found = window->findChild<T*>(name);
+        if (!found)
+            qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+        return found;
+    }
+    QTimer* timer() const { return child<QTimer>(QStringLiteral("Timer1")); }
+    QPushButton* aceptar() const { return child<QPushButton>(QStringLiteral("cmdindice")); }
+    void fireTimer() const { QMetaObject::invokeMethod(timer(), "timeout"); }
+
+    TestInstallation installation;
+    FakePlatform platform{installation.folder()};
+    QPointer<SplashWindow> window;
+    int handOvers = 0;
+    bool visibleDuringHandOver = false;
+    std::function<void()> whileCreatingMainWindow;
+};
+
+QRect twips(int left, int top, int width, int height)
+{
+    return twipsRect(left, top, width, height);
+}
+
+} // namespace
+
+class SplashWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void window();
+    void labels_data();
+    void labels();
+    void otherObjects();
+    void lines_data();
+    void lines();
+    void paintsBandAndFrame();
+    void picturesFromTheInstallation();
+    void aceptarCursorPointsWithTheFingertip();
+    void withoutPictures_data();
+    void withoutPictures();
+    void handOverHappensOnce_data();
+    void handOverHappensOnce();
+    void mainWindowMessageComesWhileSplashIsOnScreen();
+    void centringOffset_data();
+    void centringOffset();
+    void centredOnScreen_data();
+    void centredOnScreen();
+};
+
+void SplashWindowTest::window()
+{
+    Splash splash;
+    SplashWindow* w = splash.window;
+    QCOMPARE(w->objectName(), QStringLiteral("frmEntrada"));
+    QCOMPARE(w->size(), twips(0, 0, 6615, 4455).size());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Form1"));
+    QVERIFY(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(w->windowType(), Qt::SplashScreen); // no title bar, no taskbar entry
+    QVERIFY(w->autoFillBackground());
+    QCOMPARE(w->palette().color(QPalette::Window), QColor(192, 192, 192));
+    QCOMPARE(w->font().pointSize(), 8);
+    QCOMPARE(w->font().styleHint(), QFont::SansSerif);
+
+    QTimer* timer = splash.timer();
+    QCOMPARE(timer->interval(), 15000);
+    QVERIFY(timer->isActive());
+}
+
+void SplashWindowTest::labels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("wordWrap");
+
+    const QColor white(255, 255, 255), black(0, 0, 0), blue(0, 0, 192);
+    const QString arial = QStringLiteral("Arial"), windowFont = QStringLiteral("window");
+    const int boldItalic = font::Bold | font::Italic;
+    const int left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
+
+    QTest::newRow("Label5") << "Label5" << twips(240, 120, 1335, 375) << "TARBO" << arial << 18.0 << boldItalic
+                            << white << left << false;
+    QTest::newRow("Label1(1)") << "Label1(1)" << twips(1560, 120, 255, 255) << "®" << arial << 12.0 << boldItalic
+                               << white << left << false;
+    QTest::newRow("Label1(0)") << "Label1(0)" << twips(1800, 240, 1935, 255) << "Edición Básica" << arial << 9.75
+                               << boldItalic << white << left << true;
+    QTest::newRow("Label2") << "Label2" << twips(240, 600, 3375, 255) << "Manual de Diseño y Cálculo Estructural"
+                            << arial << 8.25 << int(font::Bold) << white << left << false;
+    QTest::newRow("Label14(1)") << "Label14(1)" << twips(4440, 600, 1935, 255) << "Versión 12/02 R01" << arial
+                                << 8.25 << int(font::Bold) << white << right << false;
+    QTest::newRow("lblpro") << "lblpro" << twips(5040, 1200, 975, 375) << maker::kFirmWords[0] << arial << 12.0
+                            << boldItalic << blue << left << false;
+    QTest::newRow("Label7") << "Label7" << twips(5040, 1440, 975, 375) << maker::kFirmWords[1] << arial << 12.0
+                            << boldItalic << blue << left << false;
+    QTest::newRow("Label3") << "Label3" << twips(5040, 1680, 975, 375) << maker::kFirmWords[2] << arial << 12.0
+                            << boldItalic << blue << left << false;
+    QTest::newRow("Label11") << "Label11" << twips(3840, 2520, 2505, 255) << maker::kEmail << arial << 9.0
+                             << int(font::Italic) << black << centre << false;
+    QTest::newRow("Label8") << "Label8" << twips(240, 3840, 6135, 255)
+                            << "Este programa está optimizado para una resolución de 800x600." << windowFont << 8.0
+                            << int(font::Regular) << black << right << false;
+    QTest::newRow("Label4") << "Label4" << twips(240, 4080, 6135, 255) << maker::kCopyright << windowFont << 8.0
+                            << int(font::Regular) << black << right << false;
+}
+
+void SplashWindowTest::labels()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(qreal, points);
+    QFETCH(int, style);
+    QFETCH(QColor, colour);
+    QFETCH(int, alignment);
+    QFETCH(bool, wordWrap);
+
+    Splash splash;
+    const auto* label = splash.child<QLabel>(name);
+    QCOMPARE(label->geometry(), place);
+    QCOMPARE(label->text(), text);
+    if (family == QStringLiteral("window"))
+        QCOMPARE(label->font(), splash.window->font());
+    else
+        QCOMPARE(label->font().family(), family);
+    QCOMPARE(label->font().pointSizeF(), points);
+    QCOMPARE(label->font().bold(), bool(style & font::Bold));
+    QCOMPARE(label->font().italic(), bool(style & font::Italic));
+    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
+    QVERIFY(label->alignment() & Qt::AlignTop);
+    QCOMPARE(label->wordWrap(), wordWrap);
+    QVERIFY(!label->autoFillBackground()); // transparent on the window's grey or the dark band
+}
+
+void SplashWindowTest::otherObjects()
+{
+    Splash splash;
+
+    // The web address keeps its top left corner and takes the size of its text.
+    const auto* web = splash.child<QLabel>(QStringLiteral("Label10"));
+    QCOMPARE(web->pos(), twips(4035, 2280, 0, 0).topLeft());
+    QCOMPARE(web->text(), maker::kWeb);
+    QCOMPARE(web->size(), web->sizeHint());
+    QCOMPARE(web->font().pointSizeF(), 9.0);
+    QVERIFY(web->font().italic() && !web->font().bold());
+    QVERIFY(web->alignment() & Qt::AlignHCenter);
+
+    const auto* band = splash.child<FilledRectangle>(QStringLiteral("Shape1"));
+    QCOMPARE(band->geometry(), twips(0, 0, 6615, 975));
+    QCOMPARE(band->fill(), QColor(0, 0, 64));
+    QVERIFY(!band->outline());
+
+    const auto* picture = splash.child<QLabel>(QStringLiteral("imgFondo"));
+    QCOMPARE(picture->geometry(), twips(240, 1200, 3345, 2415));
+    QVERIFY(picture->hasScaledContents());
+    QCOMPARE(picture->frameShape(), QFrame::Box);
+    QCOMPARE(picture->lineWidth(), 1);
+
+    const auto* logo = splash.child<QLabel>(QStringLiteral("Image1"));
+    QCOMPARE(logo->geometry(), twips(4200, 1200, 720, 720));
+    QCOMPARE(logo->pixmap().size(), QSize(48, 48));
+
+    const auto* aceptar = splash.aceptar();
+    QCOMPARE(aceptar->geometry(), twips(5280, 3240, 1095, 375));
+    QCOMPARE(aceptar->text(), QStringLiteral("Aceptar"));
+    QCOMPARE(aceptar->toolTip(), QStringLiteral("Aceptar"));
+    QCOMPARE(aceptar->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(aceptar->font().pointSizeF(), 9.75);
+    QVERIFY(!aceptar->font().bold() && !aceptar->font().italic());
+}
+
+void SplashWindowTest::lines_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QLine>("line");
+    QTest::addColumn<int>("width");
+
+    QTest::newRow("Line5") << "Line5" << QLine(256, 144, 424, 144) << 2;
+    QTest::newRow("Line1 left edge") << "Line1" << QLine(0, 0, 0, 296) << 1;
+    QTest::newRow("Line2 right edge") << "Line2" << QLine(440, 0, 440, 296) << 1;
+    QTest::newRow("Line3 bottom edge") << "Line3" << QLine(0, 296, 440, 296) << 1;
+    QTest::newRow("Line4 top edge") << "Line4" << QLine(0, 0, 440, 0) << 1;
+}
+
+void SplashWindowTest::lines()
+{
+    QFETCH(QString, name);
+    QFETCH(QLine, line);
+    QFETCH(int, width);
+
+    Splash splash;
+    const auto* shape = splash.child<LineShape>(name);
+    QCOMPARE(shape->line(), line);
+    QCOMPARE(shape->lineWidth(), width);
+    QCOMPARE(shape->colour(), QColor(Qt::black));
+    QVERIFY(shape->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// What the window draws: the frame on its outermost pixels, the dark band,
+// the grey body and the thick rule under the logo.
+void SplashWindowTest::paintsBandAndFrame()
+{
+    Splash splash;
+    const QImage image = splash.window->grab().toImage();
+    const int right = image.width() - 1, bottom = image.height() - 1;
+    for (const QPoint corner : {QPoint(0, 150), QPoint(right, 150), QPoint(200, 0), QPoint(200, bottom)})
+        QCOMPARE(image.pixelColor(corner), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(300, 30), QColor(0, 0, 64));
+    QCOMPARE(image.pixelColor(1, 64), QColor(0, 0, 64));
+    QCOMPARE(image.pixelColor(1, 65), QColor(192, 192, 192));
+    QCOMPARE(image.pixelColor(400, 144), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(400, 145), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(400, 146), QColor(192, 192, 192));
+}
+
+void SplashWindowTest::picturesFromTheInstallation()
+{
+    Splash splash;
+    QVERIFY(!splash.window->windowIcon().isNull());
+    const auto* picture = splash.child<QLabel>(QStringLiteral("imgFondo"));
+    QCOMPARE(picture->pixmap().size(), QSize(520, 390));
+}
+
+void SplashWindowTest::aceptarCursorPointsWithTheFingertip()
+{
+    Splash splash;
+    const QCursor cursor = splash.aceptar()->cursor();
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+
+    const auto fromFile = loadCursor(splash.installation.path(QStringLiteral("/Imagenes/H_point.cur")));
+    QVERIFY(fromFile);
+    QCOMPARE(cursor.hotSpot(), fromFile->hotSpot());
+
+    // The hot spot is the hand's topmost painted pixel: the fingertip.
+    const QImage hand = cursor.pixmap().toImage();
+    const QPoint tip = cursor.hotSpot();
+    QVERIFY(qAlpha(hand.pixel(tip)) != 0);
+    for (int y = 0; y < tip.y(); ++y)
+        for (int x = 0; x < hand.width(); ++x)
+            QCOMPARE(qAlpha(hand.pixel(x, y)), 0);
+}
+
+void SplashWindowTest::withoutPictures_data()
+{
+    QTest::addColumn<bool>("emptyFiles");
+    QTest::newRow("files missing") << false;
+    QTest::newRow("files empty") << true;
+}
+
+void SplashWindowTest::withoutPictures()
+{
+    QFETCH(bool, emptyFiles);
+
+    TestInstallation installation;
+    QDir(installation.path(QStringLiteral("/Imagenes"))).removeRecursively();
+    if (emptyFiles)
+        for (const char* name : {"/Imagenes/Tarbo32.ico", "/Imagenes/H_point.cur", "/Imagenes/EstructuraA.jpg"})
+            installation.addFile(QString::fromLatin1(name));
+    FakePlatform platform(installation.folder());
+    int handOvers = 0;
+    QPointer<SplashWindow> splash = new SplashWindow(platform.services, [&] { ++handOvers; });
+
+    QVERIFY(splash->windowIcon().isNull());
+    QVERIFY(splash->findChild<QLabel*>(QStringLiteral("imgFondo"))->pixmap().isNull());
+    auto* aceptar = splash->findChild<QPushButton*>(QStringLiteral("cmdindice"));
+    QCOMPARE(aceptar->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(!splash->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull()); // kept with the program
+
+    splash->show();
+    aceptar->click();
+    QCOMPARE(handOvers, 1);
+    QTRY_VERIFY(splash.isNull());
+}
+
+void SplashWindowTest::handOverHappensOnce_data()
+{
+    // Each event is "timer" (Timer1 fires) or "click" (Aceptar is clicked).
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("duringHandOver");
+
+    QTest::newRow("timer") << QStringList{"timer"} << QString();
+    QTest::newRow("Aceptar") << QStringList{"click"} << QString();
+    QTest::newRow("Aceptar, then the timer") << QStringList{"click", "timer"} << QString();
+    QTest::newRow("timer, then Aceptar") << QStringList{"timer", "click"} << QString();
+    QTest::newRow("Aceptar clicked again while the main window is made") << QStringList{"click"} << "click";
+    QTest::newRow("timer while Aceptar's main window is made") << QStringList{"click"} << "timer";
+    QTest::newRow("Aceptar while the timer's main window is made") << QStringList{"timer"} << "click";
+}
+
+void SplashWindowTest::handOverHappensOnce()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QString, duringHandOver);
+
+    Splash splash;
+    splash.window->show();
+    QPointer<QTimer> timer = splash.timer();
+    QPushButton* aceptar = splash.aceptar();
+    const auto happen = [&](const QString& event) {
+        if (event == QStringLiteral("timer"))
+            splash.fireTimer();
+        else
+            aceptar->click();
+    };
+    if (!duringHandOver.isEmpty())
+        splash.whileCreatingMainWindow = [&] { happen(duringHandOver); };
+
+    for (const QString& event : events)
+        happen(event);
+
+    QCOMPARE(splash.handOvers, 1);
+    QVERIFY(!splash.window->isVisible());
+    if (events.first() == QStringLiteral("timer"))
+        QVERIFY(!timer->isActive());
+    QTRY_VERIFY(splash.window.isNull()); // unloaded for good
+    QVERIFY(timer.isNull());
+}
+
+void SplashWindowTest::mainWindowMessageComesWhileSplashIsOnScreen()
+{
+    Splash splash;
+    splash.window->show();
+    bool splashVisibleWithMessage = false;
+    splash.platform.messages.whileShown = [&](const Message&) { splashVisibleWithMessage = splash.window->isVisible(); };
+    splash.whileCreatingMainWindow = [&] {
+        splash.platform.messages.show(nullptr, {QStringLiteral("mensaje"), QStringLiteral("TARBO")});
+    };
+
+    splash.fireTimer();
+
+    QCOMPARE(splash.platform.messages.shown.size(), 1);
+    QVERIFY(splash.visibleDuringHandOver);
+    QVERIFY(splashVisibleWithMessage);
+    QTRY_VERIFY(splash.window.isNull());
+}
+
+void SplashWindowTest::centringOffset_data()
+{
+    QTest::addColumn<double>("screen");
+    QTest::addColumn<double>("window");
+    QTest::addColumn<qint64>("offset");
+
+    QTest::newRow("odd difference drops the remainder") << 9616.0 << 6615.0 << qint64(1500);
+    QTest::newRow("half rounds down to even") << 100.5 << 0.0 << qint64(50);
+    QTest::newRow("half rounds up to even") << 101.5 << 0.0 << qint64(51);
+    QTest::newRow("more than half rounds up") << 100.6 << 0.0 << qint64(50);
+    QTest::newRow("window larger than the screen") << 6000.0 << 6615.0 << qint64(-307);
+    QTest::newRow("beyond 16 bits") << 150000.0 << 6615.0 << qint64(71692);
+}
+
+void SplashWindowTest::centringOffset()
+{
+    QFETCH(double, screen);
+    QFETCH(double, window);
+    QFETCH(qint64, offset);
+    QCOMPARE(qint64(tarbo::centringOffset(screen, window)), offset);
+}
+
+void SplashWindowTest::centredOnScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QPoint>("position");
+
+    // 800 px = 12000 twips: (12000 - 6615) / 2 = 2692 twips = 179 px.
+    QTest::newRow("800 x 600") << QSize(800, 600) << QPoint(179, 151);
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << QPoint(291, 235);
+    // 150000 - 6615 twips halves to 71692, which a 16-bit offset cannot hold.
+    QTest::newRow("10000 px wide") << QSize(10000, 600) << QPoint(4779, 151);
+}
+
+void SplashWindowTest::centredOnScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QPoint, position);
+
+    Splash splash(screen);
+    QCOMPARE(splash.window->pos(), position);
+    QCOMPARE(splash.window->size(), QSize(441, 297)); // moved, not resized
+}
+
+QTEST_MAIN(SplashWindowTest)
+#include "test_splash_window.moc"
