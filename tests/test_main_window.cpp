@@ -264,6 +264,7 @@ void MainWindowTest::indexViewComesBackAsItWasLeft()
     tree->node("tema1")->setExpanded(true);
     tree->node("capitulo12")->setExpanded(true);
     tree->setCurrentItem(tree->node("final122"));
+    f.window->TreeView1_NodeClick(tree->node("final122"));
     const QString text = f.widget<QLabel>("lblinfo")->text();
     QVERIFY(!text.isEmpty());
 

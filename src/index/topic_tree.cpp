@@ -3,6 +3,7 @@
 #include "index/catalogue.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QStyle>
 
 namespace tarbo {
@@ -94,18 +95,29 @@ void TreeView::showImage(QTreeWidgetItem* node) const
     node->setIcon(0, images_->image(shown));
 }
 
-// A press that moves the current node already reported it as clicked; the
+// A press that moves the current node reports it as clicked at once; the
 // click that follows on release must not report it again.
 void TreeView::mousePressEvent(QMouseEvent* event)
 {
     QTreeWidgetItem* before = currentItem();
-    QTreeWidget::mousePressEvent(event);
+    {
+        const QScopedValueRollback userMoving(userMovingCurrent_, true);
+        QTreeWidget::mousePressEvent(event);
+    }
     pressMadeCurrent_ = currentItem() != before;
 }
 
+void TreeView::keyPressEvent(QKeyEvent* event)
+{
+    const QScopedValueRollback userMoving(userMovingCurrent_, true);
+    QTreeWidget::keyPressEvent(event);
+}
+
+// Only the user's own moves count as clicks: the view also makes a node
+// current by itself, for instance the first one when it takes the focus.
 void TreeView::onCurrentItemChanged(QTreeWidgetItem* current)
 {
-    if (current)
+    if (current && userMovingCurrent_)
         emit NodeClick(current);
 }
 

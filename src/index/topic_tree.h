@@ -42,6 +42,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showImage(QTreeWidgetItem* node) const;
@@ -51,6 +52,7 @@ private:
     const ImageList* images_ = nullptr;
     QHash<QString, QTreeWidgetItem*> nodes_;
     bool pressMadeCurrent_ = false;
+    bool userMovingCurrent_ = false;
 };
 
 // Fills the tree with the catalogue, every entry in order.

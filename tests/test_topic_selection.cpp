@@ -1,0 +1,170 @@
+#include "index/catalogue.h"
+#include "index/descriptions.h"
+#include "index/topic_tree.h"
+
+#include "support/main_window_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tarbo;
+using namespace tarbo::test;
+
+// The description panel kept in step with clicks, keys and collapses in the
+// index tree of a real main window.
+class TopicSelectionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void panelStartsBlank();
+    void topicClickShowsItsDescription_data();
+    void topicClickShowsItsDescription();
+    void themeOrChapterClickOnlySetsItsExpandedImage();
+    void collapseBlanksThePanelButKeepsTheKey_data();
+    void collapseBlanksThePanelButKeepsTheKey();
+    void expandingChangesNothing();
+    void keyboardSelectsLikeAClick();
+
+private:
+    void click(const QString& key);
+    QString panelText() const { return f_->widget<QLabel>("lblinfo")->text(); }
+    bool abrirEnabled() const { return f_->widget("cmdaceptar")->isEnabled(); }
+    QString shownDescription(const QString& key) const { return descriptionForDisplay(*topicDescription(key)); }
+
+    std::unique_ptr<MainWindowFixture> f_;
+    TreeView* tree_ = nullptr;
+};
+
+void TopicSelectionTest::init()
+{
+    f_ = std::make_unique<MainWindowFixture>();
+    f_->choose("mnuEdicion");
+    f_->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f_->window.get()));
+    tree_ = f_->widget<TreeView>("TreeView1");
+}
+
+void TopicSelectionTest::cleanup()
+{
+    f_.reset();
+}
+
+// Clicks a node as the user would, opening the branches above it first.
+void TopicSelectionTest::click(const QString& key)
+{
+    QTreeWidgetItem* node = tree_->node(key);
+    for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
+        parent->setExpanded(true);
+    tree_->scrollToItem(node);
+    QTest::mouseClick(tree_->viewport(), Qt::LeftButton, {}, tree_->visualItemRect(node).center());
+}
+
+void TopicSelectionTest::panelStartsBlank()
+{
+    QVERIFY(panelText().isEmpty());
+    QVERIFY(!abrirEnabled());
+    QVERIFY(f_->window->strClave().isEmpty());
+}
+
+void TopicSelectionTest::topicClickShowsItsDescription_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("first topic") << "final111" << "UNIDADES Y CONVERSIONES";
+    QTest::newRow("key out of order") << "final318" << "ESFUERZOS DE CONTACTO";
+    QTest::newRow("longest text") << "final223" << "ACEROS UNE";
+    QTest::newRow("last topic") << "final632" << "CÁLCULO DE SOLDADURAS PLANAS";
+}
+
+void TopicSelectionTest::topicClickShowsItsDescription()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, firstLine);
+    click(key);
+    QCOMPARE(f_->window->strClave(), key);
+    QCOMPARE(panelText(), shownDescription(key));
+    QCOMPARE(panelText().section('\n', 0, 0), firstLine);
+    QVERIFY2(!panelText().contains('\r'), "a break shows as one line break");
+    QVERIFY(abrirEnabled());
+    QCOMPARE(TreeView::expandedImage(tree_->node(key)), int(OpenFolderImage));
+}
+
+void TopicSelectionTest::themeOrChapterClickOnlySetsItsExpandedImage()
+{
+    click("final212");
+    QCOMPARE(TreeView::expandedImage(tree_->node("capitulo22")), 0);
+    click("capitulo22");
+    QCOMPARE(TreeView::expandedImage(tree_->node("capitulo22")), int(OpenFolderImage));
+    click("tema3");
+    QCOMPARE(TreeView::expandedImage(tree_->node("tema3")), int(OpenFolderImage));
+    QCOMPARE(TreeView::expandedImage(tree_->node("tema1")), 0);
+    QCOMPARE(f_->window->strClave(), QString("final212"));
+    QCOMPARE(panelText(), shownDescription("final212"));
+    QVERIFY(abrirEnabled());
+}
+
+void TopicSelectionTest::collapseBlanksThePanelButKeepsTheKey_data()
+{
+    QTest::addColumn<QString>("collapsed");
+    QTest::newRow("the topic's own chapter") << "capitulo31";
+    QTest::newRow("the topic's theme") << "tema3";
+    QTest::newRow("a chapter of another branch") << "capitulo62";
+    QTest::newRow("another theme") << "tema1";
+}
+
+void TopicSelectionTest::collapseBlanksThePanelButKeepsTheKey()
+{
+    QFETCH(QString, collapsed);
+    tree_->node(collapsed)->setExpanded(true);
+    click("final313");
+    QVERIFY(abrirEnabled());
+
+    tree_->collapseItem(tree_->node(collapsed));
+    QVERIFY(panelText().isEmpty());
+    QVERIFY(!abrirEnabled());
+    QCOMPARE(f_->window->strClave(), QString("final313"));
+
+    click("final313");
+    QCOMPARE(panelText(), shownDescription("final313"));
+    QVERIFY(abrirEnabled());
+}
+
+void TopicSelectionTest::expandingChangesNothing()
+{
+    click("final522");
+    const QString text = panelText();
+    tree_->expandItem(tree_->node("tema6"));
+    tree_->expandItem(tree_->node("capitulo61"));
+    QCOMPARE(panelText(), text);
+    QVERIFY(abrirEnabled());
+    QCOMPARE(f_->window->strClave(), QString("final522"));
+}
+
+void TopicSelectionTest::keyboardSelectsLikeAClick()
+{
+    click("capitulo11");        // the chapter of "1000-Unidades", opened
+    tree_->setFocus();
+    QTest::keyClick(tree_, Qt::Key_Right); // expand it
+    QTest::keyClick(tree_, Qt::Key_Down);  // onto the topic
+    QCOMPARE(tree_->currentItem(), tree_->node("final111"));
+    QCOMPARE(f_->window->strClave(), QString("final111"));
+    QCOMPARE(panelText(), shownDescription("final111"));
+    QVERIFY(abrirEnabled());
+
+    QTest::keyClick(tree_, Qt::Key_Down);  // onto the next chapter: the panel stays
+    QCOMPARE(tree_->currentItem(), tree_->node("capitulo12"));
+    QCOMPARE(panelText(), shownDescription("final111"));
+    QCOMPARE(TreeView::expandedImage(tree_->node("capitulo12")), int(OpenFolderImage));
+
+    QTest::keyClick(tree_, Qt::Key_Up);
+    QTest::keyClick(tree_, Qt::Key_Up);    // back to the chapter, then collapse it
+    QTest::keyClick(tree_, Qt::Key_Left);
+    QVERIFY(panelText().isEmpty());
+    QVERIFY(!abrirEnabled());
+}
+
+QTEST_MAIN(TopicSelectionTest)
+#include "test_topic_selection.moc"
