@@ -62,6 +62,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     setBackground(client, kFormGrey);
     client->setFont(arial(8.25));
     setCentralWidget(client);
+    buildBackground(client);
     buildHeaderAndFooter(client);
     buildIndexAndPanel(client);
     buildMenus();
@@ -79,11 +80,17 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
+// The pictures lie under the labels, which are drawn over them; the tree,
+// the list and the panel cover both.
+void MainWindow::buildBackground(QWidget* client)
+{
+    // Takes the clicks on the bare background.
+    Image2 = makeImage(client, QStringLiteral("Image2"), twipsRect(0, 0, 12120, 8415));
+    imgfondo = makeImage(client, QStringLiteral("imgfondo"), twipsRect(3840, 1920, 7813, 5895), ImageBorder::FixedSingle);
+}
+
 void MainWindow::buildHeaderAndFooter(QWidget* client)
 {
-    // Lies under everything else and takes the clicks on the bare background.
-    Image2 = makeImage(client, QStringLiteral("Image2"), twipsRect(0, 0, 12120, 8415));
-
     const int boldItalic = font::Bold | font::Italic;
     lblTarbo = makeLabel(client, QStringLiteral("lblTarbo"), QStringLiteral("TARBO"), twipsRect(405, 240, 2775, 900),
                          {.font = arial(39.75, boldItalic), .alignment = Qt::AlignHCenter, .sizedToText = true});
@@ -130,8 +137,6 @@ void MainWindow::buildIndexAndPanel(QWidget* client)
     File1->setGeometry(twipsRect(120, 1920, 3495, 4080));
     File1->setPattern(QStringLiteral("*.exe"));
     File1->setPath(QDir::currentPath());
-
-    imgfondo = makeImage(client, QStringLiteral("imgfondo"), twipsRect(3840, 1920, 7813, 5895), ImageBorder::FixedSingle);
 
     picinfo = new QFrame(client);
     picinfo->setObjectName(QStringLiteral("picinfo"));

@@ -45,6 +45,7 @@ public:
     void cmdaceptar_Click();
 
 private:
+    void buildBackground(QWidget* client);
     void buildHeaderAndFooter(QWidget* client);
     void buildIndexAndPanel(QWidget* client);
     void buildMenus();

@@ -9,6 +9,6 @@ namespace tarbo::maker {
 inline const QStringList kFirmWords{QStringLiteral("Estudio"), QStringLiteral("Técnico"), QStringLiteral("Arbor")};
 inline const QString kWeb = QStringLiteral("www.tarbo.example");
 inline const QString kEmail = QStringLiteral("tarbo@tarbo.example");
-inline const QString kCopyright = QStringLiteral("© 2002 Estudio Técnico Arbor. Todos los derechos reservados.");
+inline const QString kCopyright = QStringLiteral("© 2002 Estudio Técnico Arbor");
 
 } // namespace tarbo::maker
