@@ -1,0 +1,63 @@
+#include "support/x_desktop.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace tarbo::test {
+
+namespace {
+
+QString xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(5000))
+        process.kill();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QRect geometryOf(const QString& id)
+{
+    // "X=0\nY=0\nWIDTH=788\nHEIGHT=559\n..."
+    QHash<QString, int> values;
+    for (const QString& line : xdotool({"getwindowgeometry", "--shell", id}).split('\n', Qt::SkipEmptyParts))
+        values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
+    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+}
+
+} // namespace
+
+QList<XWindow> visibleWindows()
+{
+    QList<XWindow> windows;
+    for (const QString& id : xdotool({"search", "--onlyvisible", "--name", "."}).split('\n', Qt::SkipEmptyParts))
+        windows.append({id, xdotool({"getwindowname", id}).trimmed(), geometryOf(id)});
+    return windows;
+}
+
+QStringList visibleWindowTitles()
+{
+    QStringList titles;
+    for (const XWindow& window : visibleWindows())
+        titles.append(window.title);
+    return titles;
+}
+
+std::optional<XWindow> visibleWindow(const QString& title)
+{
+    for (const XWindow& window : visibleWindows()) {
+        if (window.title == title)
+            return window;
+    }
+    return std::nullopt;
+}
+
+void typeKeys(const XWindow& window, const QStringList& keys)
+{
+    xdotool(QStringList{"windowfocus", "--sync", window.id});
+    xdotool(QStringList{"key", "--delay", "150"} + keys);
+}
+
+} // namespace tarbo::test
