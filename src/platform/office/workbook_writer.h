@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/office/office_link.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace tarbo {
+
+namespace office { class OfficeConnector; }
+
+// Writes .xls workbooks protected by one password, both to open and to
+// modify, through the office: the installation's sample workbooks and the
+// tests' fixtures are made with it.
+class ProtectedWorkbookWriter {
+public:
+    explicit ProtectedWorkbookWriter(const OfficeLaunch& launch = {});
+    ~ProtectedWorkbookWriter();
+
+    // One row of the first sheet per list, one cell per text from column A.
+    void write(const QString& path, const QList<QStringList>& rows, const QString& password);
+
+private:
+    std::unique_ptr<office::OfficeConnector> connector_;
+};
+
+} // namespace tarbo

@@ -1,0 +1,152 @@
+#include "office_probe.h"
+
+#include "platform/office/office_session.h"
+#include "platform/office/uno_support.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XLayoutManager.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tarbo::test {
+
+using namespace css;
+using css::uno::Reference;
+
+namespace {
+
+QList<Reference<frame::XModel>> documentsFrom(const Reference<frame::XDesktop2>& desktop, const QString& path)
+{
+    const rtl::OUString url = office::fileUrl(QFileInfo(path).canonicalFilePath());
+    QList<Reference<frame::XModel>> found;
+    const Reference<container::XEnumeration> components = desktop->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+        const Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
+        if (model.is() && model->getURL() == url)
+            found.append(model);
+    }
+    return found;
+}
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(5000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+Reference<frame::XModel> theDocument(const Reference<frame::XDesktop2>& desktop, const QString& path)
+{
+    const QList<Reference<frame::XModel>> found = documentsFrom(desktop, path);
+    if (found.size() != 1)
+        throw std::runtime_error("the workbook is not open once in the office");
+    return found.first();
+}
+
+Reference<frame::XLayoutManager> layoutOf(const Reference<frame::XDesktop2>& desktop, const QString& path)
+{
+    const Reference<frame::XFrame> frame =
+        theDocument(desktop, path)->getCurrentController()->getFrame();
+    Reference<frame::XLayoutManager> layout;
+    Reference<beans::XPropertySet>(frame, uno::UNO_QUERY_THROW)->getPropertyValue("LayoutManager") >>= layout;
+    return layout;
+}
+
+} // namespace
+
+OfficeProbe::OfficeProbe() : connector_(std::make_unique<office::OfficeConnector>(OfficeLaunch{})) {}
+
+OfficeProbe::~OfficeProbe() = default;
+
+int OfficeProbe::documentsOf(const QString& path) const
+{
+    return documentsFrom(connector_->session()->desktop(), path).size();
+}
+
+bool OfficeProbe::isReadOnly(const QString& path) const
+{
+    return Reference<frame::XStorable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->isReadonly();
+}
+
+bool OfficeProbe::toolbarShows(const QString& path, const QString& resource) const
+{
+    return layoutOf(connector_->session()->desktop(), path)->isElementVisible(office::toOUString(resource));
+}
+
+void OfficeProbe::hideToolbar(const QString& path, const QString& resource) const
+{
+    layoutOf(connector_->session()->desktop(), path)->hideElement(office::toOUString(resource));
+}
+
+void OfficeProbe::changeContents(const QString& path) const
+{
+    Reference<util::XModifiable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->setModified(true);
+}
+
+void OfficeProbe::forgetChanges(const QString& path) const
+{
+    Reference<util::XModifiable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->setModified(false);
+}
+
+void OfficeProbe::closeAsUser(const QString& path) const
+{
+    Reference<util::XCloseable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->close(true);
+}
+
+QStringList visibleWindowTitles()
+{
+    QStringList titles;
+    const QString windows = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "."});
+    for (const QString& window : windows.split('\n', Qt::SkipEmptyParts))
+        titles.append(run(QStringLiteral("xdotool"), {"getwindowname", window}).trimmed());
+    return titles;
+}
+
+QList<pid_t> officeProcesses(const QString& home)
+{
+    const QByteArray profileHome = "HOME=" + QFile::encodeName(home);
+    QList<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isProcess = false;
+        const pid_t process = entry.toInt(&isProcess);
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
+        if (!isProcess || !command.open(QIODevice::ReadOnly) || !environment.open(QIODevice::ReadOnly))
+            continue;
+        if (command.readAll().contains("soffice") && environment.readAll().split('\0').contains(profileHome))
+            found.append(process);
+    }
+    return found;
+}
+
+DialogAnswer::DialogAnswer(const QString& titlePattern, const QString& key)
+{
+    // Bounded polling in a shell beside the test: the test itself is blocked.
+    const QString script = QStringLiteral(
+        "for i in $(seq 150); do "
+        "  window=$(xdotool search --onlyvisible --name \"$0\" | head -n 1); "
+        "  [ -n \"$window\" ] && break; sleep 0.1; "
+        "done; "
+        "[ -n \"$window\" ] || exit 1; "
+        "xdotool windowfocus --sync \"$window\" key --clearmodifiers \"$1\"");
+    answerer_.start(QStringLiteral("sh"), {"-c", script, titlePattern, key});
+    answerer_.waitForStarted(5000);
+}
+
+bool DialogAnswer::answered()
+{
+    return answerer_.waitForFinished(20000) && answerer_.exitStatus() == QProcess::NormalExit
+           && answerer_.exitCode() == 0;
+}
+
+} // namespace tarbo::test

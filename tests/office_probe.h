@@ -1,0 +1,57 @@
+#pragma once
+
+// What the office tests see from outside the link: the office's documents as
+// the user would meet them, its windows on the X server, and its processes.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <sys/types.h>
+
+namespace tarbo::office { class OfficeConnector; }
+
+namespace tarbo::test {
+
+class OfficeProbe {
+public:
+    // Talks to the office of this process (the one the link started).
+    OfficeProbe();
+    ~OfficeProbe();
+
+    // How many documents of the office come from the file.
+    int documentsOf(const QString& path) const;
+    bool isReadOnly(const QString& path) const;
+    bool toolbarShows(const QString& path, const QString& resource) const;
+    void hideToolbar(const QString& path, const QString& resource) const;
+    // What the user does: type into the workbook, or close its window.
+    void changeContents(const QString& path) const;
+    void forgetChanges(const QString& path) const;
+    void closeAsUser(const QString& path) const;
+
+private:
+    std::unique_ptr<office::OfficeConnector> connector_;
+};
+
+// Titles of the top-level windows on screen.
+QStringList visibleWindowTitles();
+
+// The office processes whose user profile lies under `home`.
+QList<pid_t> officeProcesses(const QString& home);
+
+// Starts an answer to the next dialog whose title matches `titlePattern` (a
+// regular expression; the office's save question): once it shows, presses
+// `key` in it. Runs beside the test, which
+// is blocked in the call that put the question.
+class DialogAnswer {
+public:
+    DialogAnswer(const QString& titlePattern, const QString& key);
+    // True when the dialog showed and took the key.
+    bool answered();
+
+private:
+    QProcess answerer_;
+};
+
+} // namespace tarbo::test

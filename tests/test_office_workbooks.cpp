@@ -1,0 +1,250 @@
+// The link to the real office, under a private X server. One office serves
+// the whole file; the tests run in order and share it, as the program does.
+
+#include "office_probe.h"
+#include "platform/office/office_link.h"
+#include "platform/office/workbook_writer.h"
+#include "workbooks/workbook_password.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <signal.h>
+
+using namespace tarbo;
+using namespace tarbo::test;
+
+namespace {
+
+// The fixtures' own password, not the installation's.
+const QString kTestPassword = QStringLiteral("prueba-7319");
+const QString kFirst = QStringLiteral("PRUEBA.xls");
+const QString kSecond = QStringLiteral("SEGUNDO.xls");
+
+QString titleOf(const QString& file)
+{
+    return QStringLiteral("TARBO - ") + file;
+}
+
+} // namespace
+
+class OfficeWorkbooksTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void createGivesAHiddenApplication();
+    void openShowsTheWorkbookEditableUnderTheCaption();
+    void openingTheSameWorkbookAgainKeepsOneWindow();
+    void showCommandBarShowsTheToolbar_data();
+    void showCommandBarShowsTheToolbar();
+    void showCommandBarRefusesAnUnknownBar();
+    void openFailsQuicklyAndLeavesNoDialog_data();
+    void openFailsQuicklyAndLeavesNoDialog();
+    void closingItsWindowsMakesAnApplicationInvisible();
+    void aKilledOfficeFailsAndTheNextCreateStartsAnother();
+    void quitKeepsAWorkbookWithUnsavedChangesOnCancel();
+    void quitClosesTheWindowsAndEndsTheOffice();
+    void cleanupTestCase();
+
+private:
+    QString workbook(const QString& file) const { return installation_.filePath(QStringLiteral("Excel/") + file); }
+    WorkbookPasswords passwords() const { return readWorkbookPasswords(installation_.path()); }
+    std::unique_ptr<SpreadsheetApplication> shownApplication(const QString& file);
+
+    QTemporaryDir home_;
+    QTemporaryDir installation_;
+    std::unique_ptr<SpreadsheetLink> link_;
+    std::unique_ptr<OfficeProbe> probe_;
+    std::unique_ptr<SpreadsheetApplication> shown_; // the application whose window the user keeps
+};
+
+void OfficeWorkbooksTest::initTestCase()
+{
+    QVERIFY(home_.isValid() && installation_.isValid());
+    // The office keeps its profile in the home folder: this file gets a new one.
+    qputenv("HOME", QFile::encodeName(home_.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+
+    QFile settings(installation_.filePath(QStringLiteral("tarbo.ini")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[Libros]\nContrasena=" + kTestPassword.toUtf8() + "\n");
+    settings.close();
+    QVERIFY(QDir().mkpath(installation_.filePath(QStringLiteral("Excel"))));
+
+    link_ = makeOfficeLink();
+    link_->create(); // starts the office, so that it is this program's
+    ProtectedWorkbookWriter writer;
+    for (const QString& file : {kFirst, kSecond})
+        writer.write(workbook(file), {{QStringLiteral("Libro de prueba"), file}}, kTestPassword);
+    probe_ = std::make_unique<OfficeProbe>();
+}
+
+void OfficeWorkbooksTest::createGivesAHiddenApplication()
+{
+    const std::unique_ptr<SpreadsheetApplication> application = link_->create();
+    QVERIFY(!application->visible());
+    QVERIFY(visibleWindowTitles().isEmpty());
+}
+
+std::unique_ptr<SpreadsheetApplication> OfficeWorkbooksTest::shownApplication(const QString& file)
+{
+    std::unique_ptr<SpreadsheetApplication> application = link_->create();
+    application->setVisible(true);
+    application->setCaption(QStringLiteral("TARBO"));
+    application->openWorkbook(workbook(file), passwords());
+    return application;
+}
+
+void OfficeWorkbooksTest::openShowsTheWorkbookEditableUnderTheCaption()
+{
+    shown_ = shownApplication(kFirst);
+
+    // The window and nothing else: no password dialog, no other question.
+    QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+    QVERIFY(shown_->visible());
+    QVERIFY(!probe_->isReadOnly(workbook(kFirst)));
+
+    shown_->setCaption(QStringLiteral("Manual"));
+    QTRY_COMPARE(visibleWindowTitles(), QStringList{QStringLiteral("Manual - ") + kFirst});
+    shown_->setCaption(QStringLiteral("TARBO"));
+    QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+
+    shown_->setVisible(false);
+    QTRY_VERIFY(visibleWindowTitles().isEmpty());
+    QVERIFY(!shown_->visible());
+    shown_->setVisible(true);
+    QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+}
+
+void OfficeWorkbooksTest::openingTheSameWorkbookAgainKeepsOneWindow()
+{
+    shown_->openWorkbook(workbook(kFirst), passwords());
+
+    QCOMPARE(probe_->documentsOf(workbook(kFirst)), 1);
+    QCOMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+}
+
+void OfficeWorkbooksTest::showCommandBarShowsTheToolbar_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("resource");
+    QTest::newRow("Standard") << "Standard" << "private:resource/toolbar/standardbar";
+    QTest::newRow("Formatting") << "Formatting" << "private:resource/toolbar/formatobjectbar";
+}
+
+void OfficeWorkbooksTest::showCommandBarShowsTheToolbar()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, resource);
+    probe_->hideToolbar(workbook(kFirst), resource);
+    QVERIFY(!probe_->toolbarShows(workbook(kFirst), resource));
+
+    shown_->showCommandBar(name);
+
+    QVERIFY(probe_->toolbarShows(workbook(kFirst), resource));
+}
+
+void OfficeWorkbooksTest::showCommandBarRefusesAnUnknownBar()
+{
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, shown_->showCommandBar(QStringLiteral("Drawing")));
+}
+
+void OfficeWorkbooksTest::openFailsQuicklyAndLeavesNoDialog_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("toOpen");
+    QTest::addColumn<QString>("toModify");
+    QTest::newRow("wrong password") << kSecond << "no-es-esta" << "no-es-esta";
+    QTest::newRow("wrong password to modify") << kSecond << kTestPassword << "no-es-esta";
+    QTest::newRow("missing file") << "NOEXISTE.xls" << kTestPassword << kTestPassword;
+}
+
+void OfficeWorkbooksTest::openFailsQuicklyAndLeavesNoDialog()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, toOpen);
+    QFETCH(QString, toModify);
+    const std::unique_ptr<SpreadsheetApplication> application = link_->create();
+    application->setVisible(true);
+    application->setCaption(QStringLiteral("TARBO"));
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        application->openWorkbook(workbook(file), {toOpen, toModify});
+        QFAIL("the workbook opened");
+    } catch (const SpreadsheetError& error) {
+        QVERIFY2(error.message().contains(file), qPrintable(error.message()));
+    }
+
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(probe_->documentsOf(workbook(file)), 0);
+    QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+}
+
+void OfficeWorkbooksTest::closingItsWindowsMakesAnApplicationInvisible()
+{
+    const std::unique_ptr<SpreadsheetApplication> other = shownApplication(kSecond);
+    QVERIFY(other->visible());
+
+    probe_->closeAsUser(workbook(kSecond));
+    QTRY_VERIFY(!other->visible());
+    QVERIFY(shown_->visible());
+
+    // The office's last document: its window stays, showing the Start Center.
+    probe_->closeAsUser(workbook(kFirst));
+    QTRY_VERIFY(!shown_->visible());
+}
+
+void OfficeWorkbooksTest::aKilledOfficeFailsAndTheNextCreateStartsAnother()
+{
+    const QList<pid_t> office = officeProcesses(home_.path());
+    QVERIFY(!office.isEmpty());
+    for (const pid_t process : office)
+        kill(process, SIGKILL);
+    QTRY_VERIFY(officeProcesses(home_.path()).isEmpty());
+
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, shown_->visible());
+
+    shown_ = link_->create();
+    QVERIFY(!shown_->visible());
+    QVERIFY(!officeProcesses(home_.path()).isEmpty());
+}
+
+void OfficeWorkbooksTest::quitKeepsAWorkbookWithUnsavedChangesOnCancel()
+{
+    shown_ = shownApplication(kFirst);
+    QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+    probe_->changeContents(workbook(kFirst));
+
+    DialogAnswer cancel(QStringLiteral("^Save Document"), QStringLiteral("Escape"));
+    shown_->quit();
+
+    QVERIFY(cancel.answered());
+    QCOMPARE(probe_->documentsOf(workbook(kFirst)), 1);
+    QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+    QVERIFY(!officeProcesses(home_.path()).isEmpty());
+}
+
+void OfficeWorkbooksTest::quitClosesTheWindowsAndEndsTheOffice()
+{
+    probe_->forgetChanges(workbook(kFirst));
+
+    shown_->quit();
+
+    QTRY_VERIFY(visibleWindowTitles().isEmpty());
+    QTRY_VERIFY(officeProcesses(home_.path()).isEmpty());
+}
+
+void OfficeWorkbooksTest::cleanupTestCase()
+{
+    // Whatever a failed test left behind.
+    for (const pid_t process : officeProcesses(home_.path()))
+        kill(process, SIGKILL);
+}
+
+QTEST_GUILESS_MAIN(OfficeWorkbooksTest)
+#include "test_office_workbooks.moc"
