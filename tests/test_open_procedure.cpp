@@ -333,11 +333,12 @@ void OpenProcedureTest::abrirReportsTheFailedStep_data()
     QTest::addColumn<QString>("messagePart");
 
     const QString noApplication = QStringLiteral("No se ha podido iniciar la aplicación de hojas de cálculo");
+    const QString notAnswering = QStringLiteral("La aplicación de hojas de cálculo no responde");
     const QStringList created{"visible?#2", "create#3", "release#2"};
     QTest::newRow("creation") << "create" << QStringList{"visible?#2", "create failed"} << noApplication;
-    QTest::newRow("visible") << "visible=" << created + QStringList{"visible=true#3"} << noApplication;
+    QTest::newRow("visible") << "visible=" << created + QStringList{"visible=true#3"} << notAnswering;
     QTest::newRow("caption") << "caption="
-                             << created + QStringList{"visible=true#3", "caption=TARBO#3"} << noApplication;
+                             << created + QStringList{"visible=true#3", "caption=TARBO#3"} << notAnswering;
     QTest::newRow("workbook") << "open="
                               << created + QStringList{"visible=true#3", "caption=TARBO#3",
                                                        "open=<folder>/Excel/1000UNID.xls#3"}
@@ -366,6 +367,8 @@ void OpenProcedureTest::abrirReportsTheFailedStep()
     QCOMPARE(f.platform.messages.shown.size(), 1);
     const Message& message = f.platform.messages.shown.first();
     QVERIFY2(message.text.contains(messagePart), qPrintable(message.text));
+    QCOMPARE(message.title, QString("TARBO"));
+    QCOMPARE(message.icon, MessageIcon::Information);
     QCOMPARE(message.buttons, MessageButtons::Ok);
     QVERIFY(!hourglassWhileShown);
     QVERIFY(!f.platform.pointer.hourglass);

@@ -2,7 +2,7 @@
 #include "index/descriptions.h"
 #include "index/topic_tree.h"
 
-#include "support/main_window_fixture.h"
+#include "support/workbook_opening.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,7 +29,7 @@ private slots:
     void keyboardSelectsLikeAClick();
 
 private:
-    void click(const QString& key);
+    void click(const QString& key) { clickNode(*f_, key); }
     QString panelText() const { return f_->widget<QLabel>("lblinfo")->text(); }
     bool abrirEnabled() const { return f_->widget("cmdaceptar")->isEnabled(); }
     QString shownDescription(const QString& key) const { return descriptionForDisplay(*topicDescription(key)); }
@@ -50,16 +50,6 @@ void TopicSelectionTest::init()
 void TopicSelectionTest::cleanup()
 {
     f_.reset();
-}
-
-// Clicks a node as the user would, opening the branches above it first.
-void TopicSelectionTest::click(const QString& key)
-{
-    QTreeWidgetItem* node = tree_->node(key);
-    for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
-        parent->setExpanded(true);
-    tree_->scrollToItem(node);
-    QTest::mouseClick(tree_->viewport(), Qt::LeftButton, {}, tree_->visualItemRect(node).center());
 }
 
 void TopicSelectionTest::panelStartsBlank()

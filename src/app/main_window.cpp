@@ -344,7 +344,7 @@ void MainWindow::cmdaceptar_Click()
     try {
         OpenProcedure(services_, ExcelObj_).open(*workbook);
     } catch (const SpreadsheetError& error) {
-        services_.messages.show(this, {error.message(), texts::kOpenFailedTitle, MessageIcon::Warning, MessageButtons::Ok});
+        services_.messages.show(this, {error.message(), texts::kOpenFailedTitle, MessageIcon::Information, MessageButtons::Ok});
     }
 }
 

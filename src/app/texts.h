@@ -26,6 +26,11 @@ inline QString cannotStartSpreadsheet(const QString& reason)
     return QStringLiteral("No se ha podido iniciar la aplicación de hojas de cálculo.\n\n") + reason;
 }
 
+inline QString spreadsheetNotAnswering(const QString& reason)
+{
+    return QStringLiteral("La aplicación de hojas de cálculo no responde.\n\n") + reason;
+}
+
 inline QString cannotOpenWorkbook(const QString& fileName, const QString& reason)
 {
     return QStringLiteral("No se ha podido abrir el libro %1.\n\n%2").arg(fileName, reason);

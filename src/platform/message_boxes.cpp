@@ -10,7 +10,6 @@ QMessageBox::Icon qtIcon(MessageIcon icon)
 {
     switch (icon) {
     case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
     case MessageIcon::None: break;
     }
     return QMessageBox::NoIcon;

@@ -6,7 +6,7 @@ class QWidget;
 
 namespace tarbo {
 
-enum class MessageIcon { None, Information, Warning };
+enum class MessageIcon { None, Information };
 enum class MessageButtons { Ok, OkCancel };
 enum class MessageAnswer { Ok, Cancel };
 

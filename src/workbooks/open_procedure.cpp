@@ -79,7 +79,7 @@ void OpenProcedure::run(const QString& relativePath, OnFailure onFailure)
                 throw SpreadsheetError(explain(error.message()));
         }
     };
-    const Explanation applicationFailed = texts::cannotStartSpreadsheet;
+    const Explanation applicationFailed = texts::spreadsheetNotAnswering;
     const Explanation workbookFailed = [&](const QString& reason) {
         return texts::cannotOpenWorkbook(QFileInfo(fullPath).fileName(), reason);
     };
