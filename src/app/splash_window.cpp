@@ -95,13 +95,11 @@ void SplashWindow::buildFooter()
 // A picture that is missing or unreadable is left out; the window goes on.
 void SplashWindow::load()
 {
-    if (const auto icon = loadIcon(services_.dataPath(QStringLiteral("/Imagenes/Tarbo32.ico"))))
-        setWindowIcon(*icon);
+    loadWindowIcon(this, services_);
     if (const auto cursor = loadCursor(services_.dataPath(QStringLiteral("/Imagenes/H_point.cur"))))
         cmdindice_->setCursor(*cursor);
     setPicture(imgFondo_, loadPicture(services_.dataPath(QStringLiteral("/Imagenes/EstructuraA.jpg"))));
-    if (windowState() == Qt::WindowNoState)
-        move(centredPosition(services_.desktop.screenSize(), size()));
+    centreIfNormal(this, services_);
 }
 
 void SplashWindow::cmdindice_Click()

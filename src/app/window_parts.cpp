@@ -1,6 +1,8 @@
 #include "app/window_parts.h"
 
 #include "app/maker.h"
+#include "app/services.h"
+#include "platform/pictures.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -154,6 +156,18 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     button->setToolTip(toolTip);
     button->setGeometry(place);
     return button;
+}
+
+void loadWindowIcon(QWidget* window, const Services& services)
+{
+    if (const auto icon = loadIcon(services.dataPath(QStringLiteral("/Imagenes/Tarbo32.ico"))))
+        window->setWindowIcon(*icon);
+}
+
+void centreIfNormal(QWidget* window, const Services& services)
+{
+    if (window->windowState() == Qt::WindowNoState)
+        window->move(centredPosition(services.desktop.screenSize(), window->size()));
 }
 
 } // namespace tarbo

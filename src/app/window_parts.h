@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace tarbo {
 
+struct Services;
+
 // The controls that the handbook's windows are made of, each placed at a
 // fixed pixel rectangle (see twips.h) and named with its objectName.
 
@@ -107,5 +109,13 @@ std::array<QLabel*, 3> makeFirmName(QWidget* parent, const std::array<QString, 3
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                         const QFont& font, const QString& toolTip);
+
+// What every window does first at its load: takes the handbook's icon from
+// the installation (a missing file leaves the toolkit's own).
+void loadWindowIcon(QWidget* window, const Services& services);
+
+// Moves a window to the middle of the screen; a minimised or maximised
+// window is left where it is.
+void centreIfNormal(QWidget* window, const Services& services);
 
 } // namespace tarbo
