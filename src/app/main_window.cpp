@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/farewell_window.h"
 #include "app/maker.h"
 #include "app/texts.h"
 #include "app/twips.h"
@@ -10,7 +11,9 @@
 #include "platform/pictures.h"
 #include "tools/corporate_editions.h"
 #include "workbooks/open_procedure.h"
+#include "workbooks/spreadsheet_exit.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -21,7 +24,6 @@ namespace tarbo {
 
 namespace {
 
-const QString kIconFile = QStringLiteral("/Imagenes/Tarbo32.ico");
 const QString kPictureFile = QStringLiteral("/Imagenes/EstructuraA.jpg");
 const QString kCursorFile = QStringLiteral("/Imagenes/H_point.cur");
 
@@ -173,6 +175,8 @@ void MainWindow::menuCommand_Click(const MenuRow& row)
             OpenProcedure(services_, ExcelObj_).openTolerating(*workbook);
     } else if (name == kVersionsCommandName) {
         OpenProcedure(services_, ExcelObj_).openTolerating(workbookPath(kVersionsWorkbook));
+    } else if (name == QLatin1String("mnuArchivoSalir")) {
+        mnuArchivoSalir_Click();
     } else if (name == QLatin1String("mnuEdicion")) {
         mnuEdicion_Click();
     } else if (name == QLatin1String("mnuCorporativas")) {
@@ -199,8 +203,7 @@ void MainWindow::Form_Load()
     File1->setEnabled(false);
     File1->hide();
 
-    if (const auto icon = loadIcon(services_.dataPath(kIconFile)))
-        setWindowIcon(*icon);
+    loadWindowIcon(this, services_);
     setPicture(imgfondo, loadPicture(services_.dataPath(kPictureFile)));
     if (const auto cursor = loadCursor(services_.dataPath(kCursorFile)))
         cmdaceptar->setCursor(*cursor);
@@ -346,6 +349,57 @@ void MainWindow::cmdaceptar_Click()
     } catch (const SpreadsheetError& error) {
         services_.messages.show(this, {error.message(), texts::kOpenFailedTitle, MessageIcon::Information, MessageButtons::Ok});
     }
+}
+
+bool MainWindow::confirmLeaving()
+{
+    return services_.messages.show(this, {texts::kConfirmExit, texts::kConfirmExitTitle, MessageIcon::None,
+                                          MessageButtons::OkCancel})
+        == MessageAnswer::Ok;
+}
+
+// The farewell window ends the program a moment later, or when it is closed.
+void MainWindow::showFarewell()
+{
+    auto* farewell = new FarewellWindow(services_);
+    farewell->setAttribute(Qt::WA_DeleteOnClose);
+    farewell->show();
+}
+
+void MainWindow::closeSpreadsheetAndBeep()
+{
+    services_.pointer.setHourglass();
+    quitSpreadsheet(ExcelObj_);
+    services_.desktop.beep();
+}
+
+void MainWindow::mnuArchivoSalir_Click()
+{
+    boton_ = true;
+    if (!confirmLeaving()) {
+        boton_ = false;
+        return;
+    }
+    closeSpreadsheetAndBeep();
+    showFarewell();
+    close();
+    services_.pointer.setDefault();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (boton_) {
+        event->accept();
+        return;
+    }
+    if (!confirmLeaving()) {
+        event->ignore();
+        return;
+    }
+    showFarewell();
+    closeSpreadsheetAndBeep();
+    services_.pointer.setDefault();
+    event->accept();
 }
 
 } // namespace tarbo

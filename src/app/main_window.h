@@ -43,6 +43,11 @@ public:
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void TreeView1_Collapse(QTreeWidgetItem* node);
     void cmdaceptar_Click();
+    // Leaving the program: Salir, or any request to close the window.
+    void mnuArchivoSalir_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildBackground(QWidget* client);
@@ -57,12 +62,18 @@ private:
     bool probeEditions() const;
     void showPictureSide();
     void menuCommand_Click(const MenuRow& row);
+    bool confirmLeaving();
+    void showFarewell();
+    void closeSpreadsheetAndBeep();
 
     const Services& services_;
     std::unique_ptr<SpreadsheetApplication> ExcelObj_;
     QString strClave_;
     bool basica_ = false;
     bool corporativa_ = false;
+    // True from the start of Salir until its question is cancelled: the close
+    // that Salir itself makes must not ask again.
+    bool boton_ = false;
 
     QLabel* Image2 = nullptr;
     QLabel* lblTarbo = nullptr;

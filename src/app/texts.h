@@ -13,6 +13,10 @@ inline const QString kCorporateListEmpty =
     QStringLiteral("No existe ninguna edición corporativa instalada en el ordenador.");
 inline const QString kCorporateListEmptyTitle = QStringLiteral("Corporativas");
 
+// Asked before the program ends.
+inline const QString kConfirmExit = QStringLiteral("¿Realmente desea salir de TARBO?");
+inline const QString kConfirmExitTitle = QStringLiteral("SALIR");
+
 // The spreadsheet application's windows bear this caption.
 inline const QString kSpreadsheetCaption = QStringLiteral("TARBO");
 

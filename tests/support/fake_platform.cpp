@@ -48,7 +48,12 @@ public:
     void quit() override { call(QStringLiteral("quit")); }
 
 private:
-    void record(const QString& entry) { link_.log.append(entry + QLatin1Char('#') + QString::number(number_)); }
+    void record(const QString& entry)
+    {
+        link_.log.append(entry + QLatin1Char('#') + QString::number(number_));
+        if (link_.onCall)
+            link_.onCall(link_.log.last());
+    }
     void call(const QString& operation, const QString& argument = {})
     {
         record(operation + argument);

@@ -58,6 +58,9 @@ public:
     bool visibleAnswer = false;  // what visible? answers (unless failing)
     QList<WorkbookPasswords> openedWith;
     int created = 0;
+    // Runs at each call, after it is logged: lets a test look at the program
+    // at that moment.
+    std::function<void(const QString& entry)> onCall;
 };
 
 // One set of fakes, wired into Services for a given application folder.
