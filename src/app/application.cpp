@@ -28,7 +28,7 @@ void installSpanishTranslations(QApplication& app)
 
 } // namespace
 
-int runApplication(int argc, char* argv[])
+int runApplication(int argc, char* argv[], SpreadsheetLink& spreadsheets)
 {
     QApplication app(argc, argv);
     installSpanishTranslations(app);
@@ -36,7 +36,6 @@ int runApplication(int argc, char* argv[])
     QtMessageBoxes messages;
     QtMousePointer pointer;
     QtDesktopServices desktop;
-    UnavailableSpreadsheetLink spreadsheets;
     const QString applicationFolder = QCoreApplication::applicationDirPath();
     const Services services{applicationFolder, messages, pointer, desktop, spreadsheets,
                             readWorkbookPasswords(applicationFolder)};

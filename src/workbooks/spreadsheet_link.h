@@ -50,10 +50,4 @@ public:
     virtual std::unique_ptr<SpreadsheetApplication> create() = 0;
 };
 
-// The link of a desktop without a spreadsheet application: every creation fails.
-class UnavailableSpreadsheetLink : public SpreadsheetLink {
-public:
-    std::unique_ptr<SpreadsheetApplication> create() override;
-};
-
 } // namespace tarbo
