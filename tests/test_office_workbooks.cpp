@@ -4,10 +4,12 @@
 #include "office_probe.h"
 #include "platform/office/office_link.h"
 #include "platform/office/workbook_writer.h"
+#include "support/test_installation.h"
 #include "workbooks/workbook_password.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +40,7 @@ private slots:
     void createGivesAHiddenApplication();
     void openShowsTheWorkbookEditableUnderTheCaption();
     void openingTheSameWorkbookAgainKeepsOneWindow();
+    void theSampleWorkbooksOpenEditableWithTheInstallationPassword();
     void showCommandBarShowsTheToolbar_data();
     void showCommandBarShowsTheToolbar();
     void showCommandBarRefusesAnUnknownBar();
@@ -67,6 +70,11 @@ void OfficeWorkbooksTest::initTestCase()
     // The office keeps its profile in the home folder: this file gets a new one.
     qputenv("HOME", QFile::encodeName(home_.path()));
     qunsetenv("XDG_CONFIG_HOME");
+    // The profile is made before the link starts the office: the first start
+    // on a new profile does one-time work and may restart the office.
+    QProcess profile;
+    profile.start(defaultOfficeProgram(), {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
+    QVERIFY(profile.waitForFinished(60000));
 
     QFile settings(installation_.filePath(QStringLiteral("tarbo.ini")));
     QVERIFY(settings.open(QIODevice::WriteOnly));
@@ -125,6 +133,17 @@ void OfficeWorkbooksTest::openingTheSameWorkbookAgainKeepsOneWindow()
 
     QCOMPARE(probe_->documentsOf(workbook(kFirst)), 1);
     QCOMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+}
+
+void OfficeWorkbooksTest::theSampleWorkbooksOpenEditableWithTheInstallationPassword()
+{
+    const QString sample = sampleInstallation() + QStringLiteral("/Excel/1000UNID.xls");
+    const std::unique_ptr<SpreadsheetApplication> application = link_->create();
+
+    application->openWorkbook(sample, readWorkbookPasswords(sampleInstallation()));
+
+    QVERIFY(!probe_->isReadOnly(sample));
+    probe_->closeAsUser(sample);
 }
 
 void OfficeWorkbooksTest::showCommandBarShowsTheToolbar_data()

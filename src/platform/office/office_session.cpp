@@ -3,7 +3,6 @@
 #include "platform/office/uno_support.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
-#include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
@@ -63,6 +62,9 @@ const QString kNoAnswer = QStringLiteral("LibreOffice no responde.");
 Reference<uno::XComponentContext> localContext()
 {
     static const Reference<uno::XComponentContext> context = [] {
+        // The bridge writes to the office's pipe: an office that died must
+        // fail the call, not end this program with SIGPIPE.
+        signal(SIGPIPE, SIG_IGN);
         if (!qEnvironmentVariableIsSet("URE_BOOTSTRAP"))
             qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" TARBO_OFFICE_PROGRAM "/fundamentalrc");
         return guarded(QStringLiteral("No se ha podido preparar la conexión con LibreOffice."),
@@ -71,17 +73,18 @@ Reference<uno::XComponentContext> localContext()
     return context;
 }
 
-// The office's context when an office answers on the pipe, nothing otherwise.
+// The office's context when an office answers on the pipe, nothing
+// otherwise. A pipe left by an office that died, or one that is ending,
+// fails in other ways than refusing the connection: all mean no answer yet.
 Reference<uno::XComponentContext> resolveOffice()
 {
+    const Reference<uno::XComponentContext> local = localContext();
     const OUString url = "uno:pipe,name=" + toOUString(officePipeName()) + ";urp;StarOffice.ComponentContext";
-    return guarded(kNoAnswer, [&]() -> Reference<uno::XComponentContext> {
-        try {
-            return {bridge::UnoUrlResolver::create(localContext())->resolve(url), uno::UNO_QUERY_THROW};
-        } catch (const connection::NoConnectException&) {
-            return {};
-        }
-    });
+    try {
+        return {bridge::UnoUrlResolver::create(local)->resolve(url), uno::UNO_QUERY_THROW};
+    } catch (const uno::Exception&) {
+        return {};
+    }
 }
 
 bool processRuns(pid_t process)

@@ -58,13 +58,22 @@ ProtectedWorkbookWriter::ProtectedWorkbookWriter(const OfficeLaunch& launch)
 {
 }
 
-ProtectedWorkbookWriter::~ProtectedWorkbookWriter() = default;
+ProtectedWorkbookWriter::~ProtectedWorkbookWriter()
+{
+    if (!session_)
+        return;
+    try {
+        session_->endOfficeIfIdle();
+    } catch (const SpreadsheetError&) {
+        // Gone already.
+    }
+}
 
 void ProtectedWorkbookWriter::write(const QString& path, const QList<QStringList>& rows, const QString& password)
 {
-    const std::shared_ptr<office::OfficeSession> session = connector_->session();
+    session_ = connector_->session();
     office::guarded(QStringLiteral("No se ha podido escribir el libro %1.").arg(path), [&] {
-        const Reference<lang::XComponent> document = session->desktop()->loadComponentFromURL(
+        const Reference<lang::XComponent> document = session_->desktop()->loadComponentFromURL(
             "private:factory/scalc", "_blank", 0, office::properties({property("Hidden", uno::Any(true))}));
         fillFirstSheet(document, rows);
         Reference<frame::XStorable>(document, uno::UNO_QUERY_THROW)

@@ -10,7 +10,10 @@
 
 namespace tarbo {
 
-namespace office { class OfficeConnector; }
+namespace office {
+class OfficeConnector;
+class OfficeSession;
+} // namespace office
 
 // Writes .xls workbooks protected by one password, both to open and to
 // modify, through the office: the installation's sample workbooks and the
@@ -18,6 +21,7 @@ namespace office { class OfficeConnector; }
 class ProtectedWorkbookWriter {
 public:
     explicit ProtectedWorkbookWriter(const OfficeLaunch& launch = {});
+    // Ends the office when the writer started it.
     ~ProtectedWorkbookWriter();
 
     // One row of the first sheet per list, one cell per text from column A.
@@ -25,6 +29,7 @@ public:
 
 private:
     std::unique_ptr<office::OfficeConnector> connector_;
+    std::shared_ptr<office::OfficeSession> session_;
 };
 
 } // namespace tarbo
