@@ -37,14 +37,6 @@ QList<Reference<frame::XModel>> documentsFrom(const Reference<frame::XDesktop2>&
     return found;
 }
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 Reference<frame::XModel> theDocument(const Reference<frame::XDesktop2>& desktop, const QString& path)
 {
     const QList<Reference<frame::XModel>> found = documentsFrom(desktop, path);
@@ -101,32 +93,6 @@ void OfficeProbe::forgetChanges(const QString& path) const
 void OfficeProbe::closeAsUser(const QString& path) const
 {
     Reference<util::XCloseable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->close(true);
-}
-
-QStringList visibleWindowTitles()
-{
-    QStringList titles;
-    const QString windows = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "."});
-    for (const QString& window : windows.split('\n', Qt::SkipEmptyParts))
-        titles.append(run(QStringLiteral("xdotool"), {"getwindowname", window}).trimmed());
-    return titles;
-}
-
-QList<pid_t> officeProcesses(const QString& home)
-{
-    const QByteArray profileHome = "HOME=" + QFile::encodeName(home);
-    QList<pid_t> found;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isProcess = false;
-        const pid_t process = entry.toInt(&isProcess);
-        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
-        if (!isProcess || !command.open(QIODevice::ReadOnly) || !environment.open(QIODevice::ReadOnly))
-            continue;
-        if (command.readAll().contains("soffice") && environment.readAll().split('\0').contains(profileHome))
-            found.append(process);
-    }
-    return found;
 }
 
 DialogAnswer::DialogAnswer(const QString& titlePattern, const QString& key)

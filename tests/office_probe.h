@@ -3,6 +3,8 @@
 // What the office tests see from outside the link: the office's documents as
 // the user would meet them, its windows on the X server, and its processes.
 
+#include "support/x_desktop.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -34,11 +36,6 @@ private:
     std::unique_ptr<office::OfficeConnector> connector_;
 };
 
-// Titles of the top-level windows on screen.
-QStringList visibleWindowTitles();
-
-// The office processes whose user profile lies under `home`.
-QList<pid_t> officeProcesses(const QString& home);
 
 // Starts an answer to the next dialog whose title matches `titlePattern` (a
 // regular expression; the office's save question): once it shows, presses

@@ -1,47 +1,45 @@
 #include "app/texts.h"
-#include "app/twips.h"
 
-#include "support/test_installation.h"
+#include "support/installed_program.h"
 #include "support/x_desktop.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tarbo;
 using namespace tarbo::test;
 
-// The real program on the sample installation, in real windows.
+// The real program on a copy of the sample installation, in real windows,
+// with the real office.
 class ProgramStartTest : public QObject {
     Q_OBJECT
 private slots:
+    void init();
     void cleanup();
     void splashThenMessageThenMainWindowInTheCorner();
+    void topicCommandFromTheKeyboardOpensItsWorkbookInCalc();
 
 private:
-    QTemporaryDir home_;
-    QProcess program_;
+    // From the splash, through the message, to the main window.
+    void reachMainWindow();
+
+    std::unique_ptr<InstalledProgram> program_;
 };
+
+void ProgramStartTest::init()
+{
+    program_ = std::make_unique<InstalledProgram>();
+    QVERIFY(program_->start());
+}
 
 void ProgramStartTest::cleanup()
 {
-    program_.kill();
-    program_.waitForFinished(5000);
+    program_.reset();
 }
 
-void ProgramStartTest::splashThenMessageThenMainWindowInTheCorner()
+void ProgramStartTest::reachMainWindow()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home_.path());
-    program_.setProcessEnvironment(environment);
-    program_.start(sampleInstallation() + "/tarbo");
-    QVERIFY(program_.waitForStarted());
-
-    // The splash (its caption is never shown) hands over on Aceptar.
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("Form1"), 10000);
-    const XWindow splash = *visibleWindow("Form1");
-    const QPoint aceptar = splash.geometry.topLeft() + twipsRect(5280, 3240, 1095, 375).center();
-    QProcess::execute("xdotool", {"mousemove", QString::number(aceptar.x()), QString::number(aceptar.y()), "click", "1"});
+    QVERIFY(program_->clickSplashAceptar());
 
     // The message about corporate editions comes while the splash is on screen.
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO Ed. Corporativas"), 10000);
@@ -49,11 +47,27 @@ void ProgramStartTest::splashThenMessageThenMainWindowInTheCorner()
     QVERIFY(!visibleWindow(texts::kMainWindowTitle));
     typeKeys(*visibleWindow("TARBO Ed. Corporativas"), {"Return"});
 
+    // Load starts the office before the main window shows.
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(texts::kMainWindowTitle), 60000);
-    QCOMPARE(visibleWindow(texts::kMainWindowTitle)->geometry.topLeft(), QPoint(0, 0));
     QTRY_VERIFY(!visibleWindow("Form1"));
     QVERIFY(!visibleWindow("TARBO Ed. Corporativas"));
-    QCOMPARE(program_.state(), QProcess::Running);
+}
+
+void ProgramStartTest::splashThenMessageThenMainWindowInTheCorner()
+{
+    reachMainWindow();
+    QCOMPARE(visibleWindow(texts::kMainWindowTitle)->geometry.topLeft(), QPoint(0, 0));
+    QVERIFY(program_->running());
+}
+
+void ProgramStartTest::topicCommandFromTheKeyboardOpensItsWorkbookInCalc()
+{
+    reachMainWindow();
+    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO - 1000UNID.xls"), 60000);
+    // Opened without any question: no other window came up.
+    QCOMPARE(visibleWindowTitles().size(), 2);
+    QVERIFY(program_->running());
 }
 
 QTEST_MAIN(ProgramStartTest)

@@ -1,5 +1,7 @@
 #include "support/x_desktop.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -32,7 +34,7 @@ QRect geometryOf(const QString& id)
 QList<XWindow> visibleWindows()
 {
     QList<XWindow> windows;
-    for (const QString& id : xdotool({"search", "--onlyvisible", "--name", "."}).split('\n', Qt::SkipEmptyParts))
+    for (const QString& id : xdotool({"search", "--maxdepth", "1", "--onlyvisible", "--name", "."}).split('\n', Qt::SkipEmptyParts))
         windows.append({id, xdotool({"getwindowname", id}).trimmed(), geometryOf(id)});
     return windows;
 }
@@ -58,6 +60,23 @@ void typeKeys(const XWindow& window, const QStringList& keys)
 {
     xdotool(QStringList{"windowfocus", "--sync", window.id});
     xdotool(QStringList{"key", "--delay", "150"} + keys);
+}
+
+QList<pid_t> officeProcesses(const QString& home)
+{
+    const QByteArray profileHome = "HOME=" + QFile::encodeName(home);
+    QList<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isProcess = false;
+        const pid_t process = entry.toInt(&isProcess);
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
+        if (!isProcess || !command.open(QIODevice::ReadOnly) || !environment.open(QIODevice::ReadOnly))
+            continue;
+        if (command.readAll().contains("soffice") && environment.readAll().split('\0').contains(profileHome))
+            found.append(process);
+    }
+    return found;
 }
 
 } // namespace tarbo::test

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "support/x_desktop.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace tarbo::test {
+
+// The real program, run from its own copy of the sample installation and
+// with a home folder of its own, so that the office it starts has a fresh
+// profile. Whatever is left running is ended with it.
+class InstalledProgram {
+public:
+    InstalledProgram();
+    ~InstalledProgram();
+
+    bool start();
+    QString path(const QString& relativePath) const { return installation_.path() + relativePath; }
+    bool running() const { return program_.state() == QProcess::Running; }
+    // Clicks Aceptar on the splash, once the splash is on screen.
+    bool clickSplashAceptar() const;
+
+private:
+    QTemporaryDir installation_;
+    QTemporaryDir home_;
+    QProcess program_;
+};
+
+} // namespace tarbo::test
