@@ -3,6 +3,7 @@
 #include "index/catalogue.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QStyle>
 
@@ -36,6 +37,9 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
     setColumnCount(1);
     setRootIsDecorated(true);
     setIconSize(QSize(16, 16));
+    // Long captions scroll sideways instead of being cut short.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     connect(this, &QTreeWidget::currentItemChanged, this, &TreeView::onCurrentItemChanged);
     connect(this, &QTreeWidget::itemClicked, this, &TreeView::onItemClicked);
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
