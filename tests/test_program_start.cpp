@@ -17,6 +17,7 @@ private slots:
     void cleanup();
     void splashThenMessageThenMainWindowInTheCorner();
     void topicCommandFromTheKeyboardOpensItsWorkbookInCalc();
+    void salirEndsTheProgramAndTheOfficeItStarted();
 
 private:
     // From the splash, through the message, to the main window.
@@ -68,6 +69,21 @@ void ProgramStartTest::topicCommandFromTheKeyboardOpensItsWorkbookInCalc()
     // Opened without any question: no other window came up.
     QCOMPARE(visibleWindowTitles().size(), 2);
     QVERIFY(program_->running());
+}
+
+void ProgramStartTest::salirEndsTheProgramAndTheOfficeItStarted()
+{
+    reachMainWindow();
+    QVERIFY(program_->officeRunning());
+    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO - 1000UNID.xls"), 60000);
+
+    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+a", "s"});
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("SALIR"), 10000);
+    typeKeys(*visibleWindow("SALIR"), {"Return"});
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->officeRunning(), 15000);
+    QVERIFY(visibleWindowTitles().isEmpty());
 }
 
 QTEST_MAIN(ProgramStartTest)

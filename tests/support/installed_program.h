@@ -18,6 +18,7 @@ public:
     bool start();
     QString path(const QString& relativePath) const { return installation_.path() + relativePath; }
     bool running() const { return program_.state() == QProcess::Running; }
+    bool officeRunning() const { return !officeProcesses(home_.path()).isEmpty(); }
     // Clicks Aceptar on the splash, once the splash is on screen.
     bool clickSplashAceptar() const;
 
