@@ -17,17 +17,8 @@ unset XDG_CONFIG_HOME
 mkdir -p "$HOME"
 
 if [ -z "${DISPLAY:-}" ]; then
-    for n in $(seq 90 140); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-    done
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-    for _ in $(seq 50); do
-        [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-        sleep 0.1
-    done
-    export DISPLAY="$display"
+    . "$root/scripts/private_display.sh"
+    start_private_display
 fi
 
 [ -d "$HOME/.config/libreoffice" ] || timeout 120 soffice --headless --terminate_after_init >/dev/null 2>&1 || true
