@@ -3,30 +3,14 @@
 #include "app/main_window.h"
 #include "app/services.h"
 #include "app/splash_window.h"
+#include "platform/translations.h"
 #include "workbooks/workbook_password.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <memory>
 
 namespace tarbo {
-
-namespace {
-
-// Qt's own Spanish texts, so that standard buttons read "Aceptar" and "Cancelar".
-void installSpanishTranslations(QApplication& app)
-{
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(translator);
-    }
-}
-
-} // namespace
 
 int runApplication(int argc, char* argv[], SpreadsheetLink& spreadsheets)
 {
