@@ -8,7 +8,6 @@
 #include "index/catalogue.h"
 #include "index/descriptions.h"
 #include "index/topic_tree.h"
-#include "platform/pictures.h"
 #include "tools/corporate_editions.h"
 #include "workbooks/open_procedure.h"
 #include "workbooks/spreadsheet_exit.h"
@@ -24,8 +23,6 @@ namespace tarbo {
 
 namespace {
 
-const QString kPictureFile = QStringLiteral("/Imagenes/EstructuraA.jpg");
-const QString kCursorFile = QStringLiteral("/Imagenes/H_point.cur");
 
 // The client area below the menu bar, laid out for an 800 x 600 screen.
 constexpr QSize kClientSize(px(11820), px(8100));
@@ -204,9 +201,8 @@ void MainWindow::Form_Load()
     File1->hide();
 
     loadWindowIcon(this, services_);
-    setPicture(imgfondo, loadPicture(services_.dataPath(kPictureFile)));
-    if (const auto cursor = loadCursor(services_.dataPath(kCursorFile)))
-        cmdaceptar->setCursor(*cursor);
+    loadStructurePicture(imgfondo, services_);
+    loadPointingCursor(cmdaceptar, services_);
     move(0, 0);
 
     preStartSpreadsheet();

@@ -3,7 +3,6 @@
 #include "app/maker.h"
 #include "app/twips.h"
 #include "app/window_parts.h"
-#include "platform/pictures.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -96,9 +95,8 @@ void SplashWindow::buildFooter()
 void SplashWindow::load()
 {
     loadWindowIcon(this, services_);
-    if (const auto cursor = loadCursor(services_.dataPath(QStringLiteral("/Imagenes/H_point.cur"))))
-        cmdindice_->setCursor(*cursor);
-    setPicture(imgFondo_, loadPicture(services_.dataPath(QStringLiteral("/Imagenes/EstructuraA.jpg"))));
+    loadPointingCursor(cmdindice_, services_);
+    loadStructurePicture(imgFondo_, services_);
     centreIfNormal(this, services_);
 }
 

@@ -164,6 +164,17 @@ void loadWindowIcon(QWidget* window, const Services& services)
         window->setWindowIcon(*icon);
 }
 
+void loadPointingCursor(QWidget* button, const Services& services)
+{
+    if (const auto cursor = loadCursor(services.dataPath(QStringLiteral("/Imagenes/H_point.cur"))))
+        button->setCursor(*cursor);
+}
+
+void loadStructurePicture(QLabel* image, const Services& services)
+{
+    setPicture(image, loadPicture(services.dataPath(QStringLiteral("/Imagenes/EstructuraA.jpg"))));
+}
+
 void centreIfNormal(QWidget* window, const Services& services)
 {
     if (window->windowState() == Qt::WindowNoState)

@@ -114,6 +114,12 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 // the installation (a missing file leaves the toolkit's own).
 void loadWindowIcon(QWidget* window, const Services& services);
 
+// Gives a button the installation's pointing-hand cursor.
+void loadPointingCursor(QWidget* button, const Services& services);
+
+// Shows the installation's picture of a structure in an image box.
+void loadStructurePicture(QLabel* image, const Services& services);
+
 // Moves a window to the middle of the screen; a minimised or maximised
 // window is left where it is.
 void centreIfNormal(QWidget* window, const Services& services);
