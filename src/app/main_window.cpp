@@ -23,7 +23,6 @@ namespace tarbo {
 
 namespace {
 
-
 // The client area below the menu bar, laid out for an 800 x 600 screen.
 constexpr QSize kClientSize(px(11820), px(8100));
 const QColor kFormGrey(192, 192, 192);
@@ -166,20 +165,21 @@ void MainWindow::buildMenus()
 
 void MainWindow::menuCommand_Click(const MenuRow& row)
 {
-    const QString name = row.objectName();
-    if (row.isTopicCommand()) {
+    // The window's own commands; every other command opens a workbook.
+    using Handler = void (MainWindow::*)();
+    static const QHash<QString, Handler> handlers{
+        {QStringLiteral("mnuArchivoSalir"), &MainWindow::mnuArchivoSalir_Click},
+        {QStringLiteral("mnuEdicion"), &MainWindow::mnuEdicion_Click},
+        {QStringLiteral("mnuCorporativas"), &MainWindow::mnuCorporativas_Click},
+        {QStringLiteral("mnuCerrar"), &MainWindow::mnuCerrar_Click},
+    };
+    if (const Handler handler = handlers.value(row.objectName())) {
+        (this->*handler)();
+    } else if (row.isTopicCommand()) {
         if (const std::optional<QString> workbook = workbookOfKey(QString::fromUtf8(row.topicKey)))
             OpenProcedure(services_, ExcelObj_).openTolerating(*workbook);
-    } else if (name == kVersionsCommandName) {
+    } else if (row.objectName() == kVersionsCommandName) {
         OpenProcedure(services_, ExcelObj_).openTolerating(workbookPath(kVersionsWorkbook));
-    } else if (name == QLatin1String("mnuArchivoSalir")) {
-        mnuArchivoSalir_Click();
-    } else if (name == QLatin1String("mnuEdicion")) {
-        mnuEdicion_Click();
-    } else if (name == QLatin1String("mnuCorporativas")) {
-        mnuCorporativas_Click();
-    } else if (name == QLatin1String("mnuCerrar")) {
-        mnuCerrar_Click();
     }
 }
 
