@@ -217,9 +217,7 @@ void FarewellWindowTest::withoutIcon()
     QFETCH(bool, emptyFile);
 
     TestInstallation installation;
-    QDir(installation.path(QStringLiteral("/Imagenes"))).removeRecursively();
-    if (emptyFile)
-        installation.addFile(QStringLiteral("/Imagenes/Tarbo32.ico"));
+    installation.spoilPictures(emptyFile);
     FakePlatform platform(installation.folder());
     FarewellWindow farewell(platform.services);
 

@@ -58,6 +58,7 @@ private slots:
     void loadPreStartsThenReplacesTheSpreadsheet();
     void loadGoesOnWithoutASpreadsheet_data();
     void loadGoesOnWithoutASpreadsheet();
+    void loadGoesOnWithoutPictures_data();
     void loadGoesOnWithoutPictures();
     void windowIsLaidOutInTheTopLeftCorner();
     void indexViewComesBackAsItWasLeft();
@@ -223,10 +224,18 @@ void MainWindowTest::loadGoesOnWithoutASpreadsheet()
     QCOMPARE(window.findChild<TreeView*>("TreeView1")->topLevelItemCount(), 6);
 }
 
+void MainWindowTest::loadGoesOnWithoutPictures_data()
+{
+    QTest::addColumn<bool>("emptyFiles");
+    QTest::newRow("files missing") << false;
+    QTest::newRow("files empty") << true;
+}
+
 void MainWindowTest::loadGoesOnWithoutPictures()
 {
+    QFETCH(bool, emptyFiles);
     TestInstallation installation;
-    QDir(installation.path("/Imagenes")).removeRecursively();
+    installation.spoilPictures(emptyFiles);
     FakePlatform platform(installation.folder());
     MainWindow window(platform.services);
     QVERIFY(window.windowIcon().isNull());

@@ -294,10 +294,7 @@ void SplashWindowTest::withoutPictures()
     QFETCH(bool, emptyFiles);
 
     TestInstallation installation;
-    QDir(installation.path(QStringLiteral("/Imagenes"))).removeRecursively();
-    if (emptyFiles)
-        for (const char* name : {"/Imagenes/Tarbo32.ico", "/Imagenes/H_point.cur", "/Imagenes/EstructuraA.jpg"})
-            installation.addFile(QString::fromLatin1(name));
+    installation.spoilPictures(emptyFiles);
     FakePlatform platform(installation.folder());
     int handOvers = 0;
     QPointer<SplashWindow> splash = new SplashWindow(platform.services, [&] { ++handOvers; });

@@ -26,6 +26,17 @@ void TestInstallation::addFolder(const QString& relativePath) const
     QDir().mkpath(path(relativePath));
 }
 
+void TestInstallation::spoilPictures(bool leaveEmptyFiles) const
+{
+    QDir pictures(path(QStringLiteral("/Imagenes")));
+    const QStringList names = pictures.entryList(QDir::Files);
+    pictures.removeRecursively();
+    if (!leaveEmptyFiles)
+        return;
+    for (const QString& name : names)
+        addFile(QStringLiteral("/Imagenes/") + name);
+}
+
 QString sampleInstallation()
 {
     return QStringLiteral(TARBO_SAMPLE_INSTALLATION);

@@ -15,6 +15,8 @@ public:
     // Creates an empty file (and its folders) at a relative path.
     void addFile(const QString& relativePath) const;
     void addFolder(const QString& relativePath) const;
+    // Takes the pictures away, or leaves empty files in their place.
+    void spoilPictures(bool leaveEmptyFiles) const;
 
 private:
     QTemporaryDir dir_;
