@@ -32,18 +32,11 @@ FarewellWindow::FarewellWindow(const Services& services, QWidget* parent)
     setWindowTitle(QStringLiteral("TARBO"));
     setFixedSize(twipsRect(0, 0, 3870, 1605).size());
     setFont(dialogFont());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    setBackground(this, QColor(192, 192, 192));
 
     buildObjects();
 
-    // Enabled in the window's definition: it counts from the window's load.
-    Timer1_ = new QTimer(this);
-    Timer1_->setObjectName(QStringLiteral("Timer1"));
-    Timer1_->setInterval(1600);
-    Timer1_->start();
+    Timer1_ = makeTimer(this, QStringLiteral("Timer1"), 1600);
     connect(Timer1_, &QTimer::timeout, this, &FarewellWindow::Timer1_Timer);
 
     load();

@@ -28,15 +28,6 @@ constexpr QSize kClientSize(px(11820), px(8100));
 const QColor kFormGrey(192, 192, 192);
 const QColor kPanelLilac(192, 192, 255);
 
-void setBackground(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Button, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 // Every theme and chapter: collapsing any of them blanks the panel.
 bool isThemeOrChapter(const QString& key)
 {

@@ -26,20 +26,13 @@ SplashWindow::SplashWindow(const Services& services, std::function<void()> showM
     setWindowTitle(QStringLiteral("Form1"));
     setFixedSize(twipsRect(0, 0, 6615, 4455).size());
     setFont(dialogFont());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    setBackground(this, QColor(192, 192, 192));
 
     buildHeader();
     buildBody();
     buildFooter();
 
-    // Enabled in the window's definition: it counts from the window's load.
-    Timer1_ = new QTimer(this);
-    Timer1_->setObjectName(QStringLiteral("Timer1"));
-    Timer1_->setInterval(15000);
-    Timer1_->start();
+    Timer1_ = makeTimer(this, QStringLiteral("Timer1"), 15000);
 
     connect(cmdindice_, &QPushButton::clicked, this, &SplashWindow::cmdindice_Click);
     connect(Timer1_, &QTimer::timeout, this, &SplashWindow::Timer1_Timer);

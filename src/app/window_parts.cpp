@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 namespace tarbo {
 
@@ -162,6 +163,24 @@ void loadWindowIcon(QWidget* window, const Services& services)
 {
     if (const auto icon = loadIcon(services.dataPath(QStringLiteral("/Imagenes/Tarbo32.ico"))))
         window->setWindowIcon(*icon);
+}
+
+void setBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QTimer* makeTimer(QObject* parent, const QString& name, int intervalMs)
+{
+    auto* timer = new QTimer(parent);
+    timer->setObjectName(name);
+    timer->setInterval(intervalMs);
+    timer->start();
+    return timer;
 }
 
 void loadPointingCursor(QWidget* button, const Services& services)

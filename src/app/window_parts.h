@@ -14,6 +14,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace tarbo {
 
@@ -113,6 +114,13 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 // What every window does first at its load: takes the handbook's icon from
 // the installation (a missing file leaves the toolkit's own).
 void loadWindowIcon(QWidget* window, const Services& services);
+
+// Fills a widget's background with a colour (buttons take it too).
+void setBackground(QWidget* widget, const QColor& colour);
+
+// A timer that is enabled in the window's definition: it starts counting
+// when the window is built.
+QTimer* makeTimer(QObject* parent, const QString& name, int intervalMs);
 
 // Gives a button the installation's pointing-hand cursor.
 void loadPointingCursor(QWidget* button, const Services& services);
