@@ -3,6 +3,7 @@
 #include "app/twips.h"
 #include "app/window_parts.h"
 #include "support/fake_platform.h"
+#include "support/find_child.h"
 #include "support/test_installation.h"
 
 #include <QDir>
@@ -26,26 +27,15 @@ struct Farewell {
     }
     ~Farewell() { delete window.data(); }
 
-    template <typename T> T* child(const QString& name) const
-    {
-        T* found = window->findChild<T*>(name);
-        if (!found)
-            qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
-        return found;
-    }
+    template <typename T> T* child(const QString& name) const { return childNamed<T>(window, name); }
     QTimer* timer() const { return child<QTimer>(QStringLiteral("Timer1")); }
-    void fireTimer() const { QMetaObject::invokeMethod(timer(), "timeout"); }
+    void fireTimer() const { fire(timer()); }
     int endRequests() const { return platform.desktop.endRequests; }
 
     TestInstallation installation;
     FakePlatform platform{installation.folder()};
     QPointer<FarewellWindow> window;
 };
-
-QRect twips(int left, int top, int width, int height)
-{
-    return twipsRect(left, top, width, height);
-}
 
 } // namespace
 
@@ -81,7 +71,7 @@ void FarewellWindowTest::window()
     QCOMPARE(w->objectName(), QStringLiteral("frmFinalEsp"));
     QCOMPARE(w->windowTitle(), QStringLiteral("TARBO"));
     QVERIFY(w->isWindow());
-    QCOMPARE(w->size(), twips(0, 0, 3870, 1605).size());
+    QCOMPARE(w->size(), twipsRect(0, 0, 3870, 1605).size());
     QCOMPARE(w->minimumSize(), w->maximumSize()); // fixed border: not resizable
 
     const Qt::WindowFlags flags = w->windowFlags();
@@ -104,9 +94,9 @@ void FarewellWindowTest::labels_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("cursor");
 
-    QTest::newRow("Label1") << "Label1" << twips(480, 120, 0, 0).topLeft() << "Gracias por utilizar TARBO ..." << 15.75
+    QTest::newRow("Label1") << "Label1" << twipsRect(480, 120, 0, 0).topLeft() << "Gracias por utilizar TARBO ..." << 15.75
                             << (font::Bold | font::Italic) << int(Qt::ArrowCursor);
-    QTest::newRow("Label2") << "Label2" << twips(600, 1320, 0, 0).topLeft() << maker::kCopyright << 8.25
+    QTest::newRow("Label2") << "Label2" << twipsRect(600, 1320, 0, 0).topLeft() << maker::kCopyright << 8.25
                             << int(font::Regular) << int(Qt::WaitCursor);
 }
 
@@ -139,7 +129,7 @@ void FarewellWindowTest::greetingFitsItsBox()
 {
     Farewell farewell;
     const auto* greeting = farewell.child<QLabel>(QStringLiteral("Label1"));
-    QCOMPARE(greeting->geometry(), twips(480, 120, 3015, 735));
+    QCOMPARE(greeting->geometry(), twipsRect(480, 120, 3015, 735));
     QVERIFY(greeting->wordWrap());
     QVERIFY(greeting->heightForWidth(greeting->width()) <= greeting->height());
 
@@ -153,11 +143,11 @@ void FarewellWindowTest::bars_data()
     QTest::addColumn<QRect>("place");
     QTest::addColumn<QColor>("colour");
 
-    QTest::newRow("Shape1(0)") << "Shape1(0)" << twips(720, 960, 495, 135) << QColor(0, 0, 128);
-    QTest::newRow("Shape1(1)") << "Shape1(1)" << twips(1200, 960, 495, 135) << QColor(0, 192, 192);
-    QTest::newRow("Shape1(2)") << "Shape1(2)" << twips(1680, 960, 495, 135) << QColor(255, 255, 128);
-    QTest::newRow("Shape1(3)") << "Shape1(3)" << twips(2160, 960, 495, 135) << QColor(0, 192, 0);
-    QTest::newRow("Shape1(4)") << "Shape1(4)" << twips(2640, 960, 495, 135) << QColor(0, 128, 0);
+    QTest::newRow("Shape1(0)") << "Shape1(0)" << twipsRect(720, 960, 495, 135) << QColor(0, 0, 128);
+    QTest::newRow("Shape1(1)") << "Shape1(1)" << twipsRect(1200, 960, 495, 135) << QColor(0, 192, 192);
+    QTest::newRow("Shape1(2)") << "Shape1(2)" << twipsRect(1680, 960, 495, 135) << QColor(255, 255, 128);
+    QTest::newRow("Shape1(3)") << "Shape1(3)" << twipsRect(2160, 960, 495, 135) << QColor(0, 192, 0);
+    QTest::newRow("Shape1(4)") << "Shape1(4)" << twipsRect(2640, 960, 495, 135) << QColor(0, 128, 0);
 }
 
 void FarewellWindowTest::bars()

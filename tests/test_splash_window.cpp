@@ -4,6 +4,7 @@
 #include "app/window_parts.h"
 #include "platform/pictures.h"
 #include "support/fake_platform.h"
+#include "support/find_child.h"
 #include "support/test_installation.h"
 
 #include <QDir>
@@ -33,16 +34,10 @@ struct Splash {
     }
     ~Splash() { delete window.data(); }
 
-    template <typename T> T* child(const QString& name) const
-    {
-        T* found = window->findChild<T*>(name);
-        if (!found)
-            qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
-        return found;
-    }
+    template <typename T> T* child(const QString& name) const { return childNamed<T>(window, name); }
     QTimer* timer() const { return child<QTimer>(QStringLiteral("Timer1")); }
     QPushButton* aceptar() const { return child<QPushButton>(QStringLiteral("cmdindice")); }
-    void fireTimer() const { QMetaObject::invokeMethod(timer(), "timeout"); }
+    void fireTimer() const { fire(timer()); }
 
     TestInstallation installation;
     FakePlatform platform{installation.folder()};
@@ -51,11 +46,6 @@ struct Splash {
     bool visibleDuringHandOver = false;
     std::function<void()> whileCreatingMainWindow;
 };
-
-QRect twips(int left, int top, int width, int height)
-{
-    return twipsRect(left, top, width, height);
-}
 
 } // namespace
 
@@ -88,7 +78,7 @@ void SplashWindowTest::window()
     Splash splash;
     SplashWindow* w = splash.window;
     QCOMPARE(w->objectName(), QStringLiteral("frmEntrada"));
-    QCOMPARE(w->size(), twips(0, 0, 6615, 4455).size());
+    QCOMPARE(w->size(), twipsRect(0, 0, 6615, 4455).size());
     QCOMPARE(w->windowTitle(), QStringLiteral("Form1"));
     QVERIFY(w->windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(w->windowType(), Qt::SplashScreen); // no title bar, no taskbar entry
@@ -119,28 +109,28 @@ void SplashWindowTest::labels_data()
     const int boldItalic = font::Bold | font::Italic;
     const int left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
 
-    QTest::newRow("Label5") << "Label5" << twips(240, 120, 1335, 375) << "TARBO" << arial << 18.0 << boldItalic
+    QTest::newRow("Label5") << "Label5" << twipsRect(240, 120, 1335, 375) << "TARBO" << arial << 18.0 << boldItalic
                             << white << left << false;
-    QTest::newRow("Label1(1)") << "Label1(1)" << twips(1560, 120, 255, 255) << "®" << arial << 12.0 << boldItalic
+    QTest::newRow("Label1(1)") << "Label1(1)" << twipsRect(1560, 120, 255, 255) << "®" << arial << 12.0 << boldItalic
                                << white << left << false;
-    QTest::newRow("Label1(0)") << "Label1(0)" << twips(1800, 240, 1935, 255) << "Edición Básica" << arial << 9.75
+    QTest::newRow("Label1(0)") << "Label1(0)" << twipsRect(1800, 240, 1935, 255) << "Edición Básica" << arial << 9.75
                                << boldItalic << white << left << true;
-    QTest::newRow("Label2") << "Label2" << twips(240, 600, 3375, 255) << "Manual de Diseño y Cálculo Estructural"
+    QTest::newRow("Label2") << "Label2" << twipsRect(240, 600, 3375, 255) << "Manual de Diseño y Cálculo Estructural"
                             << arial << 8.25 << int(font::Bold) << white << left << false;
-    QTest::newRow("Label14(1)") << "Label14(1)" << twips(4440, 600, 1935, 255) << "Versión 12/02 R01" << arial
+    QTest::newRow("Label14(1)") << "Label14(1)" << twipsRect(4440, 600, 1935, 255) << "Versión 12/02 R01" << arial
                                 << 8.25 << int(font::Bold) << white << right << false;
-    QTest::newRow("lblpro") << "lblpro" << twips(5040, 1200, 975, 375) << maker::kFirmWords[0] << arial << 12.0
+    QTest::newRow("lblpro") << "lblpro" << twipsRect(5040, 1200, 975, 375) << maker::kFirmWords[0] << arial << 12.0
                             << boldItalic << blue << left << false;
-    QTest::newRow("Label7") << "Label7" << twips(5040, 1440, 975, 375) << maker::kFirmWords[1] << arial << 12.0
+    QTest::newRow("Label7") << "Label7" << twipsRect(5040, 1440, 975, 375) << maker::kFirmWords[1] << arial << 12.0
                             << boldItalic << blue << left << false;
-    QTest::newRow("Label3") << "Label3" << twips(5040, 1680, 975, 375) << maker::kFirmWords[2] << arial << 12.0
+    QTest::newRow("Label3") << "Label3" << twipsRect(5040, 1680, 975, 375) << maker::kFirmWords[2] << arial << 12.0
                             << boldItalic << blue << left << false;
-    QTest::newRow("Label11") << "Label11" << twips(3840, 2520, 2505, 255) << maker::kEmail << arial << 9.0
+    QTest::newRow("Label11") << "Label11" << twipsRect(3840, 2520, 2505, 255) << maker::kEmail << arial << 9.0
                              << int(font::Italic) << black << centre << false;
-    QTest::newRow("Label8") << "Label8" << twips(240, 3840, 6135, 255)
+    QTest::newRow("Label8") << "Label8" << twipsRect(240, 3840, 6135, 255)
                             << "Este programa está optimizado para una resolución de 800x600." << windowFont << 8.0
                             << int(font::Regular) << black << right << false;
-    QTest::newRow("Label4") << "Label4" << twips(240, 4080, 6135, 255) << maker::kCopyright << windowFont << 8.0
+    QTest::newRow("Label4") << "Label4" << twipsRect(240, 4080, 6135, 255) << maker::kCopyright << windowFont << 8.0
                             << int(font::Regular) << black << right << false;
 }
 
@@ -180,7 +170,7 @@ void SplashWindowTest::otherObjects()
 
     // The web address keeps its top left corner and takes the size of its text.
     const auto* web = splash.child<QLabel>(QStringLiteral("Label10"));
-    QCOMPARE(web->pos(), twips(4035, 2280, 0, 0).topLeft());
+    QCOMPARE(web->pos(), twipsRect(4035, 2280, 0, 0).topLeft());
     QCOMPARE(web->text(), maker::kWeb);
     QCOMPARE(web->size(), web->sizeHint());
     QCOMPARE(web->font().pointSizeF(), 9.0);
@@ -188,22 +178,22 @@ void SplashWindowTest::otherObjects()
     QVERIFY(web->alignment() & Qt::AlignHCenter);
 
     const auto* band = splash.child<FilledRectangle>(QStringLiteral("Shape1"));
-    QCOMPARE(band->geometry(), twips(0, 0, 6615, 975));
+    QCOMPARE(band->geometry(), twipsRect(0, 0, 6615, 975));
     QCOMPARE(band->fill(), QColor(0, 0, 64));
     QVERIFY(!band->outline());
 
     const auto* picture = splash.child<QLabel>(QStringLiteral("imgFondo"));
-    QCOMPARE(picture->geometry(), twips(240, 1200, 3345, 2415));
+    QCOMPARE(picture->geometry(), twipsRect(240, 1200, 3345, 2415));
     QVERIFY(picture->hasScaledContents());
     QCOMPARE(picture->frameShape(), QFrame::Box);
     QCOMPARE(picture->lineWidth(), 1);
 
     const auto* logo = splash.child<QLabel>(QStringLiteral("Image1"));
-    QCOMPARE(logo->geometry(), twips(4200, 1200, 720, 720));
+    QCOMPARE(logo->geometry(), twipsRect(4200, 1200, 720, 720));
     QCOMPARE(logo->pixmap().size(), QSize(48, 48));
 
     const auto* aceptar = splash.aceptar();
-    QCOMPARE(aceptar->geometry(), twips(5280, 3240, 1095, 375));
+    QCOMPARE(aceptar->geometry(), twipsRect(5280, 3240, 1095, 375));
     QCOMPARE(aceptar->text(), QStringLiteral("Aceptar"));
     QCOMPARE(aceptar->toolTip(), QStringLiteral("Aceptar"));
     QCOMPARE(aceptar->font().family(), QStringLiteral("Arial"));

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "support/fake_platform.h"
+#include "support/find_child.h"
 #include "support/test_installation.h"
 
 #include <QAction>
@@ -24,18 +25,9 @@ struct MainWindowFixture {
     template <typename T = QWidget>
     T* widget(const char* name) const
     {
-        T* found = window->findChild<T*>(name);
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
+        return childNamed<T>(window.get(), QString::fromUtf8(name));
     }
-    QAction* action(const char* name) const
-    {
-        QAction* found = window->menuBar()->findChild<QAction*>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no menu item %s", name);
-        return found;
-    }
+    QAction* action(const char* name) const { return childNamed<QAction>(window->menuBar(), QString::fromUtf8(name)); }
     void choose(const char* name) const { action(name)->trigger(); }
 
     TestInstallation installation;
