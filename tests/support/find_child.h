@@ -6,7 +6,6 @@
 #include <QString>
 #include <QTimer>
 
-
 namespace tarbo::test {
 
 // The child of a window with the given objectName; a test cannot go on
