@@ -274,9 +274,10 @@ void MenuBarTest::everyCommandReportsItsOwnItem()
         QCOMPARE(built.chosen.size(), 1);
         const MenuRow& row = *built.chosen.first();
         QCOMPARE(row.objectName(), item.action->objectName());
-        const QString topic = QString::fromUtf8(row.topicKey);
+        const CatalogueEntry* topicEntry = topicOfMenuCommand(row.objectName());
+        const QString topic = topicEntry ? QString::fromUtf8(topicEntry->key) : QString();
         QCOMPARE(topic, QString::fromUtf8(listed(row.objectName()).topic));
-        if (row.isTopicCommand()) {
+        if (topicEntry) {
             QVERIFY2(workbookOfKey(topic), qPrintable(topic));
             topics.insert(topic);
         }

@@ -1,7 +1,7 @@
 #include "app/application.h"
 
 #include "app/main_window.h"
-#include "app/services.h"
+#include "platform/services.h"
 #include "app/splash_window.h"
 #include "platform/translations.h"
 #include "workbooks/workbook_password.h"

@@ -3,6 +3,7 @@
 #include "app/farewell_window.h"
 #include "app/maker.h"
 #include "app/texts.h"
+#include "workbooks/workbook_texts.h"
 #include "app/twips.h"
 #include "app/window_parts.h"
 #include "index/catalogue.h"
@@ -126,6 +127,7 @@ void MainWindow::buildIndexAndPanel(QWidget* client)
     File1->setGeometry(twipsRect(120, 1920, 3495, 4080));
     File1->setPattern(QStringLiteral("*.exe"));
     File1->setPath(QDir::currentPath());
+    File1->setEnabled(false);
 
     picinfo = new QFrame(client);
     picinfo->setObjectName(QStringLiteral("picinfo"));
@@ -143,6 +145,7 @@ void MainWindow::buildIndexAndPanel(QWidget* client)
     cmdaceptar = makeButton(frainfo, QStringLiteral("cmdaceptar"), QStringLiteral("Abrir"),
                             twipsRect(6600, 5400, 1095, 375), arial(9.75), QStringLiteral("Entrar"));
     setBackground(cmdaceptar, QColor(128, 128, 128));
+    cmdaceptar->setEnabled(false); // until a topic is chosen
     connect(cmdaceptar, &QPushButton::clicked, this, &MainWindow::cmdaceptar_Click);
 }
 
@@ -166,9 +169,8 @@ void MainWindow::menuCommand_Click(const MenuRow& row)
     };
     if (const Handler handler = handlers.value(row.objectName())) {
         (this->*handler)();
-    } else if (row.isTopicCommand()) {
-        if (const std::optional<QString> workbook = workbookOfKey(QString::fromUtf8(row.topicKey)))
-            OpenProcedure(services_, ExcelObj_).openTolerating(*workbook);
+    } else if (const std::optional<QString> workbook = workbookOfMenuCommand(row.objectName())) {
+        OpenProcedure(services_, ExcelObj_).openTolerating(*workbook);
     } else if (row.objectName() == kVersionsCommandName) {
         OpenProcedure(services_, ExcelObj_).openTolerating(workbookPath(kVersionsWorkbook));
     }
@@ -181,16 +183,7 @@ bool MainWindow::probeEditions() const
 
 void MainWindow::Form_Load()
 {
-    TreeView1->hide();
-    TreeView1->setEnabled(false);
-    lblinfo->hide();
-    cmdaceptar->hide();
-    cmdaceptar->setEnabled(false);
-    picinfo->hide();
-    frainfo->hide();
-    File1->setEnabled(false);
-    File1->hide();
-
+    showView(View::Home);
     loadWindowIcon(this, services_);
     loadStructurePicture(imgfondo, services_);
     loadPointingCursor(cmdaceptar, services_);
@@ -228,9 +221,7 @@ void MainWindow::replaceSpreadsheet()
 void MainWindow::applyProbe(bool editionFound)
 {
     mnuCorporativas->setEnabled(editionFound);
-    basica_ = true;
-    corporativa_ = editionFound;
-    mnuCerrar->setEnabled(false);
+    editionFoundAtStart_ = editionFound;
     if (editionFound)
         pointFileListAtEditions();
 }
@@ -241,21 +232,35 @@ void MainWindow::pointFileListAtEditions()
     File1->setPath(services_.dataPath(kCorporateFolder));
 }
 
+// What each view shows and which Indice commands it leaves to the user. The
+// header and footer always show. Back home, File1 and Abrir keep whether they
+// were enabled, and Ediciones Corporativas is decided by whoever goes home.
+void MainWindow::showView(View view)
+{
+    const bool index = view == View::Index;
+    const bool editions = view == View::CorporateEditions;
+    for (QWidget* always : {lblTarbo, lblr, lbledicion, lblwww, lblpro, Image2})
+        always->show();
+    imgfondo->setVisible(!index);
+    TreeView1->setVisible(index);
+    TreeView1->setEnabled(index);
+    for (QWidget* panel : std::initializer_list<QWidget*>{picinfo, lblinfo, cmdaceptar, frainfo})
+        panel->setVisible(index);
+    File1->setVisible(editions);
+    if (view != View::Home)
+        File1->setEnabled(editions);
+    mnuEdicion->setEnabled(!editions);
+    if (index)
+        mnuCorporativas->setEnabled(false);
+    mnuCerrar->setEnabled(view != View::Home);
+    view_ = view;
+    if (view != View::Home)
+        listViewChosen_ = view;
+}
+
 void MainWindow::mnuEdicion_Click()
 {
-    imgfondo->hide();
-    File1->hide();
-    File1->setEnabled(false);
-    mnuCorporativas->setEnabled(false);
-    TreeView1->show();
-    TreeView1->setEnabled(true);
-    picinfo->show();
-    lblinfo->show();
-    cmdaceptar->show();
-    frainfo->show();
-    basica_ = true;
-    corporativa_ = false;
-    mnuCerrar->setEnabled(true);
+    showView(View::Index);
 }
 
 void MainWindow::mnuCorporativas_Click()
@@ -265,45 +270,22 @@ void MainWindow::mnuCorporativas_Click()
                                        MessageIcon::Information, MessageButtons::Ok});
         return;
     }
-    File1->setEnabled(true);
-    File1->show();
-    mnuEdicion->setEnabled(false);
-    showPictureSide();
-    basica_ = false;
-    corporativa_ = true;
-    mnuCerrar->setEnabled(true);
+    showView(View::CorporateEditions);
 }
 
 void MainWindow::mnuCerrar_Click()
 {
-    const bool fromIndex = !corporativa_ && basica_;
-    const bool fromEditions = !basica_ && corporativa_;
-    if (!fromIndex && !fromEditions)
+    const View from = view_;
+    if (from == View::Home)
         return;
-    showPictureSide();
-    File1->hide();
-    mnuEdicion->setEnabled(true);
-    if (fromIndex && probeEditions()) {
+    showView(View::Home);
+    if (from == View::Index && probeEditions()) {
         // An edition installed since start: list what is there now.
         pointFileListAtEditions();
         mnuCorporativas->setEnabled(true);
     }
-    if (fromEditions && File1->listCount() > 0)
+    if (from == View::CorporateEditions && File1->listCount() > 0)
         mnuCorporativas->setEnabled(true);
-    mnuCerrar->setEnabled(false);
-}
-
-// The header, the footer and the picture on show; the tree and the panel away.
-void MainWindow::showPictureSide()
-{
-    for (QWidget* always : std::initializer_list<QWidget*>{lblTarbo, lblr, lbledicion, imgfondo, lblwww, lblpro, Image2})
-        always->show();
-    TreeView1->hide();
-    TreeView1->setEnabled(false);
-    lblinfo->hide();
-    cmdaceptar->hide();
-    frainfo->hide();
-    picinfo->hide();
 }
 
 void MainWindow::TreeView1_NodeClick(QTreeWidgetItem* node)

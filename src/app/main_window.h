@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/services.h"
+#include "platform/services.h"
 #include "workbooks/menu_bar.h"
-#include "workbooks/spreadsheet_link.h"
+#include "platform/spreadsheet_link.h"
 
 #include <QMainWindow>
 
@@ -30,9 +30,20 @@ public:
     explicit MainWindow(const Services& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The three views the Indice menu switches between.
+    enum class View { Home, Index, CorporateEditions };
+    View view() const { return view_; }
+
     const QString& strClave() const { return strClave_; }
-    bool basica() const { return basica_; }
-    bool corporativa() const { return corporativa_; }
+    // The list view chosen last, as the flags the handbook's windows keep:
+    // basica for the index, corporativa for the corporate editions. Before
+    // either was chosen, basica is true and corporativa tells whether an
+    // edition was found at start. Cerrar leaves them as they are.
+    bool basica() const { return listViewChosen_ != View::CorporateEditions; }
+    bool corporativa() const
+    {
+        return listViewChosen_ == View::Home ? editionFoundAtStart_ : listViewChosen_ == View::CorporateEditions;
+    }
     SpreadsheetApplication* excelObj() const { return ExcelObj_.get(); }
 
     // Indice menu.
@@ -60,7 +71,7 @@ private:
     void applyProbe(bool editionFound);
     void pointFileListAtEditions();
     bool probeEditions() const;
-    void showPictureSide();
+    void showView(View view);
     void menuCommand_Click(const MenuRow& row);
     bool confirmLeaving();
     void showFarewell();
@@ -69,8 +80,9 @@ private:
     const Services& services_;
     std::unique_ptr<SpreadsheetApplication> ExcelObj_;
     QString strClave_;
-    bool basica_ = false;
-    bool corporativa_ = false;
+    View view_ = View::Home;
+    View listViewChosen_ = View::Home; // Home: neither list view yet
+    bool editionFoundAtStart_ = false;
     // True from the start of Salir until its question is cancelled: the close
     // that Salir itself makes must not ask again.
     bool boton_ = false;

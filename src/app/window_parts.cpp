@@ -1,7 +1,7 @@
 #include "app/window_parts.h"
 
 #include "app/maker.h"
-#include "app/services.h"
+#include "platform/services.h"
 #include "platform/pictures.h"
 
 #include <QLabel>

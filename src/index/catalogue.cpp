@@ -123,13 +123,18 @@ std::optional<QString> workbookOfKey(const QString& key)
     return workbookOf(findEntry(key));
 }
 
-std::optional<QString> workbookOfMenuCommand(const QString& commandName)
+const CatalogueEntry* topicOfMenuCommand(const QString& commandName)
 {
     for (const CatalogueEntry& entry : kCatalogue) {
         if (entry.isTopic() && commandName == QString::fromUtf8(entry.menuCommand))
-            return workbookOf(&entry);
+            return &entry;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+std::optional<QString> workbookOfMenuCommand(const QString& commandName)
+{
+    return workbookOf(topicOfMenuCommand(commandName));
 }
 
 QString workbookPath(const QString& fileName)

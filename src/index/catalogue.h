@@ -31,7 +31,9 @@ const CatalogueEntry* findEntry(const QString& key);
 // Relative path of a topic's workbook ("/Excel/1000UNID.xls"); nothing for
 // any key that is not a topic's.
 std::optional<QString> workbookOfKey(const QString& key);
-// The same workbook, reached through the topic's menu command.
+// The topic that a menu command opens; nothing for any other command.
+const CatalogueEntry* topicOfMenuCommand(const QString& commandName);
+// The same topic's workbook, reached through its menu command.
 std::optional<QString> workbookOfMenuCommand(const QString& commandName);
 
 // Relative path of a workbook file of the installation.

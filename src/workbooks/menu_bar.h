@@ -3,27 +3,21 @@
 #include <QString>
 
 #include <functional>
-#include <span>
 
 class QMenuBar;
 
 namespace tarbo {
 
 // One item of the menu bar. Depth 0 is a menu of the bar; an item followed
-// by a deeper one is a (sub)menu; a caption "-" is a separator. A topic
-// command names the topic whose workbook it opens.
+// by a deeper one is a (sub)menu; a caption "-" is a separator. Which topic
+// a command opens is the index's to say (topicOfMenuCommand).
 struct MenuRow {
     int depth;
     const char* name;
     const char* caption;
-    const char* topicKey; // empty unless a topic command
 
     QString objectName() const { return QString::fromUtf8(name); }
-    bool isTopicCommand() const { return *topicKey != '\0'; }
 };
-
-// The whole menu bar, in the order it is shown.
-std::span<const MenuRow> menuTable();
 
 // The one menu of the bar that is never shown there, only as a popup.
 inline const QString kPopupMenuName = QStringLiteral("mnuEmergente");

@@ -1,6 +1,6 @@
 #include "workbooks/open_procedure.h"
 
-#include "app/texts.h"
+#include "workbooks/workbook_texts.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/services.h"
-#include "workbooks/spreadsheet_link.h"
+#include "platform/services.h"
+#include "platform/spreadsheet_link.h"
 
 #include <memory>
 

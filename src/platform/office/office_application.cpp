@@ -26,8 +26,6 @@ using css::uno::Reference;
 
 namespace {
 
-const QString kNoAnswer = QStringLiteral("LibreOffice no responde.");
-
 QString cannotOpen(const QString& file)
 {
     return QStringLiteral("No se ha podido abrir el libro %1.").arg(file);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workbooks/spreadsheet_link.h"
+#include "platform/spreadsheet_link.h"
 
 #include <QString>
 

@@ -55,8 +55,6 @@ QString officePipeName()
 
 namespace {
 
-const QString kNoAnswer = QStringLiteral("LibreOffice no responde.");
-
 // The UNO runtime of this process, bootstrapped once from the office's own
 // installation (the libraries the program links come from there too).
 Reference<uno::XComponentContext> localContext()

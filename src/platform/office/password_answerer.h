@@ -2,7 +2,7 @@
 
 // Answers the office's password questions while one workbook loads.
 
-#include "workbooks/spreadsheet_link.h"
+#include "platform/spreadsheet_link.h"
 
 #include <com/sun/star/task/XInteractionHandler.hpp>
 #include <cppuhelper/implbase1.hxx>

@@ -2,7 +2,7 @@
 
 // Small helpers for the code that speaks UNO. Window code never includes this.
 
-#include "workbooks/spreadsheet_link.h"
+#include "platform/spreadsheet_link.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/uno/Exception.hpp>
@@ -17,6 +17,9 @@
 namespace tarbo::office {
 
 using rtl::OUString;
+
+// What a call reports when the office did not answer it.
+inline const QString kNoAnswer = QStringLiteral("LibreOffice no responde.");
 
 inline OUString toOUString(const QString& text)
 {

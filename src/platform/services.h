@@ -2,7 +2,7 @@
 
 #include "platform/desktop.h"
 #include "platform/message_boxes.h"
-#include "workbooks/spreadsheet_link.h"
+#include "platform/spreadsheet_link.h"
 
 #include <QString>
 
