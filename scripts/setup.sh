@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n
     fonts-liberation2
     libreoffice-calc libreoffice-dev
-    xvfb xauth xdotool x11-utils
+    xvfb xauth xdotool x11-utils libxcb1-dev
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "support/installed_program.h"
 #include "support/x_desktop.h"
 
+#include <QDeadlineTimer>
 #include <QtTest>
 
 using namespace tarbo;
@@ -16,6 +17,8 @@ private slots:
     void init();
     void cleanup();
     void splashThenMessageThenMainWindowInTheCorner();
+    void returnOnTheSplashHandsOver();
+    void closingTheSplashEndsTheProgram();
     void topicCommandFromTheKeyboardOpensItsWorkbookInCalc();
     void salirEndsTheProgramAndTheOfficeItStarted();
 
@@ -59,6 +62,34 @@ void ProgramStartTest::splashThenMessageThenMainWindowInTheCorner()
     reachMainWindow();
     QCOMPARE(visibleWindow(texts::kMainWindowTitle)->geometry.topLeft(), QPoint(0, 0));
     QVERIFY(program_->running());
+}
+
+// The splash has the keyboard as soon as it shows: Return, with no click
+// first, hands over.
+void ProgramStartTest::returnOnTheSplashHandsOver()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("Form1"), 10000);
+    pressKeys({"Return"});
+    // Before the splash's own fifteen seconds can be up (its timer starts
+    // after the program does): Return handed over. Timed by the clock, as
+    // QTRY counts its steps, not the time each look at the screen takes.
+    const QDeadlineTimer beforeSplashTimer(14000 - program_->sinceStart());
+    while (!visibleWindow("TARBO Ed. Corporativas") && !beforeSplashTimer.hasExpired())
+        QTest::qWait(50);
+    QVERIFY(visibleWindow("TARBO Ed. Corporativas"));
+    QVERIFY(visibleWindow("Form1"));
+    typeKeys(*visibleWindow("TARBO Ed. Corporativas"), {"Return"});
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(texts::kMainWindowTitle), 60000);
+    QTRY_VERIFY(!visibleWindow("Form1"));
+}
+
+void ProgramStartTest::closingTheSplashEndsTheProgram()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("Form1"), 10000);
+    QVERIFY(requestClose(*visibleWindow("Form1")));
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->officeRunning(), 15000);
+    QVERIFY(visibleWindowTitles().isEmpty());
 }
 
 void ProgramStartTest::topicCommandFromTheKeyboardOpensItsWorkbookInCalc()

@@ -7,6 +7,7 @@
 #include "support/find_child.h"
 #include "support/test_installation.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -64,8 +65,11 @@ private slots:
     void aceptarCursorPointsWithTheFingertip();
     void withoutPictures_data();
     void withoutPictures();
+    void takesTheKeyboardWithAceptarAsDefault();
     void handOverHappensOnce_data();
     void handOverHappensOnce();
+    void closeRequestBeforeHandOverEndsTheProgram();
+    void closeRequestWhileMainWindowIsMadeIsHeldOff();
     void mainWindowMessageComesWhileSplashIsOnScreen();
     void centringOffset_data();
     void centringOffset();
@@ -301,14 +305,30 @@ void SplashWindowTest::withoutPictures()
     QTRY_VERIFY(splash.isNull());
 }
 
+// Shown, the splash is the active window and Aceptar has the keyboard, so
+// that Return or Space answers it without a click first.
+void SplashWindowTest::takesTheKeyboardWithAceptarAsDefault()
+{
+    Splash splash;
+    splash.window->show();
+    QTRY_VERIFY(splash.window->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), splash.aceptar());
+    QVERIFY(splash.aceptar()->isDefault());
+}
+
 void SplashWindowTest::handOverHappensOnce_data()
 {
-    // Each event is "timer" (Timer1 fires) or "click" (Aceptar is clicked).
+    // Each event is "timer" (Timer1 fires), "click" (Aceptar is clicked), or
+    // a key pressed where the keyboard is ("Return", "Space").
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<QString>("duringHandOver");
 
     QTest::newRow("timer") << QStringList{"timer"} << QString();
     QTest::newRow("Aceptar") << QStringList{"click"} << QString();
+    QTest::newRow("Return") << QStringList{"Return"} << QString();
+    QTest::newRow("Space") << QStringList{"Space"} << QString();
+    QTest::newRow("Return, then the timer") << QStringList{"Return", "timer"} << QString();
+    QTest::newRow("Return again while the main window is made") << QStringList{"Return"} << "Return";
     QTest::newRow("Aceptar, then the timer") << QStringList{"click", "timer"} << QString();
     QTest::newRow("timer, then Aceptar") << QStringList{"timer", "click"} << QString();
     QTest::newRow("Aceptar clicked again while the main window is made") << QStringList{"click"} << "click";
@@ -323,13 +343,16 @@ void SplashWindowTest::handOverHappensOnce()
 
     Splash splash;
     splash.window->show();
+    QTRY_VERIFY(splash.window->isActiveWindow());
     QPointer<QTimer> timer = splash.timer();
     QPushButton* aceptar = splash.aceptar();
     const auto happen = [&](const QString& event) {
         if (event == QStringLiteral("timer"))
             splash.fireTimer();
-        else
+        else if (event == QStringLiteral("click"))
             aceptar->click();
+        else
+            QTest::keyClick(QApplication::focusWidget(), event == QStringLiteral("Return") ? Qt::Key_Return : Qt::Key_Space);
     };
     if (!duringHandOver.isEmpty())
         splash.whileCreatingMainWindow = [&] { happen(duringHandOver); };
@@ -343,6 +366,34 @@ void SplashWindowTest::handOverHappensOnce()
         QVERIFY(!timer->isActive());
     QTRY_VERIFY(splash.window.isNull()); // unloaded for good
     QVERIFY(timer.isNull());
+    QCOMPARE(splash.platform.desktop.endRequests, 0);
+}
+
+// Alt+F4 or the desktop session's end before the hand-over: nothing else of
+// the program is on screen, so the program ends instead of hiding.
+void SplashWindowTest::closeRequestBeforeHandOverEndsTheProgram()
+{
+    Splash splash;
+    splash.window->show();
+    QVERIFY(splash.window->close());
+    QCOMPARE(splash.platform.desktop.endRequests, 1);
+    QCOMPARE(splash.handOvers, 0);
+    QTRY_VERIFY(splash.window.isNull());
+}
+
+// While the main window is being made the splash stays on screen and then
+// closes by itself; the program goes on.
+void SplashWindowTest::closeRequestWhileMainWindowIsMadeIsHeldOff()
+{
+    Splash splash;
+    splash.window->show();
+    bool closedDuringHandOver = true;
+    splash.whileCreatingMainWindow = [&] { closedDuringHandOver = splash.window->close(); };
+    splash.aceptar()->click();
+    QVERIFY(!closedDuringHandOver);
+    QCOMPARE(splash.handOvers, 1);
+    QCOMPARE(splash.platform.desktop.endRequests, 0);
+    QTRY_VERIFY(splash.window.isNull());
 }
 
 void SplashWindowTest::mainWindowMessageComesWhileSplashIsOnScreen()

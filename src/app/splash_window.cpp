@@ -4,6 +4,7 @@
 #include "app/twips.h"
 #include "app/window_parts.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -69,6 +70,9 @@ void SplashWindow::buildBody()
               {.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter});
     cmdindice_ = makeButton(this, QStringLiteral("cmdindice"), QStringLiteral("Aceptar"), twipsRect(5280, 3240, 1095, 375),
                             arial(9.75), QStringLiteral("Aceptar"));
+    // The only button: Return presses it as well as Space.
+    cmdindice_->setAutoDefault(true);
+    cmdindice_->setDefault(true);
 }
 
 // The notes at the bottom and the thin frame along the borderless edges.
@@ -93,6 +97,31 @@ void SplashWindow::load()
     centreIfNormal(this, services_);
 }
 
+// A splash is not activated by the desktop by itself: it takes the keyboard,
+// so that Aceptar answers Return and Space without a click first.
+void SplashWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    activateWindow();
+    cmdindice_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Before the hand-over nothing else of the program is on screen: a request
+// to close the splash (Alt+F4, the desktop session ending) ends the program.
+// While the main window is being made the splash stays; it closes by itself
+// once that window shows.
+void SplashWindow::closeEvent(QCloseEvent* event)
+{
+    if (handedOver_) {
+        event->accept();
+    } else if (handingOver_) {
+        event->ignore();
+    } else {
+        event->accept();
+        services_.desktop.endProgram();
+    }
+}
+
 void SplashWindow::cmdindice_Click()
 {
     handOver();
@@ -108,10 +137,11 @@ void SplashWindow::Timer1_Timer()
 // deliver a click on Aceptar or the timer: the hand-over still happens once.
 void SplashWindow::handOver()
 {
-    if (handedOver_)
+    if (handingOver_)
         return;
-    handedOver_ = true;
+    handingOver_ = true;
     showMainWindow_();
+    handedOver_ = true;
     close();
 }
 

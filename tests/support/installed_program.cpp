@@ -56,6 +56,7 @@ InstalledProgram::~InstalledProgram()
 
 bool InstalledProgram::start()
 {
+    started_.start();
     program_.start();
     return program_.waitForStarted();
 }

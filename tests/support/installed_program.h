@@ -2,6 +2,7 @@
 
 #include "support/x_desktop.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -18,6 +19,8 @@ public:
     bool start();
     QString path(const QString& relativePath) const { return installation_.path() + relativePath; }
     bool running() const { return program_.state() == QProcess::Running; }
+    // Milliseconds since the program was started.
+    qint64 sinceStart() const { return started_.elapsed(); }
     bool officeRunning() const { return !officeProcesses(home_.path()).isEmpty(); }
     // Clicks Aceptar on the splash, once the splash is on screen.
     bool clickSplashAceptar() const;
@@ -26,6 +29,7 @@ private:
     QTemporaryDir installation_;
     QTemporaryDir home_;
     QProcess program_;
+    QElapsedTimer started_;
 };
 
 } // namespace tarbo::test

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include <xcb/xcb.h>
+
 namespace tarbo::test {
 
 namespace {
@@ -60,6 +62,52 @@ void typeKeys(const XWindow& window, const QStringList& keys)
 {
     xdotool(QStringList{"windowfocus", "--sync", window.id});
     xdotool(QStringList{"key", "--delay", "150"} + keys);
+}
+
+void pressKeys(const QStringList& keys)
+{
+    xdotool({"mousemove", "0", "0"});
+    xdotool(QStringList{"key", "--delay", "150"} + keys);
+}
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, qstrlen(name), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return found;
+}
+
+} // namespace
+
+bool requestClose(const XWindow& window)
+{
+    bool isNumber = false;
+    const xcb_window_t id = window.id.toUInt(&isNumber);
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (!isNumber || xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = atom(connection, "WM_PROTOCOLS");
+    message.data.data32[0] = atom(connection, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    // Checked, so that the server has taken the request before we hang up: a
+    // busy server drops what a closed connection left unread.
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_send_event_checked(connection, 0, id, XCB_EVENT_MASK_NO_EVENT,
+                                           reinterpret_cast<const char*>(&message)));
+    const bool sent = !error;
+    free(error);
+    xcb_disconnect(connection);
+    return sent;
 }
 
 QList<pid_t> officeProcesses(const QString& home)
