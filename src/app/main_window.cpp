@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/about_window.h"
 #include "app/farewell_window.h"
 #include "app/maker.h"
 #include "app/texts.h"
@@ -166,6 +167,7 @@ void MainWindow::menuCommand_Click(const MenuRow& row)
         {QStringLiteral("mnuEdicion"), &MainWindow::mnuEdicion_Click},
         {QStringLiteral("mnuCorporativas"), &MainWindow::mnuCorporativas_Click},
         {QStringLiteral("mnuCerrar"), &MainWindow::mnuCerrar_Click},
+        {QStringLiteral("mnuAyudaAcerca"), &MainWindow::mnuAyudaAcerca_Click},
     };
     if (const Handler handler = handlers.value(row.objectName())) {
         (this->*handler)();
@@ -369,6 +371,15 @@ void MainWindow::closeEvent(QCloseEvent* event)
     closeSpreadsheetAndBeep();
     services_.pointer.setDefault();
     event->accept();
+}
+
+void MainWindow::mnuAyudaAcerca_Click()
+{
+    if (!frmAcercaDeEsp)
+        frmAcercaDeEsp = new AboutWindow(services_, this);
+    frmAcercaDeEsp->show();
+    frmAcercaDeEsp->raise();
+    frmAcercaDeEsp->activateWindow();
 }
 
 } // namespace tarbo

@@ -5,6 +5,7 @@
 #include "platform/spreadsheet_link.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -15,6 +16,7 @@ class QTreeWidgetItem;
 
 namespace tarbo {
 
+class AboutWindow;
 class FileListBox;
 class ImageList;
 class TreeView;
@@ -56,6 +58,8 @@ public:
     void cmdaceptar_Click();
     // Leaving the program: Salir, or any request to close the window.
     void mnuArchivoSalir_Click();
+    // The about window, shown until Aceptar hides it or its close box unloads it.
+    void mnuAyudaAcerca_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -104,6 +108,7 @@ private:
     QAction* mnuEdicion = nullptr;
     QAction* mnuCorporativas = nullptr;
     QAction* mnuCerrar = nullptr;
+    QPointer<AboutWindow> frmAcercaDeEsp; // empty until loaded, and again once unloaded
 };
 
 } // namespace tarbo

@@ -23,6 +23,11 @@ struct Services;
 // The controls that the handbook's windows are made of, each placed at a
 // fixed pixel rectangle (see twips.h) and named with its objectName.
 
+// A small window with a fixed single border: a title bar and a close box,
+// and no minimise or maximise button.
+inline constexpr Qt::WindowFlags kFixedSingleBorder = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                      | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
 // Arial at a point size; Liberation Sans stands in for it where Arial is
 // not installed, with the same metrics.
 namespace font {
