@@ -11,6 +11,7 @@
 
 class QFrame;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTreeWidgetItem;
 
@@ -58,6 +59,11 @@ public:
     void cmdaceptar_Click();
     // Leaving the program: Salir, or any request to close the window.
     void mnuArchivoSalir_Click();
+    // Corporate editions, the calculator and the popup menu that offers it.
+    void File1_DblClick();
+    void Image2_MouseDown(Qt::MouseButton button);
+    void imgfondo_MouseDown(Qt::MouseButton button);
+    void mnuCalculadora_Click();
     // The about window, shown until Aceptar hides it or its close box unloads it.
     void mnuAyudaAcerca_Click();
 
@@ -80,6 +86,7 @@ private:
     bool confirmLeaving();
     void showFarewell();
     void closeSpreadsheetAndBeep();
+    void showPopupMenu(Qt::MouseButton button);
 
     const Services& services_;
     std::unique_ptr<SpreadsheetApplication> ExcelObj_;
@@ -108,6 +115,7 @@ private:
     QAction* mnuEdicion = nullptr;
     QAction* mnuCorporativas = nullptr;
     QAction* mnuCerrar = nullptr;
+    QMenu* mnuEmergente = nullptr;
     QPointer<AboutWindow> frmAcercaDeEsp; // empty until loaded, and again once unloaded
 };
 
