@@ -19,11 +19,18 @@ struct XWindow {
 };
 
 QList<XWindow> visibleWindows();
+// How many windows are on screen, titled or not (an open popup menu has no
+// title of its own).
+int visibleWindowCount();
 QStringList visibleWindowTitles();
 // The visible window with exactly this title, if there is one.
 std::optional<XWindow> visibleWindow(const QString& title);
 // Types keys (xdotool names: "Return", "alt+f", "u") into a window.
 void typeKeys(const XWindow& window, const QStringList& keys);
+// Types keys into whatever holds the keyboard (an open popup menu, say).
+void typeKeys(const QStringList& keys);
+// Clicks a mouse button (1 left, 2 middle, 3 right) at a point of the screen.
+void clickAt(const QPoint& point, int button);
 
 // The office processes whose user profile lies under `home`.
 QList<pid_t> officeProcesses(const QString& home);
