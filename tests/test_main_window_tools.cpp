@@ -67,7 +67,7 @@ QMenu* popupOf(const MainWindowFixture& f)
 // window system delivers it: to whatever control lies there. Gives the
 // point on the screen, where the pointer stands.
 QPoint pressAt(const MainWindowFixture& f, const QPoint& clientPoint, Qt::MouseButton button,
-             Qt::KeyboardModifiers modifiers = {})
+              Qt::KeyboardModifiers modifiers = {})
 {
     QWidget* client = f.window->centralWidget();
     const QPoint inWindow = client->mapTo(f.window.get(), clientPoint);
@@ -77,6 +77,23 @@ QPoint pressAt(const MainWindowFixture& f, const QPoint& clientPoint, Qt::MouseB
     QTest::mouseRelease(f.window->windowHandle(), button, modifiers, inWindow);
     return onScreen;
 }
+
+// The main window on screen, over an installation with its calculator, and
+// the popup opened by a right click on the picture.
+struct PopupOpen : MainWindowFixture {
+    PopupOpen()
+    {
+        installation.addFile(QStringLiteral("/CALC.EXE"));
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("the main window does not show");
+        pressAt(*this, widget("imgfondo")->geometry().center(), Qt::RightButton);
+        popup = popupOf(*this);
+        if (!QTest::qWaitForWindowExposed(popup))
+            qFatal("the popup menu does not show");
+    }
+    QMenu* popup = nullptr;
+};
 
 } // namespace
 
@@ -239,14 +256,8 @@ void MainWindowToolsTest::popupDoesNotOpenOverTheListsAndThePanel()
 
 void MainWindowToolsTest::calculadoraFromThePopupStartsTheCalculator()
 {
-    MainWindowFixture f;
-    RecordingScript(f.installation.path("/CALC.EXE"), f.installation.path("/record"));
-    f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    pressAt(f, f.widget("imgfondo")->geometry().center(), Qt::RightButton);
-    QMenu* popup = popupOf(f);
-    QVERIFY(QTest::qWaitForWindowExposed(popup));
-
+    PopupOpen f;
+    QMenu* popup = f.popup;
     QAction* calculadora = f.action("mnuCalculadora");
     QCOMPARE(calculadora->text(), QStringLiteral("&Calculadora"));
     QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(calculadora).center());
@@ -258,14 +269,8 @@ void MainWindowToolsTest::calculadoraFromThePopupStartsTheCalculator()
 
 void MainWindowToolsTest::dismissedPopupStartsNothing()
 {
-    MainWindowFixture f;
-    RecordingScript(f.installation.path("/CALC.EXE"), f.installation.path("/record"));
-    f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    pressAt(f, f.widget("imgfondo")->geometry().center(), Qt::RightButton);
-    QMenu* popup = popupOf(f);
-    QVERIFY(popup->isVisible());
-
+    PopupOpen f;
+    QMenu* popup = f.popup;
     QTest::keyClick(popup, Qt::Key_Escape);
     QTRY_VERIFY(!popup->isVisible());
     QVERIFY(f.platform.shell.started.isEmpty());
@@ -274,7 +279,7 @@ void MainWindowToolsTest::dismissedPopupStartsNothing()
 void MainWindowToolsTest::eachCalculadoraStartsOneMore()
 {
     MainWindowFixture f;
-    RecordingScript(f.installation.path("/calc.exe"), f.installation.path("/record"));
+    f.installation.addFile("/calc.exe");
     f.choose("mnuCalculadora");
     f.choose("mnuCalculadora");
     const Start calculator{f.installation.path("/calc.exe"), {}, f.installation.folder()};
@@ -285,7 +290,7 @@ void MainWindowToolsTest::eachCalculadoraStartsOneMore()
 void MainWindowToolsTest::noCalculatorIsSaid()
 {
     MainWindowFixture f;
-    RecordingScript(f.installation.path("/CALC.EXE"), f.installation.path("/record"));
+    f.installation.addFile("/CALC.EXE");
     f.platform.shell.failing = true;
     f.choose("mnuCalculadora");
     QCOMPARE(f.platform.shell.started.first().program, f.installation.path("/CALC.EXE"));
