@@ -1,10 +1,13 @@
 #include "app/texts.h"
+#include "app/twips.h"
 
 #include "support/installed_program.h"
 #include "support/x_desktop.h"
 
 #include <QDeadlineTimer>
 #include <QtTest>
+
+#include <signal.h>
 
 using namespace tarbo;
 using namespace tarbo::test;
@@ -21,6 +24,7 @@ private slots:
     void closingTheSplashEndsTheProgram();
     void topicCommandFromTheKeyboardOpensItsWorkbookInCalc();
     void salirEndsTheProgramAndTheOfficeItStarted();
+    void aboutWindowAndCalculatorThenSalir();
 
 private:
     // From the splash, through the message, to the main window.
@@ -115,6 +119,47 @@ void ProgramStartTest::salirEndsTheProgramAndTheOfficeItStarted()
     QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(!program_->officeRunning(), 15000);
     QVERIFY(visibleWindowTitles().isEmpty());
+}
+
+// The about window comes and goes, the popup of the picture starts the
+// installation's calculator, and the program still ends completely,
+// leaving the calculator running on its own.
+void ProgramStartTest::aboutWindowAndCalculatorThenSalir()
+{
+    // A calculator that writes down its process and stays a while.
+    const QString started = program_->path(QStringLiteral("/calculadora.pid"));
+    QFile calculator(program_->path(QStringLiteral("/CALC.EXE")));
+    QVERIFY(calculator.open(QIODevice::WriteOnly));
+    calculator.write("#!/bin/sh\necho $$ > '" + QFile::encodeName(started) + "'\nexec sleep 60\n");
+    calculator.close();
+    calculator.setPermissions(calculator.permissions() | QFile::ExeOwner);
+
+    reachMainWindow();
+    const XWindow main = *visibleWindow(texts::kMainWindowTitle);
+    typeKeys(main, {"alt+y", "d"});
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO"), 10000);
+    typeKeys(*visibleWindow("TARBO"), {"space"}); // Aceptar
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow("TARBO"), 10000);
+
+    // The middle of the picture, whatever the height of the menu bar.
+    const int windows = visibleWindowCount();
+    clickAt(main.geometry.topLeft() + twipsRect(3840, 1920, 7813, 5895).center(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleWindowCount(), windows + 1, 10000);
+    typeKeys({"c"});
+    const auto calculatorProcess = [&] {
+        QFile file(started);
+        return file.open(QIODevice::ReadOnly) ? pid_t(file.readAll().trimmed().toLongLong()) : pid_t(0);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(calculatorProcess() > 0, 10000);
+    const pid_t calculatorPid = calculatorProcess();
+    const auto stopCalculator = qScopeGuard([&] { kill(calculatorPid, SIGKILL); });
+
+    typeKeys(main, {"alt+a", "s"});
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("SALIR"), 10000);
+    typeKeys(*visibleWindow("SALIR"), {"Return"});
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 30000);
+    QVERIFY(visibleWindowTitles().isEmpty());
+    QCOMPARE(kill(calculatorPid, 0), 0);
 }
 
 QTEST_MAIN(ProgramStartTest)

@@ -20,8 +20,9 @@ int runApplication(int argc, char* argv[], SpreadsheetLink& spreadsheets)
     QtMessageBoxes messages;
     QtMousePointer pointer;
     QtDesktopServices desktop;
+    QtDesktopShell shell;
     const QString applicationFolder = QCoreApplication::applicationDirPath();
-    const Services services{applicationFolder, messages, pointer, desktop, spreadsheets,
+    const Services services{applicationFolder, messages, pointer, desktop, shell, spreadsheets,
                             readWorkbookPasswords(applicationFolder)};
 
     std::unique_ptr<MainWindow> mainWindow;

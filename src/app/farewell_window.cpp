@@ -14,11 +14,6 @@ namespace tarbo {
 
 namespace {
 
-// A fixed single border with a title bar and a close box, and no minimise
-// or maximise button.
-constexpr Qt::WindowFlags kFixedSingle = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
 // The row of coloured bars under the greeting, from left to right.
 const std::array<QColor, 5> kBarColours{QColor(0, 0, 128), QColor(0, 192, 192), QColor(255, 255, 128),
                                         QColor(0, 192, 0), QColor(0, 128, 0)};
@@ -26,7 +21,7 @@ const std::array<QColor, 5> kBarColours{QColor(0, 0, 128), QColor(0, 192, 192), 
 } // namespace
 
 FarewellWindow::FarewellWindow(const Services& services, QWidget* parent)
-    : QWidget(parent, kFixedSingle), services_(services)
+    : QWidget(parent, kFixedSingleBorder), services_(services)
 {
     setObjectName(QStringLiteral("frmFinalEsp"));
     setWindowTitle(QStringLiteral("TARBO"));

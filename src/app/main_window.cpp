@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/about_window.h"
 #include "app/farewell_window.h"
 #include "app/maker.h"
 #include "app/texts.h"
@@ -9,14 +10,17 @@
 #include "index/catalogue.h"
 #include "index/descriptions.h"
 #include "index/topic_tree.h"
+#include "tools/calculator.h"
 #include "tools/corporate_editions.h"
 #include "workbooks/open_procedure.h"
 #include "workbooks/spreadsheet_exit.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -77,6 +81,8 @@ void MainWindow::buildBackground(QWidget* client)
     // Takes the clicks on the bare background.
     Image2 = makeImage(client, QStringLiteral("Image2"), twipsRect(0, 0, 12120, 8415));
     imgfondo = makeImage(client, QStringLiteral("imgfondo"), twipsRect(3840, 1920, 7813, 5895), ImageBorder::FixedSingle);
+    onMouseDown(Image2, [this](Qt::MouseButton button) { Image2_MouseDown(button); });
+    onMouseDown(imgfondo, [this](Qt::MouseButton button) { imgfondo_MouseDown(button); });
 }
 
 void MainWindow::buildHeaderAndFooter(QWidget* client)
@@ -128,6 +134,7 @@ void MainWindow::buildIndexAndPanel(QWidget* client)
     File1->setPattern(QStringLiteral("*.exe"));
     File1->setPath(QDir::currentPath());
     File1->setEnabled(false);
+    connect(File1, &FileListBox::itemDoubleClicked, this, &MainWindow::File1_DblClick);
 
     picinfo = new QFrame(client);
     picinfo->setObjectName(QStringLiteral("picinfo"));
@@ -155,6 +162,7 @@ void MainWindow::buildMenus()
     mnuEdicion = menuBar()->findChild<QAction*>(QStringLiteral("mnuEdicion"));
     mnuCorporativas = menuBar()->findChild<QAction*>(QStringLiteral("mnuCorporativas"));
     mnuCerrar = menuBar()->findChild<QAction*>(QStringLiteral("mnuCerrar"));
+    mnuEmergente = menuBar()->findChild<QMenu*>(kPopupMenuName);
 }
 
 void MainWindow::menuCommand_Click(const MenuRow& row)
@@ -166,6 +174,8 @@ void MainWindow::menuCommand_Click(const MenuRow& row)
         {QStringLiteral("mnuEdicion"), &MainWindow::mnuEdicion_Click},
         {QStringLiteral("mnuCorporativas"), &MainWindow::mnuCorporativas_Click},
         {QStringLiteral("mnuCerrar"), &MainWindow::mnuCerrar_Click},
+        {QStringLiteral("mnuCalculadora"), &MainWindow::mnuCalculadora_Click},
+        {QStringLiteral("mnuAyudaAcerca"), &MainWindow::mnuAyudaAcerca_Click},
     };
     if (const Handler handler = handlers.value(row.objectName())) {
         (this->*handler)();
@@ -369,6 +379,46 @@ void MainWindow::closeEvent(QCloseEvent* event)
     closeSpreadsheetAndBeep();
     services_.pointer.setDefault();
     event->accept();
+}
+
+// The shell's answer is not read: an edition that cannot be started leaves
+// everything as it was.
+void MainWindow::File1_DblClick()
+{
+    if (const std::optional<QString> entry = File1->selectedEntry())
+        startCorporateEdition(services_, *entry);
+}
+
+void MainWindow::Image2_MouseDown(Qt::MouseButton button)
+{
+    showPopupMenu(button);
+}
+
+void MainWindow::imgfondo_MouseDown(Qt::MouseButton button)
+{
+    showPopupMenu(button);
+}
+
+void MainWindow::showPopupMenu(Qt::MouseButton button)
+{
+    if (button == Qt::RightButton)
+        mnuEmergente->popup(QCursor::pos());
+}
+
+void MainWindow::mnuCalculadora_Click()
+{
+    if (!startCalculator(services_))
+        services_.messages.show(this, {texts::kNoCalculator, texts::kNoCalculatorTitle, MessageIcon::Information,
+                                       MessageButtons::Ok});
+}
+
+void MainWindow::mnuAyudaAcerca_Click()
+{
+    if (!frmAcercaDeEsp)
+        frmAcercaDeEsp = new AboutWindow(services_, this);
+    frmAcercaDeEsp->show();
+    frmAcercaDeEsp->raise();
+    frmAcercaDeEsp->activateWindow();
 }
 
 } // namespace tarbo

@@ -5,16 +5,19 @@
 #include "platform/spreadsheet_link.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
 class QFrame;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTreeWidgetItem;
 
 namespace tarbo {
 
+class AboutWindow;
 class FileListBox;
 class ImageList;
 class TreeView;
@@ -56,6 +59,13 @@ public:
     void cmdaceptar_Click();
     // Leaving the program: Salir, or any request to close the window.
     void mnuArchivoSalir_Click();
+    // Corporate editions, the calculator and the popup menu that offers it.
+    void File1_DblClick();
+    void Image2_MouseDown(Qt::MouseButton button);
+    void imgfondo_MouseDown(Qt::MouseButton button);
+    void mnuCalculadora_Click();
+    // The about window, shown until Aceptar hides it or its close box unloads it.
+    void mnuAyudaAcerca_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,6 +86,7 @@ private:
     bool confirmLeaving();
     void showFarewell();
     void closeSpreadsheetAndBeep();
+    void showPopupMenu(Qt::MouseButton button);
 
     const Services& services_;
     std::unique_ptr<SpreadsheetApplication> ExcelObj_;
@@ -104,6 +115,8 @@ private:
     QAction* mnuEdicion = nullptr;
     QAction* mnuCorporativas = nullptr;
     QAction* mnuCerrar = nullptr;
+    QMenu* mnuEmergente = nullptr;
+    QPointer<AboutWindow> frmAcercaDeEsp; // empty until loaded, and again once unloaded
 };
 
 } // namespace tarbo

@@ -10,5 +10,9 @@ inline const QStringList kFirmWords{QStringLiteral("Estudio"), QStringLiteral("T
 inline const QString kWeb = QStringLiteral("www.tarbo.example");
 inline const QString kEmail = QStringLiteral("tarbo@tarbo.example");
 inline const QString kCopyright = QStringLiteral("© 2002 Estudio Técnico Arbor");
+// The notice on copying, as the about window shows it.
+inline const QString kCopyrightNotice =
+    QStringLiteral("Este programa está protegido por las leyes de propiedad intelectual. Queda prohibida su "
+                   "copia o distribución sin autorización del autor.");
 
 } // namespace tarbo::maker

@@ -13,6 +13,10 @@ inline const QString kCorporateListEmpty =
     QStringLiteral("No existe ninguna edición corporativa instalada en el ordenador.");
 inline const QString kCorporateListEmptyTitle = QStringLiteral("Corporativas");
 
+// Said when neither the installation's calculator nor the desktop's starts.
+inline const QString kNoCalculator = QStringLiteral("No se ha podido iniciar ninguna calculadora.");
+inline const QString kNoCalculatorTitle = QStringLiteral("Calculadora");
+
 // Asked before the program ends.
 inline const QString kConfirmExit = QStringLiteral("¿Realmente desea salir de TARBO?");
 inline const QString kConfirmExitTitle = QStringLiteral("SALIR");

@@ -5,6 +5,7 @@
 #include "platform/pictures.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -157,6 +158,35 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     button->setToolTip(toolTip);
     button->setGeometry(place);
     return button;
+}
+
+namespace {
+
+class MouseDownWatcher : public QObject {
+public:
+    MouseDownWatcher(QWidget* widget, std::function<void(Qt::MouseButton)> handler)
+        : QObject(widget), handler_(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            handler_(static_cast<QMouseEvent*>(event)->button());
+        return false;
+    }
+
+private:
+    std::function<void(Qt::MouseButton)> handler_;
+};
+
+} // namespace
+
+void onMouseDown(QWidget* widget, std::function<void(Qt::MouseButton)> handler)
+{
+    new MouseDownWatcher(widget, std::move(handler));
 }
 
 void loadWindowIcon(QWidget* window, const Services& services)

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -22,6 +23,11 @@ struct Services;
 
 // The controls that the handbook's windows are made of, each placed at a
 // fixed pixel rectangle (see twips.h) and named with its objectName.
+
+// A small window with a fixed single border: a title bar and a close box,
+// and no minimise or maximise button.
+inline constexpr Qt::WindowFlags kFixedSingleBorder = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                      | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // Arial at a point size; Liberation Sans stands in for it where Arial is
 // not installed, with the same metrics.
@@ -110,6 +116,10 @@ std::array<QLabel*, 3> makeFirmName(QWidget* parent, const std::array<QString, 3
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                         const QFont& font, const QString& toolTip);
+
+// Calls `handler` with the button each time a mouse button goes down on the
+// widget (the second press of a double click included).
+void onMouseDown(QWidget* widget, std::function<void(Qt::MouseButton)> handler);
 
 // What every window does first at its load: takes the handbook's icon from
 // the installation (a missing file leaves the toolkit's own).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/desktop_shell.h"
 #include "platform/message_boxes.h"
 #include "platform/spreadsheet_link.h"
 
@@ -15,6 +16,7 @@ struct Services {
     MessageBoxes& messages;
     MousePointer& pointer;
     DesktopServices& desktop;
+    DesktopShell& shell;
     SpreadsheetLink& spreadsheets;
     WorkbookPasswords workbookPasswords;
 

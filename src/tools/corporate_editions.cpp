@@ -1,5 +1,8 @@
 #include "tools/corporate_editions.h"
 
+#include "platform/services.h"
+#include "tools/desktop_open.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,6 +25,11 @@ bool ExisteArchivo(const QString& path)
     return !matchingFiles(wildcardPath.path(), wildcardPath.fileName()).isEmpty();
 }
 
+bool startCorporateEdition(const Services& services, const QString& entry)
+{
+    return openAsTheDesktopDoes(services.shell, services.dataPath(kCorporateFolder + QLatin1Char('/') + entry));
+}
+
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -37,6 +45,14 @@ void FileListBox::setPattern(const QString& pattern)
 {
     pattern_ = pattern;
     refresh();
+}
+
+std::optional<QString> FileListBox::selectedEntry() const
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty())
+        return std::nullopt;
+    return selected.first()->text();
 }
 
 void FileListBox::refresh()

@@ -4,7 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tarbo {
+
+struct Services;
 
 // Where corporate editions are installed, below the application folder, and
 // the names they go by.
@@ -20,6 +24,11 @@ QStringList matchingFiles(const QString& folder, const QString& pattern);
 // ordinary file. Never fails: any trouble reading the folder is a no.
 bool ExisteArchivo(const QString& path);
 
+// Starts the corporate edition listed under the name `entry`, as the desktop
+// opens a file; the name is taken exactly as listed. False when nothing could
+// be started (the file was removed since the list was read, for instance).
+bool startCorporateEdition(const Services& services, const QString& entry);
+
 // A list of the files of one folder that match a pattern, read when the
 // folder or the pattern is set.
 class FileListBox : public QListWidget {
@@ -32,6 +41,8 @@ public:
     void setPath(const QString& folder);
     void setPattern(const QString& pattern);
     int listCount() const { return count(); }
+    // The name at the selected position; nothing when no entry is selected.
+    std::optional<QString> selectedEntry() const;
 
 private:
     void refresh();

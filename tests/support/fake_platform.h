@@ -43,6 +43,33 @@ public:
     QSize screen{800, 600};
 };
 
+// A desktop shell that starts nothing: it records what it was asked to start
+// or open, and answers that it could not when `failing` is set.
+class FakeDesktopShell : public DesktopShell {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+        QString workingFolder;
+        bool operator==(const Start&) const = default;
+    };
+
+    bool startDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) override
+    {
+        started.append({program, arguments, workingFolder});
+        return !failing;
+    }
+    bool openWithDesktop(const QString& path) override
+    {
+        opened.append(path);
+        return !failing;
+    }
+
+    QList<Start> started;
+    QStringList opened;
+    bool failing = false;
+};
+
 // A spreadsheet link that writes every call into one log, as
 // "create#1", "visible?#1", "visible=true#1", "caption=TARBO#1",
 // "open=<path>#1", "commandbar=Standard#1", "quit#1", "release#1"
@@ -70,6 +97,7 @@ struct FakePlatform {
     FakeMessageBoxes messages;
     FakePointer pointer;
     FakeDesktop desktop;
+    FakeDesktopShell shell;
     FakeSpreadsheetLink spreadsheets;
     Services services;
 };

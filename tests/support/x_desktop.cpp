@@ -41,6 +41,11 @@ QList<XWindow> visibleWindows()
     return windows;
 }
 
+int visibleWindowCount()
+{
+    return int(xdotool({"search", "--maxdepth", "1", "--onlyvisible", "--class", "."}).split('\n', Qt::SkipEmptyParts).size());
+}
+
 QStringList visibleWindowTitles()
 {
     QStringList titles;
@@ -61,13 +66,23 @@ std::optional<XWindow> visibleWindow(const QString& title)
 void typeKeys(const XWindow& window, const QStringList& keys)
 {
     xdotool(QStringList{"windowfocus", "--sync", window.id});
+    typeKeys(keys);
+}
+
+void typeKeys(const QStringList& keys)
+{
     xdotool(QStringList{"key", "--delay", "150"} + keys);
+}
+
+void clickAt(const QPoint& point, int button)
+{
+    xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click", QString::number(button)});
 }
 
 void pressKeys(const QStringList& keys)
 {
     xdotool({"mousemove", "0", "0"});
-    xdotool(QStringList{"key", "--delay", "150"} + keys);
+    typeKeys(keys);
 }
 
 namespace {

@@ -19,14 +19,21 @@ struct XWindow {
 };
 
 QList<XWindow> visibleWindows();
+// How many windows are on screen, titled or not (an open popup menu has no
+// title of its own).
+int visibleWindowCount();
 QStringList visibleWindowTitles();
 // The visible window with exactly this title, if there is one.
 std::optional<XWindow> visibleWindow(const QString& title);
 // Types keys (xdotool names: "Return", "alt+f", "u") into a window.
 void typeKeys(const XWindow& window, const QStringList& keys);
-// Presses keys wherever the keyboard is, as a user who does not click first.
-// The pointer is moved to the screen's corner first: with no window manager
-// the keyboard would otherwise follow the pointer.
+// Types keys into whatever holds the keyboard (an open popup menu, say).
+void typeKeys(const QStringList& keys);
+// Clicks a mouse button (1 left, 2 middle, 3 right) at a point of the screen.
+void clickAt(const QPoint& point, int button);
+// Types keys as a user who has not clicked anywhere first: the pointer is
+// moved to the screen's corner, as with no window manager the keyboard would
+// otherwise follow it.
 void pressKeys(const QStringList& keys);
 // Asks a window to close as a window manager does (Alt+F4, the close box):
 // WM_DELETE_WINDOW through WM_PROTOCOLS.
