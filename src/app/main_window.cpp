@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/farewell_window.h"
+#include "app/find_window.h"
 #include "app/maker.h"
 #include "app/texts.h"
 #include "workbooks/workbook_texts.h"
@@ -166,6 +167,7 @@ void MainWindow::menuCommand_Click(const MenuRow& row)
         {QStringLiteral("mnuEdicion"), &MainWindow::mnuEdicion_Click},
         {QStringLiteral("mnuCorporativas"), &MainWindow::mnuCorporativas_Click},
         {QStringLiteral("mnuCerrar"), &MainWindow::mnuCerrar_Click},
+        {QStringLiteral("mnuBuscar"), &MainWindow::mnuBuscar_Click},
     };
     if (const Handler handler = handlers.value(row.objectName())) {
         (this->*handler)();
@@ -286,6 +288,30 @@ void MainWindow::mnuCerrar_Click()
     }
     if (from == View::CorporateEditions && File1->listCount() > 0)
         mnuCorporativas->setEnabled(true);
+}
+
+void MainWindow::mnuBuscar_Click()
+{
+    if (!frmBuscar) {
+        frmBuscar = new FindWindow(services_, this);
+        connect(frmBuscar, &FindWindow::topicChosen, this, &MainWindow::goToTopic);
+    }
+    frmBuscar->bringForward();
+}
+
+void MainWindow::goToTopic(const QString& key, bool openWorkbook)
+{
+    QTreeWidgetItem* node = TreeView1->node(key);
+    if (!node)
+        return;
+    mnuEdicion_Click();
+    for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
+        parent->setExpanded(true);
+    TreeView1->setCurrentItem(node);
+    TreeView1->scrollToItem(node);
+    TreeView1_NodeClick(node);
+    if (openWorkbook)
+        cmdaceptar_Click();
 }
 
 void MainWindow::TreeView1_NodeClick(QTreeWidgetItem* node)

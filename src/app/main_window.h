@@ -16,6 +16,7 @@ class QTreeWidgetItem;
 namespace tarbo {
 
 class FileListBox;
+class FindWindow;
 class ImageList;
 class TreeView;
 
@@ -50,6 +51,10 @@ public:
     void mnuEdicion_Click();
     void mnuCorporativas_Click();
     void mnuCerrar_Click();
+    void mnuBuscar_Click();
+    // Goes to a topic in the index view as a click on its node does, then,
+    // when asked, opens it as Abrir does.
+    void goToTopic(const QString& key, bool openWorkbook);
     // The index and the description panel.
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void TreeView1_Collapse(QTreeWidgetItem* node);
@@ -104,6 +109,7 @@ private:
     QAction* mnuEdicion = nullptr;
     QAction* mnuCorporativas = nullptr;
     QAction* mnuCerrar = nullptr;
+    FindWindow* frmBuscar = nullptr; // made at its first use, then shown again
 };
 
 } // namespace tarbo
