@@ -31,6 +31,7 @@ private slots:
     void ctrlEnterOpensTheTopicAsAbrirDoes();
     void ctrlEnterSaysWhyTheWorkbookDidNotOpen();
     void escClosesAndCtrlFBringsTheSameWindowBack();
+    void afterGoingCtrlFLeadsToTheNextRow();
 
 private:
     FindWindow* pressCtrlF();
@@ -171,8 +172,7 @@ void FindWindowTest::enterGoesToTheTopicAsAClickDoes()
     verifyShowing("final122");
     QVERIFY(!f_->widget("File1")->isVisible());
     QCOMPARE(f_->platform.spreadsheets.log, log); // nothing opened
-    QVERIFY(find_->isVisible());
-    QCOMPARE(QApplication::focusWidget(), field());
+    QVERIFY(!find_->isVisible());
 }
 
 void FindWindowTest::doubleClickGoesToTheRow()
@@ -189,6 +189,7 @@ void FindWindowTest::doubleClickGoesToTheRow()
     QCOMPARE(QApplication::focusWidget(), field());
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, centre);
     verifyShowing("final332");
+    QVERIFY(!find_->isVisible());
     QVERIFY(openedPaths(f_->platform.spreadsheets.log).isEmpty());
 }
 
@@ -211,7 +212,6 @@ void FindWindowTest::upAndDownKeepTheFocusInTheField()
     press(Qt::Key_Down);
     press(Qt::Key_Enter); // the keypad's
     verifyShowing("final611");
-    QCOMPARE(QApplication::focusWidget(), field());
 }
 
 void FindWindowTest::ctrlEnterOpensTheTopicAsAbrirDoes()
@@ -229,6 +229,7 @@ void FindWindowTest::ctrlEnterOpensTheTopicAsAbrirDoes()
                        "open=<folder>/Excel/4310ESCS.xls#3"},
                       f_->installation.folder()));
     QVERIFY(f_->platform.messages.shown.isEmpty());
+    QVERIFY(!find_->isVisible());
 }
 
 void FindWindowTest::ctrlEnterSaysWhyTheWorkbookDidNotOpen()
@@ -268,6 +269,28 @@ void FindWindowTest::escClosesAndCtrlFBringsTheSameWindowBack()
     QTRY_VERIFY(first->isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), field());
     QCOMPARE(f_->window->findChildren<FindWindow*>().size(), 1);
+}
+
+// The window closes for the topic it went to; shown again it holds the same
+// words and rows, on the row chosen.
+void FindWindowTest::afterGoingCtrlFLeadsToTheNextRow()
+{
+    FindWindow* first = pressCtrlF();
+    QVERIFY(first);
+    type("torn");
+    press(Qt::Key_Return);
+    verifyShowing("final521");
+
+    f_->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f_->window.get()));
+    QCOMPARE(pressCtrlF(), first);
+    QCOMPARE(field()->selectedText(), QString("torn"));
+    QCOMPARE(list()->count(), 4);
+    QCOMPARE(list()->currentRow(), 0);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    verifyShowing("final611");
+    QVERIFY(!first->isVisible());
 }
 
 QTEST_MAIN(FindWindowTest)

@@ -2,15 +2,12 @@
 
 #include "app/window_parts.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QScreen>
 #include <QStyledItemDelegate>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace tarbo {
@@ -20,44 +17,69 @@ namespace {
 const QString kTitle = QStringLiteral("Buscar tema");
 const QString kPrompt = QStringLiteral("Palabras del tema, de su capítulo o de su descripción");
 const QString kNoTopicMatches = QStringLiteral("Ningún tema coincide");
+const QString kPathSeparator = QStringLiteral(" › ");
 const QColor kDetailGrey(96, 96, 96);
 constexpr QSize kWindowSize(560, 420);
 constexpr int kRowMargin = 4;
+constexpr qreal kDetailScale = 0.85;
 
-enum ResultRole { KeyRole = Qt::UserRole, RichTextRole };
-
-QString richText(const MarkedText& text)
+// The theme, then the chapter, as one line.
+MarkedText pathOf(const TopicMatch& match)
 {
-    QString html;
+    MarkedText path{match.theme.text + kPathSeparator + match.chapter.text, match.theme.marks};
+    const qsizetype shift = match.theme.text.size() + kPathSeparator.size();
+    for (const TextRange& mark : match.chapter.marks)
+        path.marks.append({mark.start + shift, mark.length});
+    return path;
+}
+
+// One line of text with its marks in bold, cut short with "…" where the
+// room ends.
+void drawMarked(QPainter* painter, const QRect& room, const MarkedText& text, const QFont& font)
+{
+    QFont bold(font);
+    bold.setBold(true);
+    int x = room.left();
+    // Draws text[from, to) in a font; false once the room is used up.
+    const auto run = [&](qsizetype from, qsizetype to, const QFont& runFont) {
+        const QFontMetrics metrics(runFont);
+        const int left = room.right() + 1 - x;
+        QString piece = text.text.mid(from, to - from);
+        const int width = metrics.horizontalAdvance(piece);
+        const bool fits = width <= left;
+        if (!fits)
+            piece = metrics.elidedText(piece, Qt::ElideRight, left);
+        painter->setFont(runFont);
+        painter->drawText(QRect(x, room.top(), left, room.height()), Qt::AlignLeft | Qt::AlignVCenter, piece);
+        x += width;
+        return fits;
+    };
     qsizetype at = 0;
     for (const TextRange& mark : text.marks) {
-        html += text.text.mid(at, mark.start - at).toHtmlEscaped();
-        html += QStringLiteral("<b>") + text.text.mid(mark.start, mark.length).toHtmlEscaped() + QStringLiteral("</b>");
+        if (!run(at, mark.start, font) || !run(mark.start, mark.start + mark.length, bold))
+            return;
         at = mark.start + mark.length;
     }
-    return html + text.text.mid(at).toHtmlEscaped();
+    run(at, text.text.size(), font);
 }
 
-// The caption; under it, smaller and grey, the theme and chapter, then the
-// words of the description around the first match.
-QString richRow(const TopicMatch& match)
-{
-    return QStringLiteral("%1<br><small class=\"detail\">%2 › %3<br>%4</small>")
-        .arg(richText(match.caption), richText(match.theme), richText(match.chapter), richText(match.excerpt));
-}
-
-// Draws the rows that carry rich text, wrapped to the list's width.
+// Draws each topic found on three lines of the same height: the caption;
+// under it, smaller and grey, the theme and chapter, then the words of the
+// description around the first match. Rows of one height let the list lay
+// out and paint only what shows, whatever the number of topics found.
 class ResultDelegate : public QStyledItemDelegate {
 public:
-    explicit ResultDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+    ResultDelegate(QListWidget* list, const QList<TopicMatch>& matches) : QStyledItemDelegate(list), matches_(matches)
+    {
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QString html = index.data(RichTextRole).toString();
-        if (html.isEmpty()) {
+        if (index.row() >= matches_.size()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
+        const TopicMatch& match = matches_.at(index.row());
         QStyleOptionViewItem look(option);
         initStyleOption(&look, index);
         look.text.clear();
@@ -66,38 +88,38 @@ public:
 
         const bool selected = look.state & QStyle::State_Selected;
         const QColor ink = look.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
-        QTextDocument document;
-        layOut(document, html, look.font, look.rect.width(), selected ? ink : kDetailGrey);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.palette.setColor(QPalette::Text, ink);
+        const QFont detail = detailFont(look.font);
+        const QRect inside = look.rect.adjusted(kRowMargin, kRowMargin, -kRowMargin, -kRowMargin);
+        const int captionHeight = QFontMetrics(look.font).height();
+        const int detailHeight = QFontMetrics(detail).height();
         painter->save();
-        painter->translate(look.rect.topLeft() + QPoint(kRowMargin, kRowMargin));
-        document.documentLayout()->draw(painter, context);
+        painter->setPen(ink);
+        drawMarked(painter, QRect(inside.topLeft(), QSize(inside.width(), captionHeight)), match.caption, look.font);
+        painter->setPen(selected ? ink : kDetailGrey);
+        QRect line(inside.left(), inside.top() + captionHeight, inside.width(), detailHeight);
+        drawMarked(painter, line, pathOf(match), detail);
+        drawMarked(painter, line.translated(0, detailHeight), match.excerpt, detail);
         painter->restore();
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QString html = index.data(RichTextRole).toString();
-        if (html.isEmpty())
-            return QStyledItemDelegate::sizeHint(option, index);
-        QTextDocument document;
-        layOut(document, html, option.font, list_->viewport()->width(), kDetailGrey);
-        return document.size().toSize() + QSize(2 * kRowMargin, 2 * kRowMargin);
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (index.row() < matches_.size()) {
+            size.setHeight(QFontMetrics(option.font).height() + 2 * QFontMetrics(detailFont(option.font)).height()
+                           + 2 * kRowMargin);
+        }
+        return size;
     }
 
 private:
-    static void layOut(QTextDocument& document, const QString& html, const QFont& font, int rowWidth,
-                       const QColor& detail)
+    static QFont detailFont(QFont font)
     {
-        document.setDefaultFont(font);
-        document.setDefaultStyleSheet(QStringLiteral(".detail { color: %1; }").arg(detail.name()));
-        document.setDocumentMargin(0);
-        document.setHtml(html);
-        document.setTextWidth(std::max(rowWidth - 2 * kRowMargin, 1));
+        font.setPointSizeF(font.pointSizeF() * kDetailScale);
+        return font;
     }
 
-    const QListWidget* list_;
+    const QList<TopicMatch>& matches_;
 };
 
 } // namespace
@@ -120,10 +142,10 @@ FindWindow::FindWindow(const Services& services, QWidget* parent) : QWidget(pare
     lstResultados = new QListWidget(this);
     lstResultados->setObjectName(QStringLiteral("lstResultados"));
     lstResultados->setFocusPolicy(Qt::NoFocus); // a click chooses a row; typing goes on in the field
-    lstResultados->setResizeMode(QListView::Adjust);
-    lstResultados->setItemDelegate(new ResultDelegate(lstResultados));
+    lstResultados->setUniformItemSizes(true);
+    lstResultados->setItemDelegate(new ResultDelegate(lstResultados, matches_));
     connect(lstResultados, &QListWidget::itemDoubleClicked, this, [this](const QListWidgetItem* item) {
-        choose(item, false);
+        choose(lstResultados->row(item), false);
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -136,10 +158,6 @@ FindWindow::FindWindow(const Services& services, QWidget* parent) : QWidget(pare
 
 void FindWindow::bringForward()
 {
-    if (!placed_) {
-        placeBesideParent();
-        placed_ = true;
-    }
     show();
     raise();
     activateWindow();
@@ -147,36 +165,23 @@ void FindWindow::bringForward()
     txtBuscar->selectAll();
 }
 
-// Beside the main window when the screen has room for it, so that the topic
-// gone to stays in sight; otherwise where the window manager puts it.
-void FindWindow::placeBesideParent()
-{
-    const QWidget* owner = parentWidget();
-    if (!owner || !owner->screen())
-        return;
-    const QRect beside(owner->frameGeometry().topRight() + QPoint(1, 0), size());
-    if (owner->screen()->availableGeometry().contains(beside))
-        move(beside.topLeft());
-}
-
 void FindWindow::txtBuscar_Change()
 {
     lstResultados->clear();
     const QString typed = txtBuscar->text();
+    matches_ = search_.find(typed);
     if (typed.trimmed().isEmpty())
         return;
-    const QList<TopicMatch> matches = search_.find(typed);
-    if (matches.isEmpty()) {
+    if (matches_.isEmpty()) {
         auto* none = new QListWidgetItem(kNoTopicMatches, lstResultados);
         none->setFlags(Qt::NoItemFlags);
         none->setForeground(kDetailGrey);
         return;
     }
-    for (const TopicMatch& match : matches) {
-        auto* item = new QListWidgetItem(match.caption.text, lstResultados);
-        item->setData(KeyRole, QString::fromUtf8(match.topic->key));
-        item->setData(RichTextRole, richRow(match));
-    }
+    QStringList captions;
+    for (const TopicMatch& match : std::as_const(matches_))
+        captions.append(match.caption.text);
+    lstResultados->addItems(captions); // at once: one insertion for the list to lay out
     lstResultados->setCurrentRow(0);
 }
 
@@ -187,11 +192,14 @@ void FindWindow::moveCurrentRow(int step)
         lstResultados->setCurrentRow(row);
 }
 
-void FindWindow::choose(const QListWidgetItem* item, bool openWorkbook)
+// The window steps aside for the topic it found; shown again, it still holds
+// the words and the row chosen, so the next row is one key away.
+void FindWindow::choose(int row, bool openWorkbook)
 {
-    const QString key = item ? item->data(KeyRole).toString() : QString();
-    if (!key.isEmpty())
-        emit topicChosen(key, openWorkbook);
+    if (row < 0 || row >= matches_.size())
+        return;
+    close();
+    emit topicChosen(QString::fromUtf8(matches_.at(row).topic->key), openWorkbook);
 }
 
 // The field keeps the focus: the keys that work the list are taken before
@@ -210,7 +218,7 @@ bool FindWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        choose(lstResultados->currentItem(), key->modifiers().testFlag(Qt::ControlModifier));
+        choose(lstResultados->currentRow(), key->modifiers().testFlag(Qt::ControlModifier));
         return true;
     default:
         return false;

@@ -7,14 +7,13 @@
 
 class QLineEdit;
 class QListWidget;
-class QListWidgetItem;
 
 namespace tarbo {
 
 // frmBuscar: finds a topic by words typed. Each keystroke lists the topics
-// that hold every word; Enter or a double click goes to the chosen one,
-// Ctrl+Enter also opens its workbook. The focus stays in the field: Up and
-// Down move through the list, Esc closes the window.
+// that hold every word; Enter or a double click closes the window and goes to
+// the chosen one, Ctrl+Enter also opens its workbook. The focus stays in the
+// field: Up and Down move through the list, Esc closes the window.
 class FindWindow : public QWidget {
     Q_OBJECT
 public:
@@ -33,11 +32,10 @@ protected:
 private:
     void txtBuscar_Change();
     void moveCurrentRow(int step);
-    void choose(const QListWidgetItem* item, bool openWorkbook);
-    void placeBesideParent();
+    void choose(int row, bool openWorkbook);
 
     const TopicSearch search_;
-    bool placed_ = false;
+    QList<TopicMatch> matches_; // the rows of the list, in order
 
     QLineEdit* txtBuscar = nullptr;
     QListWidget* lstResultados = nullptr;
