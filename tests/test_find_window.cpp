@@ -50,6 +50,7 @@ void FindWindowTest::init()
 {
     f_ = std::make_unique<MainWindowFixture>();
     f_->window->show();
+    f_->window->activateWindow(); // where no window manager does it
     QVERIFY(QTest::qWaitForWindowActive(f_->window.get()));
 }
 
