@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <map>
+#include <span>
 
 using namespace tarbo;
 using namespace tarbo::test;
@@ -127,6 +128,14 @@ constexpr ListedItem kListedBar[] = {
     {"mnuAyuda", "mnuAyudaQueEs", "&Ayuda", "", ""},
 };
 
+// Beyond the handbook's list, the bar ends its Indice menu with the command
+// that finds a topic by words typed, after a separator of its own.
+constexpr ListedItem kFindItems[] = {
+    {"mnuIndice", "spcBuscar", "-", "", ""},
+    {"mnuIndice", "mnuBuscar", "&Buscar tema...", "", ""},
+};
+const QKeySequence kFindShortcut(QStringLiteral("Ctrl+F"));
+
 QString kindOf(const ListedItem& item)
 {
     if (QLatin1String(item.caption) == QLatin1String("-"))
@@ -150,21 +159,33 @@ QString describe(const QString& parent, const QString& name, const QString& capt
     return QStringLiteral("%1 > %2 \"%3\" %4").arg(parent, name, caption, kind);
 }
 
-QStringList listedTree()
+QString describe(const ListedItem& item)
+{
+    return describe(QString::fromUtf8(item.parent), QString::fromUtf8(item.name), QString::fromUtf8(item.caption),
+                    kindOf(item));
+}
+
+// The handbook's list with the find command after the last item of Indice.
+QStringList expectedTree()
 {
     QStringList lines;
     for (const ListedItem& item : kListedBar) {
-        lines.append(describe(QString::fromUtf8(item.parent), QString::fromUtf8(item.name),
-                              QString::fromUtf8(item.caption), kindOf(item)));
+        lines.append(describe(item));
+        if (qstrcmp(item.name, "mnuCerrar") == 0) {
+            for (const ListedItem& added : kFindItems)
+                lines.append(describe(added));
+        }
     }
     return lines;
 }
 
 const ListedItem& listed(const QString& name)
 {
-    for (const ListedItem& item : kListedBar) {
-        if (name == QString::fromUtf8(item.name))
-            return item;
+    for (const auto& table : {std::span<const ListedItem>(kListedBar), std::span<const ListedItem>(kFindItems)}) {
+        for (const ListedItem& item : table) {
+            if (name == QString::fromUtf8(item.name))
+                return item;
+        }
     }
     qFatal("%s is not listed", qPrintable(name));
 }
@@ -243,7 +264,7 @@ void MenuBarTest::builtBarFollowsTheList()
         if (const QMenu* menu = action->menu())
             QCOMPARE(menu->objectName(), action->objectName());
     }
-    QCOMPARE(lines, listedTree());
+    QCOMPARE(lines, expectedTree());
 }
 
 void MenuBarTest::builtBarHasItsCounts()
@@ -253,11 +274,12 @@ void MenuBarTest::builtBarHasItsCounts()
         return std::count_if(built.items.begin(), built.items.end(),
                              [&](const BuiltItem& item) { return kindOf(item.action) == kind; });
     };
-    QCOMPARE(built.items.size(), 97);
+    // The handbook's own items, then the find command and its separator.
+    QCOMPARE(built.items.size(), 97 + 2);
     QCOMPARE(count("menu"), 30);
     QCOMPARE(built.bar.actions().size(), 10);
-    QCOMPARE(count("separator"), 1);
-    QCOMPARE(count("command"), 66);
+    QCOMPARE(count("separator"), 1 + 1);
+    QCOMPARE(count("command"), 66 + 1);
 }
 
 // Choosing a command reports that command, with the topic the list gives it;
@@ -295,7 +317,7 @@ void MenuBarTest::itemsStartVisibleEnabledAndPlain()
         QVERIFY2(action->isVisible() != popup, name);
         // Qt disables an action it hides; the popup's own menu stays usable.
         QVERIFY2(popup ? action->menu()->isEnabled() : action->isEnabled(), name);
-        QVERIFY2(action->shortcut().isEmpty(), name);
+        QCOMPARE(action->shortcut(), action->objectName() == "mnuBuscar" ? kFindShortcut : QKeySequence());
         QVERIFY2(!action->isCheckable(), name);
     }
 }

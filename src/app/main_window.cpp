@@ -2,6 +2,7 @@
 
 #include "app/about_window.h"
 #include "app/farewell_window.h"
+#include "app/find_window.h"
 #include "app/maker.h"
 #include "app/texts.h"
 #include "workbooks/workbook_texts.h"
@@ -176,6 +177,7 @@ void MainWindow::menuCommand_Click(const MenuRow& row)
         {QStringLiteral("mnuCerrar"), &MainWindow::mnuCerrar_Click},
         {QStringLiteral("mnuCalculadora"), &MainWindow::mnuCalculadora_Click},
         {QStringLiteral("mnuAyudaAcerca"), &MainWindow::mnuAyudaAcerca_Click},
+        {QStringLiteral("mnuBuscar"), &MainWindow::mnuBuscar_Click},
     };
     if (const Handler handler = handlers.value(row.objectName())) {
         (this->*handler)();
@@ -296,6 +298,30 @@ void MainWindow::mnuCerrar_Click()
     }
     if (from == View::CorporateEditions && File1->listCount() > 0)
         mnuCorporativas->setEnabled(true);
+}
+
+void MainWindow::mnuBuscar_Click()
+{
+    if (!frmBuscar) {
+        frmBuscar = new FindWindow(services_, this);
+        connect(frmBuscar, &FindWindow::topicChosen, this, &MainWindow::goToTopic);
+    }
+    frmBuscar->bringForward();
+}
+
+void MainWindow::goToTopic(const QString& key, bool openWorkbook)
+{
+    QTreeWidgetItem* node = TreeView1->node(key);
+    if (!node)
+        return;
+    mnuEdicion_Click();
+    for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
+        parent->setExpanded(true);
+    TreeView1->setCurrentItem(node);
+    TreeView1->scrollToItem(node);
+    TreeView1_NodeClick(node);
+    if (openWorkbook)
+        cmdaceptar_Click();
 }
 
 void MainWindow::TreeView1_NodeClick(QTreeWidgetItem* node)

@@ -19,6 +19,7 @@ namespace tarbo {
 
 class AboutWindow;
 class FileListBox;
+class FindWindow;
 class ImageList;
 class TreeView;
 
@@ -53,6 +54,10 @@ public:
     void mnuEdicion_Click();
     void mnuCorporativas_Click();
     void mnuCerrar_Click();
+    void mnuBuscar_Click();
+    // Goes to a topic in the index view as a click on its node does, then,
+    // when asked, opens it as Abrir does.
+    void goToTopic(const QString& key, bool openWorkbook);
     // The index and the description panel.
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void TreeView1_Collapse(QTreeWidgetItem* node);
@@ -117,6 +122,7 @@ private:
     QAction* mnuCerrar = nullptr;
     QMenu* mnuEmergente = nullptr;
     QPointer<AboutWindow> frmAcercaDeEsp; // empty until loaded, and again once unloaded
+    FindWindow* frmBuscar = nullptr; // made at its first use, then shown again
 };
 
 } // namespace tarbo

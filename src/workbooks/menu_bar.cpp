@@ -9,8 +9,8 @@ namespace tarbo {
 
 namespace {
 
-// depth, name, caption
-constexpr std::array<MenuRow, 97> kMenuTable{{
+// depth, name, caption[, shortcut]
+constexpr std::array<MenuRow, 99> kMenuTable{{
     {0, "mnuArchivo", "&Archivo"},
     {1, "mnuArchivoSalir", "&Salir"},
     {0, "mnuIndice", "&Indice"},
@@ -19,6 +19,8 @@ constexpr std::array<MenuRow, 97> kMenuTable{{
     {1, "mnuIndiceVersiones", "Indice de &Versiones"},
     {1, "spc", "-"},
     {1, "mnuCerrar", "&Cerrar"},
+    {1, "spcBuscar", "-"},
+    {1, "mnuBuscar", "&Buscar tema...", "Ctrl+F"},
     {0, "mnuFund", "&Fundamentos"},
     {1, "mnuUnidades", "&Unidades"},
     {1, "mnuGMatem", "&Fundamentos Matemáticos"},
@@ -134,6 +136,8 @@ void buildMenuBar(QMenuBar& bar, const std::function<void(const MenuRow&)>& chos
         QAction* action = caption == QLatin1String("-") ? open[row.depth - 1]->addSeparator()
                                                         : open[row.depth - 1]->addAction(caption);
         action->setObjectName(row.objectName());
+        if (row.shortcut)
+            action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut), QKeySequence::PortableText));
         if (!action->isSeparator())
             QObject::connect(action, &QAction::triggered, action, [&row, chosen] { chosen(row); });
     }

@@ -15,6 +15,7 @@ struct MenuRow {
     int depth;
     const char* name;
     const char* caption;
+    const char* shortcut = nullptr; // portable text ("Ctrl+F"), for the few that have one
 
     QString objectName() const { return QString::fromUtf8(name); }
 };

@@ -1,0 +1,227 @@
+// Times finding a topic by typing, keystroke by keystroke, beside a naive
+// search that folds every text afresh at each keystroke, in one run.
+//
+//   bench_find <application folder>
+//
+// For each query the words are typed one character at a time; each
+// keystroke is timed as a search alone (ours and the naive one, which must
+// find the same topics in the same order) and as the whole keystroke in the
+// find window: the list refilled, laid out and painted (offscreen).
+
+#include "app/find_window.h"
+#include "index/catalogue.h"
+#include "index/descriptions.h"
+#include "index/topic_search.h"
+#include "platform/message_boxes.h"
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace tarbo;
+
+namespace {
+
+constexpr int kSearchRounds = 200;
+constexpr int kWindowRounds = 15;
+constexpr double kFrameMs = 1000.0 / 60;
+
+const char* const kQueries[] = {
+    "estadistica", "pandeo", "tornillos", "momento de inercia", "Cálculo", "soldaduras ángulo", "ISO acero", "xyz",
+};
+
+double microseconds(const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e3;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The median of a few rounds of one keystroke, each from the state that
+// `before` sets up.
+double keystroke(int rounds, const std::function<void()>& work, const std::function<void()>& before = [] {})
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        before();
+        times.push_back(microseconds(work));
+    }
+    return median(times);
+}
+
+// The peer: the same texts, folded again at every keystroke with the
+// library's normalisation and compared without regard to case.
+class NaiveSearch {
+public:
+    NaiveSearch()
+    {
+        for (const CatalogueEntry& entry : catalogue()) {
+            if (!entry.isTopic())
+                continue;
+            const CatalogueEntry* chapter = findEntry(QString::fromUtf8(entry.parent));
+            const CatalogueEntry* theme = findEntry(QString::fromUtf8(chapter->parent));
+            const QString description = descriptionForDisplay(*topicDescription(QString::fromUtf8(entry.key)));
+            topics_.push_back({QString::fromUtf8(entry.key),
+                               {QString::fromUtf8(entry.caption), QString::fromUtf8(chapter->caption),
+                                QString::fromUtf8(theme->caption)},
+                               description.simplified()});
+        }
+    }
+
+    QStringList find(const QString& typed) const
+    {
+        const QStringList words = withoutAccents(typed).split(u' ', Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            return {};
+        QStringList byHeading;
+        QStringList byDescription;
+        for (const Topic& topic : topics_) {
+            QStringList heading;
+            for (const QString& text : topic.heading)
+                heading.append(withoutAccents(text));
+            const QString description = withoutAccents(topic.description);
+            bool all = true;
+            bool allInHeading = true;
+            for (const QString& word : words) {
+                const bool inHeading = std::any_of(heading.begin(), heading.end(), [&](const QString& text) {
+                    return text.contains(word, Qt::CaseInsensitive);
+                });
+                allInHeading = allInHeading && inHeading;
+                all = all && (inHeading || description.contains(word, Qt::CaseInsensitive));
+            }
+            if (all)
+                (allInHeading ? byHeading : byDescription).append(topic.key);
+        }
+        return byHeading + byDescription;
+    }
+
+private:
+    struct Topic {
+        QString key;
+        QStringList heading;
+        QString description;
+    };
+
+    static QString withoutAccents(const QString& text)
+    {
+        QString decomposed = text.normalized(QString::NormalizationForm_D);
+        decomposed.removeIf([](QChar c) { return c.isMark(); });
+        return decomposed;
+    }
+
+    std::vector<Topic> topics_;
+};
+
+QStringList keysOf(const QList<TopicMatch>& matches)
+{
+    QStringList keys;
+    for (const TopicMatch& match : matches)
+        keys.append(QString::fromUtf8(match.topic->key));
+    return keys;
+}
+
+// No spreadsheet behind the window: the bench never opens a workbook.
+class NoSpreadsheets : public SpreadsheetLink {
+public:
+    std::unique_ptr<SpreadsheetApplication> create() override { throw SpreadsheetError(QStringLiteral("sin hoja")); }
+};
+
+struct Figures {
+    std::vector<double> ours;
+    std::vector<double> naive;
+    std::vector<double> window;
+};
+
+void print(const char* label, int keystrokes, const Figures& figures)
+{
+    const auto worst = [](const std::vector<double>& times) { return *std::max_element(times.begin(), times.end()); };
+    std::printf("%-22s %4d %9.1f %9.1f %9.1f %9.1f %9.2f %9.2f\n", label, keystrokes, median(figures.ours),
+                worst(figures.ours), median(figures.naive), worst(figures.naive), median(figures.window) / 1e3,
+                worst(figures.window) / 1e3);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_find <application folder>\n");
+        return 2;
+    }
+
+    std::vector<double> builds;
+    for (int i = 0; i < 20; ++i)
+        builds.push_back(microseconds([] { const TopicSearch search; }));
+    std::printf("Building the search once (folding the whole index): %.0f µs (median of 20)\n\n", median(builds));
+
+    const TopicSearch search;
+    const NaiveSearch naive;
+
+    QtMessageBoxes messages;
+    QtMousePointer pointer;
+    QtDesktopServices desktop;
+    NoSpreadsheets spreadsheets;
+    const Services services{QString::fromLocal8Bit(argv[1]), messages, pointer, desktop, spreadsheets, {}};
+    FindWindow window(services);
+    window.bringForward();
+    QApplication::processEvents();
+    auto* field = window.findChild<QLineEdit*>(QStringLiteral("txtBuscar"));
+
+    // Once untimed: the fonts and glyphs that the first rows need are loaded
+    // once for the program's life.
+    for (const char* query : kQueries) {
+        field->setText(QString::fromUtf8(query).left(1));
+        QApplication::processEvents();
+    }
+
+    std::printf("Per keystroke: search alone in µs (ours, naive peer), whole keystroke in the window in ms\n");
+    std::printf("%-22s %4s %9s %9s %9s %9s %9s %9s\n", "typed", "keys", "ours", "worst", "naive", "worst", "window",
+                "worst");
+    Figures all;
+    bool agree = true;
+    int keystrokes = 0;
+    for (const char* query : kQueries) {
+        const QString typed = QString::fromUtf8(query);
+        Figures figures;
+        for (qsizetype length = 1; length <= typed.size(); ++length) {
+            const QString prefix = typed.left(length);
+            agree = agree && keysOf(search.find(prefix)) == naive.find(prefix);
+            figures.ours.push_back(keystroke(kSearchRounds, [&] { search.find(prefix); }));
+            figures.naive.push_back(keystroke(kSearchRounds, [&] { naive.find(prefix); }));
+            figures.window.push_back(keystroke(
+                kWindowRounds,
+                [&] {
+                    field->setText(prefix);
+                    // The list's delayed layout, then the window painted.
+                    QApplication::processEvents();
+                },
+                [&] {
+                    field->setText(typed.left(length - 1));
+                    QApplication::processEvents();
+                }));
+        }
+        print(query, int(typed.size()), figures);
+        for (auto [from, to] : {std::pair{&figures.ours, &all.ours}, {&figures.naive, &all.naive},
+                                {&figures.window, &all.window}})
+            to->insert(to->end(), from->begin(), from->end());
+        keystrokes += int(typed.size());
+    }
+    print("all keystrokes", keystrokes, all);
+    std::printf("\nOne frame at 60 Hz: %.1f ms. Same topics in the same order as the peer: %s\n", kFrameMs,
+                agree ? "yes" : "NO");
+    return agree ? 0 : 1;
+}
