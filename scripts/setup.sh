@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n
     fonts-liberation2
     libreoffice-calc libreoffice-dev
+    libchm-dev
     xvfb xauth xdotool x11-utils
 )
 
