@@ -9,12 +9,8 @@ pages=${BENCH_HELP_PAGES:-600}
 sections=${BENCH_HELP_SECTIONS:-6}
 
 "$root/scripts/setup.sh"
-if ! command -v chmcmd >/dev/null; then
-    echo "Installing the help compiler (fp-utils)"
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends fp-utils >/dev/null
-fi
+. "$root/tools/help/ensure_chmcmd.sh"
+ensure_chmcmd
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target bench_help -j"$(nproc)" >/dev/null
 

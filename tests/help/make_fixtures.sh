@@ -7,14 +7,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-if ! command -v chmcmd >/dev/null; then
-    echo "Installing the help compiler (fp-utils)"
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends fp-utils >/dev/null
-fi
+. "$here/../../tools/help/ensure_chmcmd.sh"
+ensure_chmcmd
 
 # compile <name> <code page> [page kept as it is...]
 compile() {

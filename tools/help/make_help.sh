@@ -10,14 +10,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source_dir="$root/tools/help/tarbo"
 
-if ! command -v chmcmd >/dev/null; then
-    echo "Installing the help compiler (fp-utils)"
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends fp-utils >/dev/null
-fi
+. "$root/tools/help/ensure_chmcmd.sh"
+ensure_chmcmd
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -9,9 +9,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstring>
 #include <poll.h>
 #include <string>
+#include <type_traits>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -39,36 +39,34 @@ constexpr char kFound = 'Y';
 constexpr char kNotFound = 'N';
 constexpr char kFailed = 'E';
 
-// ---- The reader, in the child process. It uses no Qt: only chmlib and plain system calls. ----
-
-bool writeAll(int fd, const void* data, std::size_t size)
+// Moves a whole buffer by repeated system calls (read, write, send), each of which may move part of it or be
+// interrupted by a signal. False when a call fails or meets the end of the stream.
+template <typename Buffer, typename Transfer>
+bool transferAll(Buffer* data, std::size_t size, Transfer transfer)
 {
-    const char* bytes = static_cast<const char*>(data);
+    auto* bytes = reinterpret_cast<std::conditional_t<std::is_const_v<Buffer>, const char, char>*>(data);
     while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR)
+        const ssize_t moved = transfer(bytes, size);
+        if (moved < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (moved <= 0)
             return false;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
+        bytes += moved;
+        size -= static_cast<std::size_t>(moved);
     }
     return true;
 }
 
+// ---- The reader, in the child process. It uses no Qt: only chmlib and plain system calls. ----
+
+bool writeAll(int fd, const void* data, std::size_t size)
+{
+    return transferAll(data, size, [fd](const char* bytes, std::size_t left) { return ::write(fd, bytes, left); });
+}
+
 bool readAllBlocking(int fd, void* data, std::size_t size)
 {
-    char* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t got = ::read(fd, bytes, size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        bytes += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
+    return transferAll(data, size, [fd](char* bytes, std::size_t left) { return ::read(fd, bytes, left); });
 }
 
 bool answer(int fd, char status, const void* data = nullptr, std::uint64_t size = 0)
@@ -138,45 +136,33 @@ bool answerList(int fd, chmFile* file)
 
 using Clock = std::chrono::steady_clock;
 
-// Reads exactly size bytes unless the reader dies or the deadline passes.
-bool readAll(int fd, void* data, std::size_t size, Clock::time_point deadline)
+// Waits until the reader has something to say; false when the deadline passes first.
+bool readable(int fd, Clock::time_point deadline)
 {
-    char* bytes = static_cast<char*>(data);
-    while (size > 0) {
+    for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return false;
         pollfd waiting{fd, POLLIN, 0};
         const int ready = ::poll(&waiting, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return false;
-        const ssize_t got = ::read(fd, bytes, size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        bytes += got;
-        size -= static_cast<std::size_t>(got);
+        if (ready >= 0 || errno != EINTR)
+            return ready > 0;
     }
-    return true;
+}
+
+// Reads exactly size bytes unless the reader dies or the deadline passes.
+bool readAll(int fd, void* data, std::size_t size, Clock::time_point deadline)
+{
+    return transferAll(data, size, [fd, deadline](char* bytes, std::size_t left) -> ssize_t {
+        return readable(fd, deadline) ? ::read(fd, bytes, left) : 0;
+    });
 }
 
 bool sendAll(int fd, const QByteArray& data)
 {
-    qsizetype sent = 0;
-    while (sent < data.size()) {
-        // No SIGPIPE for the program when the reader has died.
-        const ssize_t written
-            = ::send(fd, data.constData() + sent, static_cast<std::size_t>(data.size() - sent), MSG_NOSIGNAL);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        sent += written;
-    }
-    return true;
+    // No SIGPIPE for the program when the reader has died.
+    return transferAll(data.constData(), static_cast<std::size_t>(data.size()),
+                       [fd](const char* bytes, std::size_t left) { return ::send(fd, bytes, left, MSG_NOSIGNAL); });
 }
 
 struct Answer {
