@@ -19,6 +19,7 @@
 
 #include <chm_lib.h>
 #include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +105,7 @@ private slots:
     void chmlibItselfDiesOnTheCraftedFile();
     void fuzzedCopiesOfTheSampleNeverCrashTheProgram();
 
+    void theReaderKeepsNoneOfTheProgramsFiles();
     void showingAgainKeepsOneWindowAndGoesBackToTheDefaultTopic();
     void theFileIsReadFromTheApplicationFolderOnly();
 
@@ -433,6 +435,25 @@ void HelpViewerTest::fuzzedCopiesOfTheSampleNeverCrashTheProgram()
             contents()->setCurrentItem(*entry);
     }
     QVERIFY2(opened > 0 && refused > 0, qPrintable(QStringLiteral("%1 opened, %2 refused").arg(opened).arg(refused)));
+}
+
+void HelpViewerTest::theReaderKeepsNoneOfTheProgramsFiles()
+{
+    // A pipe of the program's own, open while the help file's reader starts.
+    int pipeEnds[2];
+    QCOMPARE(pipe(pipeEnds), 0);
+    QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
+    QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
+
+    // Closing the writing end ends the pipe at once: no copy of it lives on in the reader.
+    close(pipeEnds[1]);
+    pollfd reading{pipeEnds[0], POLLIN, 0};
+    const int ready = poll(&reading, 1, 2000);
+    char byte = 0;
+    const ssize_t got = ready > 0 ? read(pipeEnds[0], &byte, 1) : -1;
+    close(pipeEnds[0]);
+    QCOMPARE(ready, 1);
+    QCOMPARE(got, ssize_t(0));
 }
 
 void HelpViewerTest::showingAgainKeepsOneWindowAndGoesBackToTheDefaultTopic()

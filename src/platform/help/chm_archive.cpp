@@ -5,6 +5,7 @@
 
 #include <chm_lib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -41,8 +42,7 @@ constexpr char kFailed = 'E';
 
 // Moves a whole buffer by repeated system calls (read, write, send), each of which may move part of it or be
 // interrupted by a signal. False when a call fails or meets the end of the stream.
-template <typename Buffer, typename Transfer>
-bool transferAll(Buffer* data, std::size_t size, Transfer transfer)
+template <typename Buffer, typename Transfer> bool transferAll(Buffer* data, std::size_t size, Transfer transfer)
 {
     auto* bytes = reinterpret_cast<std::conditional_t<std::is_const_v<Buffer>, const char, char>*>(data);
     while (size > 0) {
@@ -107,6 +107,21 @@ bool answerList(int fd, chmFile* file)
     std::string names;
     chm_enumerate(file, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, listFile, &names);
     return answer(fd, kFound, names.data(), names.size());
+}
+
+// Closes every descriptor the reader inherited but the standard ones and its end of the socket, which it
+// gets back: pipes and connections of the program must see their end when the program closes them.
+int keepOnly(int socket)
+{
+    constexpr int kSocket = 3;
+    if (socket != kSocket && (::dup2(socket, kSocket) < 0 || ::close(socket) != 0))
+        _exit(1);
+    if (::close_range(kSocket + 1, ~0U, 0) != 0) {
+        const long open = std::min(::sysconf(_SC_OPEN_MAX), 65536L);
+        for (int fd = kSocket + 1; fd < open; ++fd)
+            ::close(fd);
+    }
+    return kSocket;
 }
 
 [[noreturn]] void serve(int fd, const char* path)
@@ -221,12 +236,11 @@ void ChmArchive::startReader(const QByteArray& path)
     }
     const pid_t child = ::fork();
     if (child == 0) {
-        ::close(ends[0]);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         // A reader that chmlib brings down dies quietly: the program's own crash handling is not for it.
         for (const int fault : {SIGSEGV, SIGFPE, SIGBUS, SIGILL, SIGABRT})
             ::signal(fault, SIG_DFL);
-        serve(ends[1], path.constData());
+        serve(keepOnly(ends[1]), path.constData());
     }
     ::close(ends[1]);
     if (child < 0) {
