@@ -3,6 +3,7 @@
 #include "support/test_installation.h"
 
 #include "platform/help/chm_help_viewer.h"
+#include "platform/help/help_window.h"
 
 #include <QImage>
 #include <QListWidget>
@@ -105,6 +106,7 @@ private slots:
     void chmlibItselfDiesOnTheCraftedFile();
     void fuzzedCopiesOfTheSampleNeverCrashTheProgram();
 
+    void aFileShownAfterAMessageIsShownInFull();
     void theReaderKeepsNoneOfTheProgramsFiles();
     void showingAgainKeepsOneWindowAndGoesBackToTheDefaultTopic();
     void theFileIsReadFromTheApplicationFolderOnly();
@@ -435,6 +437,19 @@ void HelpViewerTest::fuzzedCopiesOfTheSampleNeverCrashTheProgram()
             contents()->setCurrentItem(*entry);
     }
     QVERIFY2(opened > 0 && refused > 0, qPrintable(QStringLiteral("%1 opened, %2 refused").arg(opened).arg(refused)));
+}
+
+void HelpViewerTest::aFileShownAfterAMessageIsShownInFull()
+{
+    HelpFolder sound(helpFixture(QStringLiteral("acentos.chm")));
+    HelpFolder damaged(helpFixture(QStringLiteral("acentos.chm")).left(3000));
+    HelpWindow window;
+    window_ = &window;
+    for (const HelpFolder* folder : {&sound, &damaged, &sound})
+        window.showFile(folder->helpPath());
+    QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
+    QVERIFY2(topic()->toPlainText().startsWith(QStringLiteral("Diseño y cálculo")), qPrintable(topic()->toPlainText()));
+    QCOMPARE(contents()->topLevelItemCount(), 2);
 }
 
 void HelpViewerTest::theReaderKeepsNoneOfTheProgramsFiles()

@@ -69,7 +69,6 @@ void HelpBrowser::showPage(const QString& page)
 
 void HelpBrowser::showMessage(const QString& text)
 {
-    setSource(QUrl());
     setHtml(asParagraph(text));
     clearHistory();
 }
