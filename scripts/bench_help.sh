@@ -56,5 +56,5 @@ entry='<LI><OBJECT type="text/sitemap"><param name="Name" value="%s"><param name
 chmcmd --verbosity 0 bench.hhp >/dev/null
 mv TARBO.chm "$work/instalacion/"
 
-echo "help file: $pages pages, $(stat -c %s "$work/instalacion/TARBO.chm") bytes"
+echo "made a help file of $pages pages, $(stat -c %s "$work/instalacion/TARBO.chm") bytes compressed"
 QT_QPA_PLATFORM=offscreen "$build/src/platform/help/bench_help" "$work/instalacion"
