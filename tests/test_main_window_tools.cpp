@@ -117,6 +117,8 @@ private slots:
     void dismissedPopupStartsNothing();
     void eachCalculadoraStartsOneMore();
     void noCalculatorIsSaid();
+
+    void ayudaAsksForTheHelpFileByItsNameEachTime();
 };
 
 void MainWindowToolsTest::cleanup()
@@ -300,6 +302,17 @@ void MainWindowToolsTest::noCalculatorIsSaid()
     QCOMPARE(message.title, QStringLiteral("Calculadora"));
     QCOMPARE(message.icon, MessageIcon::Information);
     QCOMPARE(message.buttons, MessageButtons::Ok);
+}
+
+// The name goes to the help viewer as the handbook gives it, with no folder
+// in front; asking again while it shows asks again in the same words.
+void MainWindowToolsTest::ayudaAsksForTheHelpFileByItsNameEachTime()
+{
+    MainWindowFixture f;
+    f.choose("mnuAyudaQueEs");
+    f.choose("mnuAyudaQueEs");
+    QCOMPARE(f.platform.help.shown, (QStringList{"TARBO.chm", "TARBO.chm"}));
+    QVERIFY(f.platform.messages.shown.isEmpty());
 }
 
 QTEST_MAIN(MainWindowToolsTest)

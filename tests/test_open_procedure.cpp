@@ -57,7 +57,7 @@ struct ProcedureFixture {
 
     FakePlatform platform{kFolder};
     TimelinePointer pointer{platform.spreadsheets.log};
-    Services services{kFolder, platform.messages, pointer, platform.desktop, platform.shell, platform.spreadsheets, {}};
+    Services services{kFolder, platform.messages, pointer, platform.desktop, platform.shell, platform.help, platform.spreadsheets, {}};
     std::unique_ptr<SpreadsheetApplication> held;
 };
 

@@ -129,7 +129,7 @@ void StartingProgramsTest::calculatorOfTheInstallationOrTheDesktop()
     FakePlatform platform(installation.folder());
     QtDesktopShell shell;
     const Services services{installation.folder(), platform.messages, platform.pointer, platform.desktop, shell,
-                            platform.spreadsheets, {}};
+                            platform.help, platform.spreadsheets, {}};
     QCOMPARE(startCalculator(services), !ran.isEmpty());
 
     if (ran.isEmpty())
@@ -152,7 +152,7 @@ void StartingProgramsTest::eachChoiceStartsOneMoreCalculator()
     FakePlatform platform(installation.folder());
     QtDesktopShell shell;
     const Services services{installation.folder(), platform.messages, platform.pointer, platform.desktop, shell,
-                            platform.spreadsheets, {}};
+                            platform.help, platform.spreadsheets, {}};
     QVERIFY(startCalculator(services));
     QVERIFY(startCalculator(services));
     QTRY_COMPARE_WITH_TIMEOUT(calculator.runs().size(), 2, 5000);

@@ -1,8 +1,9 @@
 #include "app/application.h"
 
 #include "app/main_window.h"
-#include "platform/services.h"
 #include "app/splash_window.h"
+#include "platform/help/chm_help_viewer.h"
+#include "platform/services.h"
 #include "platform/translations.h"
 #include "workbooks/workbook_password.h"
 
@@ -22,7 +23,8 @@ int runApplication(int argc, char* argv[], SpreadsheetLink& spreadsheets)
     QtDesktopServices desktop;
     QtDesktopShell shell;
     const QString applicationFolder = QCoreApplication::applicationDirPath();
-    const Services services{applicationFolder, messages, pointer, desktop, shell, spreadsheets,
+    ChmHelpViewer help(applicationFolder);
+    const Services services{applicationFolder, messages, pointer, desktop, shell, help, spreadsheets,
                             readWorkbookPasswords(applicationFolder)};
 
     std::unique_ptr<MainWindow> mainWindow;

@@ -177,6 +177,7 @@ void MainWindow::menuCommand_Click(const MenuRow& row)
         {QStringLiteral("mnuCerrar"), &MainWindow::mnuCerrar_Click},
         {QStringLiteral("mnuCalculadora"), &MainWindow::mnuCalculadora_Click},
         {QStringLiteral("mnuAyudaAcerca"), &MainWindow::mnuAyudaAcerca_Click},
+        {QStringLiteral("mnuAyudaQueEs"), &MainWindow::mnuAyudaQueEs_Click},
         {QStringLiteral("mnuBuscar"), &MainWindow::mnuBuscar_Click},
     };
     if (const Handler handler = handlers.value(row.objectName())) {
@@ -436,6 +437,13 @@ void MainWindow::mnuCalculadora_Click()
     if (!startCalculator(services_))
         services_.messages.show(this, {texts::kNoCalculator, texts::kNoCalculatorTitle, MessageIcon::Information,
                                        MessageButtons::Ok});
+}
+
+// The help file is named without a folder: the help viewer looks for it
+// beside the program.
+void MainWindow::mnuAyudaQueEs_Click()
+{
+    services_.help.showHelp(this, QStringLiteral("TARBO.chm"));
 }
 
 void MainWindow::mnuAyudaAcerca_Click()

@@ -71,6 +71,8 @@ public:
     void mnuCalculadora_Click();
     // The about window, shown until Aceptar hides it or its close box unloads it.
     void mnuAyudaAcerca_Click();
+    // The handbook's help file.
+    void mnuAyudaQueEs_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

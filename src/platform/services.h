@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "platform/desktop_shell.h"
+#include "platform/help/help_viewer.h"
 #include "platform/message_boxes.h"
 #include "platform/spreadsheet_link.h"
 
@@ -17,6 +18,7 @@ struct Services {
     MousePointer& pointer;
     DesktopServices& desktop;
     DesktopShell& shell;
+    HelpViewer& help;
     SpreadsheetLink& spreadsheets;
     WorkbookPasswords workbookPasswords;
 

@@ -79,7 +79,7 @@ std::unique_ptr<SpreadsheetApplication> FakeSpreadsheetLink::create()
 }
 
 FakePlatform::FakePlatform(const QString& applicationFolder)
-    : services{applicationFolder, messages, pointer, desktop, shell, spreadsheets, {}}
+    : services{applicationFolder, messages, pointer, desktop, shell, help, spreadsheets, {}}
 {
 }
 

@@ -70,6 +70,14 @@ public:
     bool failing = false;
 };
 
+// Records the help files asked for, by the name the program gives.
+class FakeHelpViewer : public HelpViewer {
+public:
+    void showHelp(QWidget*, const QString& fileName) override { shown.append(fileName); }
+
+    QStringList shown;
+};
+
 // A spreadsheet link that writes every call into one log, as
 // "create#1", "visible?#1", "visible=true#1", "caption=TARBO#1",
 // "open=<path>#1", "commandbar=Standard#1", "quit#1", "release#1"
@@ -98,6 +106,7 @@ struct FakePlatform {
     FakePointer pointer;
     FakeDesktop desktop;
     FakeDesktopShell shell;
+    FakeHelpViewer help;
     FakeSpreadsheetLink spreadsheets;
     Services services;
 };

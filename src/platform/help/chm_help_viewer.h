@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/help/help_viewer.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tarbo {
+
+class HelpWindow;
+
+// Shows compiled help files from the application folder in the program's own help window. There is only
+// ever one help window: asking again brings it forward with the default topic.
+class ChmHelpViewer : public HelpViewer {
+public:
+    explicit ChmHelpViewer(QString applicationFolder);
+    ~ChmHelpViewer() override;
+
+    void showHelp(QWidget* owner, const QString& fileName) override;
+
+private:
+    QString applicationFolder_;
+    std::unique_ptr<HelpWindow> window_;
+};
+
+} // namespace tarbo

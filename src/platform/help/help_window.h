@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/help/help_file.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QWidget>
+
+#include <memory>
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tarbo {
+
+class HelpBrowser;
+
+// The help window `frmAyuda`: a help file's contents tree and keyword index beside the topic shown.
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+    ~HelpWindow() override;
+
+    // Shows the file's default topic, opening the file first unless it is the one already open. A file that
+    // cannot be shown leaves a message naming it in place of the topic.
+    void showFile(const QString& path);
+
+private:
+    void build();
+    void open(const QString& path);
+    void showProblem(const QString& text);
+    QList<QTreeWidgetItem*> makeEntries(const std::vector<SitemapEntry>& entries);
+    void fillIndex(const std::vector<SitemapEntry>& entries, int depth);
+
+    void cmdAtras_Click();
+    void cmdAdelante_Click();
+    void cmdInicio_Click();
+    void treContenido_CurrentItemChanged(QTreeWidgetItem* item);
+    void txtBuscarIndice_TextEdited(const QString& text);
+    void cmdMostrar_Click();
+    void txtTema_SourceChanged(const QUrl& url);
+    void updateHistoryButtons();
+
+    QString path_;
+    std::unique_ptr<HelpFile> file_;
+    // The contents entry of each page, to follow the page shown (keys: lower-case path, with and without
+    // the anchor).
+    QHash<QString, QTreeWidgetItem*> entryOfPage_;
+    QIcon bookIcon_;
+    QIcon pageIcon_;
+
+    QPushButton* cmdAtras_ = nullptr;
+    QPushButton* cmdAdelante_ = nullptr;
+    QPushButton* cmdInicio_ = nullptr;
+    QTabWidget* tabNavegacion_ = nullptr;
+    QTreeWidget* treContenido_ = nullptr;
+    QWidget* fraIndice_ = nullptr;
+    QLineEdit* txtBuscarIndice_ = nullptr;
+    QListWidget* lstIndice_ = nullptr;
+    QPushButton* cmdMostrar_ = nullptr;
+    HelpBrowser* txtTema_ = nullptr;
+};
+
+} // namespace tarbo

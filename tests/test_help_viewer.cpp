@@ -1,0 +1,503 @@
+#include "help_files.h"
+#include "support/find_child.h"
+#include "support/test_installation.h"
+
+#include "platform/help/chm_help_viewer.h"
+#include "platform/help/help_window.h"
+
+#include <QImage>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QtEndian>
+#include <QtTest>
+
+#include <chm_lib.h>
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tarbo;
+using namespace tarbo::test;
+
+namespace {
+
+QString dumpItem(const QTreeWidgetItem* item)
+{
+    QStringList children;
+    for (int i = 0; i < item->childCount(); ++i)
+        children.append(dumpItem(item->child(i)));
+    return children.isEmpty() ? item->text(0)
+                              : item->text(0) + QLatin1Char('[') + children.join(QLatin1Char('|')) + QLatin1Char(']');
+}
+
+// The tree as text: "book[page|page]|page".
+QString dumpTree(const QTreeWidget* tree)
+{
+    QStringList entries;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        entries.append(dumpItem(tree->topLevelItem(i)));
+    return entries.join(QLatin1Char('|'));
+}
+
+// The help file with the code page's accents, made for chmlib to divide by zero: its compression control
+// data asks for a window of 2^32 bytes, which chmlib's check turns into 0 before it divides by half of it.
+QByteArray chmlibDividingByZero()
+{
+    QByteArray file = helpFixture(QStringLiteral("acentos.chm"));
+    const qsizetype signature = file.indexOf("LZXC");
+    if (signature < 0)
+        qFatal("the fixture has no compression control data");
+    qToLittleEndian<quint32>(2, file.data() + signature + 4); // version 2: sizes count in 32 KiB
+    qToLittleEndian<quint32>(0x20000, file.data() + signature + 12); // window: 0x20000 * 0x8000 = 2^32
+    return file;
+}
+
+// The bytes of a help file with a few of them spoilt, as a damaged disk or download would leave it.
+QByteArray fuzzed(const QByteArray& sound, QRandomGenerator& random)
+{
+    QByteArray file = sound;
+    const int kind = random.bounded(10);
+    if (kind < 6) {
+        for (int i = random.bounded(1, 9); i > 0; --i)
+            file[random.bounded(file.size())] = static_cast<char>(random.bounded(256));
+    } else if (kind < 8) {
+        // A header or directory field set to an extreme value.
+        static const quint32 extremes[] = {0xffffffffu, 0u, 0x7fffffffu, 0x80000000u};
+        const qsizetype at = random.bounded(std::min<qsizetype>(file.size(), 0x2000) - 4) & ~3;
+        qToLittleEndian<quint32>(extremes[random.bounded(4)], file.data() + at);
+    } else {
+        file.truncate(random.bounded(file.size()));
+    }
+    return file;
+}
+
+} // namespace
+
+// The help window on small help files made for it.
+class HelpViewerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void showsTheDefaultTopic_data();
+    void showsTheDefaultTopic();
+    void contentsAreNestedAsTheFileSays_data();
+    void contentsAreNestedAsTheFileSays();
+    void choosingAnEntryShowsItsPage_data();
+    void choosingAnEntryShowsItsPage();
+    void linksAreFollowedAndBackAndForwardReturn();
+    void picturesAndStyleSheetsComeFromTheFile();
+    void nothingIsReadFromTheDisk();
+    void theIndexFindsKeywordsAsTheyAreTyped();
+    void fileWithoutIndexHasNoIndexTab();
+    void pageMissingFromTheFileIsSaidSo();
+
+    void unusableFileIsNamedInTheMessage_data();
+    void unusableFileIsNamedInTheMessage();
+    void chmlibItselfDiesOnTheCraftedFile();
+    void fuzzedCopiesOfTheSampleNeverCrashTheProgram();
+
+    void aFileShownAfterAMessageIsShownInFull();
+    void theReaderKeepsNoneOfTheProgramsFiles();
+    void showingAgainKeepsOneWindowAndGoesBackToTheDefaultTopic();
+    void theFileIsReadFromTheApplicationFolderOnly();
+
+private:
+    // Shows the help file in a fresh viewer, and the window it opened.
+    QWidget* show(const QByteArray& file);
+    QTextBrowser* topic() const { return childNamed<QTextBrowser>(window_, QStringLiteral("txtTema")); }
+    QTreeWidget* contents() const { return childNamed<QTreeWidget>(window_, QStringLiteral("treContenido")); }
+    QString shownPath() const { return topic()->source().path(); }
+    void choose(const QString& entry);
+    void clickLink(const QString& text);
+
+    std::unique_ptr<HelpFolder> folder_;
+    std::unique_ptr<ChmHelpViewer> viewer_;
+    QWidget* window_ = nullptr;
+};
+
+void HelpViewerTest::init()
+{
+    folder_ = std::make_unique<HelpFolder>();
+    viewer_ = std::make_unique<ChmHelpViewer>(folder_->folder());
+}
+
+void HelpViewerTest::cleanup()
+{
+    viewer_.reset();
+    folder_.reset();
+    window_ = nullptr;
+    QVERIFY(helpWindows().isEmpty());
+}
+
+QWidget* HelpViewerTest::show(const QByteArray& file)
+{
+    if (!file.isNull())
+        folder_->put(file);
+    viewer_->showHelp(nullptr, QStringLiteral("TARBO.chm"));
+    const QList<QWidget*> windows = helpWindows();
+    window_ = windows.size() == 1 ? windows.first() : nullptr;
+    return window_;
+}
+
+void HelpViewerTest::choose(const QString& entry)
+{
+    const QList<QTreeWidgetItem*> found = contents()->findItems(entry, Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    contents()->scrollToItem(found.first());
+    QTest::mouseClick(contents()->viewport(), Qt::LeftButton, {}, contents()->visualItemRect(found.first()).center());
+}
+
+void HelpViewerTest::clickLink(const QString& text)
+{
+    QTextCursor link = topic()->document()->find(text);
+    QVERIFY2(!link.isNull(), qPrintable(text));
+    link.setPosition((link.selectionStart() + link.selectionEnd()) / 2);
+    QTest::mouseClick(topic()->viewport(), Qt::LeftButton, {}, topic()->cursorRect(link).center());
+}
+
+void HelpViewerTest::showsTheDefaultTopic_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("text");
+
+    // The declared topic, though the contents begin with another page; texts in windows-1252.
+    QTest::newRow("declared") << "acentos.chm"
+                              << "Ayuda de TARBO - Prueba de acentos: Cálculo"
+                              << "/inicio.htm"
+                              << "Página de inicio con acentos: áéíóú ñ ü ¿? ¡! — “comillas” €.";
+    // None declared: the first page of the contents, a page in UTF-8 that says so, in a file in windows-1251.
+    QTest::newRow("first of the contents") << "sin_inicio.chm"
+                                           << "Ayuda de TARBO - Справка"
+                                           << "/primera.htm"
+                                           << "Primera página, en UTF-8: Cálculo estructural, Справка.";
+}
+
+void HelpViewerTest::showsTheDefaultTopic()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, title);
+    QFETCH(QString, page);
+    QFETCH(QString, text);
+
+    QVERIFY(show(helpFixture(fixture)));
+    QVERIFY(window_->isVisible());
+    QCOMPARE(window_->windowTitle(), title);
+    QCOMPARE(shownPath(), page);
+    QVERIFY2(topic()->toPlainText().contains(text), qPrintable(topic()->toPlainText()));
+}
+
+void HelpViewerTest::contentsAreNestedAsTheFileSays_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("tree");
+
+    QTest::newRow("windows-1252, three levels") << "acentos.chm"
+                                                << "Primera parte[Segunda página[Detalle & más]]|Inicio del cálculo";
+    QTest::newRow("windows-1251") << "sin_inicio.chm"
+                                  << "Раздел[Первая|Другая]";
+}
+
+void HelpViewerTest::contentsAreNestedAsTheFileSays()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, tree);
+
+    QVERIFY(show(helpFixture(fixture)));
+    QCOMPARE(dumpTree(contents()), tree);
+}
+
+void HelpViewerTest::choosingAnEntryShowsItsPage_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("page") << "acentos.chm"
+                          << "Segunda página"
+                          << "/segunda.htm"
+                          << "Párrafo de relleno número 80";
+    QTest::newRow("page without charset, windows-1251") << "sin_inicio.chm"
+                                                        << "Другая"
+                                                        << "/otra.htm"
+                                                        << "Страница без объявления кодировки.";
+}
+
+void HelpViewerTest::choosingAnEntryShowsItsPage()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, entry);
+    QFETCH(QString, page);
+    QFETCH(QString, text);
+
+    QVERIFY(show(helpFixture(fixture)));
+    choose(entry);
+    QCOMPARE(shownPath(), page);
+    QCOMPARE(contents()->currentItem()->text(0), entry);
+    QVERIFY2(topic()->toPlainText().contains(text), qPrintable(topic()->toPlainText()));
+}
+
+void HelpViewerTest::linksAreFollowedAndBackAndForwardReturn()
+{
+    QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
+    auto* back = childNamed<QPushButton>(window_, QStringLiteral("cmdAtras"));
+    auto* forward = childNamed<QPushButton>(window_, QStringLiteral("cmdAdelante"));
+    QCOMPARE(back->text(), QStringLiteral("Atrás"));
+    QCOMPARE(forward->text(), QStringLiteral("Adelante"));
+    QVERIFY(!back->isEnabled());
+
+    clickLink(QStringLiteral("Ir al detalle"));
+    QTRY_COMPARE(shownPath(), QStringLiteral("/segunda.htm"));
+    QCOMPARE(topic()->source().fragment(), QStringLiteral("detalle"));
+    QVERIFY2(topic()->verticalScrollBar()->value() > 0, "the page is not scrolled to its anchor");
+    QCOMPARE(contents()->currentItem()->text(0), QStringLiteral("Detalle & más"));
+
+    QVERIFY(back->isEnabled());
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
+    QCOMPARE(contents()->currentItem()->text(0), QStringLiteral("Inicio del cálculo"));
+    QVERIFY(forward->isEnabled());
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(shownPath(), QStringLiteral("/segunda.htm"));
+
+    clickLink(QStringLiteral("Volver al inicio"));
+    QTRY_COMPARE(shownPath(), QStringLiteral("/inicio.htm"));
+    QVERIFY(!forward->isEnabled());
+}
+
+void HelpViewerTest::picturesAndStyleSheetsComeFromTheFile()
+{
+    QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
+    QTRY_VERIFY(topic()->isVisible());
+
+    // The heading takes its colour from the file's style sheet.
+    const QTextBlock heading = topic()->document()->findBlock(0);
+    QCOMPARE(heading.text(), QStringLiteral("Diseño y cálculo"));
+    QCOMPARE(heading.charFormat().foreground().color(), QColor(0, 0, 255));
+
+    // The file's picture, a red square, is on screen.
+    const QImage shown = topic()->viewport()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            red += shown.pixelColor(x, y) == QColor(255, 0, 0);
+    }
+    QVERIFY2(red >= 24 * 24 / 2, qPrintable(QString::number(red)));
+}
+
+void HelpViewerTest::nothingIsReadFromTheDisk()
+{
+    QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
+    QFile beside(folder_->folder() + QStringLiteral("/segunda.htm"));
+    QVERIFY(beside.open(QIODevice::WriteOnly));
+    beside.write("<p>del disco</p>");
+    beside.close();
+
+    for (const QUrl& url : {QUrl::fromLocalFile(beside.fileName()), QUrl(QStringLiteral("http://tarbo.example/"))})
+        QVERIFY(topic()->loadResource(QTextDocument::HtmlResource, url).isNull());
+    QVERIFY(!topic()
+                 ->loadResource(QTextDocument::HtmlResource, QUrl(QStringLiteral("segunda.htm")))
+                 .toString()
+                 .contains(QStringLiteral("del disco")));
+}
+
+void HelpViewerTest::theIndexFindsKeywordsAsTheyAreTyped()
+{
+    QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
+    auto* tabs = childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"));
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Contenido"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Índice"));
+    QVERIFY(tabs->isTabVisible(1));
+    tabs->setCurrentIndex(1);
+
+    auto* keywords = childNamed<QListWidget>(window_, QStringLiteral("lstIndice"));
+    auto* typed = childNamed<QLineEdit>(window_, QStringLiteral("txtBuscarIndice"));
+    QCOMPARE(keywords->count(), 4);
+    QCOMPARE(keywords->item(2)->text(), QStringLiteral("Diseño"));
+
+    QTest::keyClicks(typed, QStringLiteral("calc"));
+    QCOMPARE(keywords->currentItem()->text(), QStringLiteral("Cálculo"));
+    typed->clear();
+    QTest::keyClicks(typed, QStringLiteral("d"));
+    QCOMPARE(keywords->currentItem()->text(), QStringLiteral("Detalle"));
+    QTest::keyClicks(typed, QStringLiteral("is"));
+    QCOMPARE(keywords->currentItem()->text(), QStringLiteral("Diseño"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
+
+    typed->clear();
+    QTest::keyClicks(typed, QStringLiteral("SEG"));
+    QCOMPARE(keywords->currentItem()->text(), QStringLiteral("Segunda"));
+    QTest::mouseClick(childNamed<QPushButton>(window_, QStringLiteral("cmdMostrar")), Qt::LeftButton);
+    QCOMPARE(shownPath(), QStringLiteral("/segunda.htm"));
+}
+
+void HelpViewerTest::fileWithoutIndexHasNoIndexTab()
+{
+    QVERIFY(show(helpFixture(QStringLiteral("sin_inicio.chm"))));
+    auto* tabs = childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"));
+    QVERIFY(!tabs->isTabVisible(1));
+    QCOMPARE(childNamed<QListWidget>(window_, QStringLiteral("lstIndice"))->count(), 0);
+}
+
+void HelpViewerTest::pageMissingFromTheFileIsSaidSo()
+{
+    QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
+    topic()->setSource(QUrl(QStringLiteral("chm:/capitulo/nada.htm")), QTextDocument::HtmlResource);
+    QCOMPARE(topic()->toPlainText(),
+             QStringLiteral("La página «capitulo/nada.htm» no se encuentra en el archivo de ayuda «TARBO.chm»."));
+}
+
+void HelpViewerTest::unusableFileIsNamedInTheMessage_data()
+{
+    QTest::addColumn<QByteArray>("file"); // null: no file at all
+    QTest::addColumn<bool>("folderInItsPlace");
+    QTest::addColumn<QString>("message");
+
+    const QString damaged = QStringLiteral("El archivo de ayuda «TARBO.chm» está dañado o no es un archivo de ayuda "
+                                           "compilada.");
+    QTest::newRow("missing") << QByteArray() << false
+                             << QStringLiteral("No se encuentra el archivo de ayuda «TARBO.chm» en la carpeta de la "
+                                               "aplicación (%1).");
+    QTest::newRow("a folder") << QByteArray() << true
+                              << QStringLiteral("No se puede leer el archivo de ayuda «TARBO.chm». Compruebe que "
+                                                "existe y que tiene permiso para leerlo.");
+    QTest::newRow("empty") << QByteArray("") << false << damaged;
+    QTest::newRow("not a help file") << QByteArray("<html><body>Esto no es ayuda compilada</body></html>") << false
+                                     << damaged;
+    QTest::newRow("cut short") << helpFixture(QStringLiteral("acentos.chm")).left(2000) << false << damaged;
+    QTest::newRow("chmlib divides by zero") << chmlibDividingByZero() << false << damaged;
+}
+
+void HelpViewerTest::unusableFileIsNamedInTheMessage()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, folderInItsPlace);
+    QFETCH(QString, message);
+
+    if (folderInItsPlace)
+        QVERIFY(QDir().mkpath(folder_->helpPath()));
+    QVERIFY(show(file));
+    QCOMPARE(topic()->toPlainText(), message.contains(QLatin1String("%1")) ? message.arg(folder_->folder()) : message);
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Ayuda de TARBO - TARBO.chm"));
+    QCOMPARE(contents()->topLevelItemCount(), 0);
+    QVERIFY(!childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"))->isEnabled());
+    QVERIFY(!childNamed<QPushButton>(window_, QStringLiteral("cmdAtras"))->isEnabled());
+}
+
+void HelpViewerTest::chmlibItselfDiesOnTheCraftedFile()
+{
+    // Why the viewer keeps chmlib out of the program's process: opening the file above kills the process.
+    folder_->put(chmlibDividingByZero());
+    const QByteArray path = QFile::encodeName(folder_->helpPath());
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGFPE, SIG_DFL); // the test's own crash report is not wanted here
+        chmFile* file = chm_open(path.constData());
+        _exit(file ? 0 : 1);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGFPE);
+}
+
+void HelpViewerTest::fuzzedCopiesOfTheSampleNeverCrashTheProgram()
+{
+    QFile sampleFile(sampleInstallation() + QStringLiteral("/TARBO.chm"));
+    QVERIFY(sampleFile.open(QIODevice::ReadOnly));
+    const QByteArray sample = sampleFile.readAll();
+    QRandomGenerator random(20261213);
+    int opened = 0, refused = 0;
+    for (int round = 0; round < 100; ++round) {
+        viewer_ = std::make_unique<ChmHelpViewer>(folder_->folder());
+        QVERIFY(show(fuzzed(sample, random)));
+        if (!childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"))->isEnabled()) {
+            QVERIFY2(topic()->toPlainText().contains(QStringLiteral("«TARBO.chm»")),
+                     qPrintable(topic()->toPlainText()));
+            ++refused;
+            continue;
+        }
+        ++opened;
+        // Every page the contents name, read through whatever the damage left of the file.
+        for (QTreeWidgetItemIterator entry(contents()); *entry; ++entry)
+            contents()->setCurrentItem(*entry);
+    }
+    QVERIFY2(opened > 0 && refused > 0, qPrintable(QStringLiteral("%1 opened, %2 refused").arg(opened).arg(refused)));
+}
+
+void HelpViewerTest::aFileShownAfterAMessageIsShownInFull()
+{
+    HelpFolder sound(helpFixture(QStringLiteral("acentos.chm")));
+    HelpFolder damaged(helpFixture(QStringLiteral("acentos.chm")).left(3000));
+    HelpWindow window;
+    window_ = &window;
+    for (const HelpFolder* folder : {&sound, &damaged, &sound})
+        window.showFile(folder->helpPath());
+    QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
+    QVERIFY2(topic()->toPlainText().startsWith(QStringLiteral("Diseño y cálculo")), qPrintable(topic()->toPlainText()));
+    QCOMPARE(contents()->topLevelItemCount(), 2);
+}
+
+void HelpViewerTest::theReaderKeepsNoneOfTheProgramsFiles()
+{
+    // A pipe of the program's own, open while the help file's reader starts.
+    int pipeEnds[2];
+    QCOMPARE(pipe(pipeEnds), 0);
+    QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
+    QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
+
+    // Closing the writing end ends the pipe at once: no copy of it lives on in the reader.
+    close(pipeEnds[1]);
+    pollfd reading{pipeEnds[0], POLLIN, 0};
+    const int ready = poll(&reading, 1, 2000);
+    char byte = 0;
+    const ssize_t got = ready > 0 ? read(pipeEnds[0], &byte, 1) : -1;
+    close(pipeEnds[0]);
+    QCOMPARE(ready, 1);
+    QCOMPARE(got, ssize_t(0));
+}
+
+void HelpViewerTest::showingAgainKeepsOneWindowAndGoesBackToTheDefaultTopic()
+{
+    QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
+    QWidget* first = window_;
+    choose(QStringLiteral("Segunda página"));
+    QCOMPARE(shownPath(), QStringLiteral("/segunda.htm"));
+
+    QVERIFY(show({}));
+    QCOMPARE(window_, first);
+    QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
+
+    window_->close();
+    QVERIFY(!window_->isVisible());
+    QVERIFY(show({}));
+    QCOMPARE(window_, first);
+    QVERIFY(window_->isVisible());
+    QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
+}
+
+void HelpViewerTest::theFileIsReadFromTheApplicationFolderOnly()
+{
+    folder_->put(helpFixture(QStringLiteral("acentos.chm")));
+    HelpFolder elsewhere(helpFixture(QStringLiteral("sin_inicio.chm")));
+    viewer_->showHelp(nullptr, elsewhere.helpPath());
+    QCOMPARE(helpWindows().size(), 1);
+    QCOMPARE(helpWindows().first()->windowTitle(), QStringLiteral("Ayuda de TARBO - Prueba de acentos: Cálculo"));
+}
+
+QTEST_MAIN(HelpViewerTest)
+#include "test_help_viewer.moc"
