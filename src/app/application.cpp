@@ -15,6 +15,8 @@ namespace tarbo {
 int runApplication(int argc, char* argv[], SpreadsheetLink& spreadsheets)
 {
     QApplication app(argc, argv);
+    // The name gives the user's data folder.
+    QApplication::setApplicationName(QStringLiteral("tarbo"));
     installSpanishTranslations(app);
 
     QtMessageBoxes messages;
@@ -23,7 +25,7 @@ int runApplication(int argc, char* argv[], SpreadsheetLink& spreadsheets)
     QtDesktopShell shell;
     const QString applicationFolder = QCoreApplication::applicationDirPath();
     const Services services{applicationFolder, messages, pointer, desktop, shell, spreadsheets,
-                            readWorkbookPasswords(applicationFolder)};
+                            readWorkbookPasswords(applicationFolder), userDataFolder()};
 
     std::unique_ptr<MainWindow> mainWindow;
     auto* splash = new SplashWindow(services, [&] {
