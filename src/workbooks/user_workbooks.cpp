@@ -21,12 +21,12 @@ public:
         : settings_(folder + QStringLiteral("/.copias.ini"), QSettings::IniFormat)
     {
     }
-    QByteArray hashOf(const QString& name) const { return settings_.value(name).toByteArray(); }
+    QByteArray hashOf(const QString& name) const { return settings_.value(name).toString().toLatin1(); }
     // A record that cannot be written leaves the copy unrecorded, and so
     // kept as the user's from then on: nothing is lost.
     void setHash(const QString& name, const QByteArray& hash)
     {
-        settings_.setValue(name, hash);
+        settings_.setValue(name, QString::fromLatin1(hash));
         settings_.sync();
     }
 
