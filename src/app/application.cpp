@@ -15,8 +15,10 @@ namespace tarbo {
 int runApplication(int argc, char* argv[], SpreadsheetLink& spreadsheets)
 {
     QApplication app(argc, argv);
-    // The name gives the user's data folder.
+    // The name gives the user's data folder; the desktop entry gives the
+    // windows their icon and their place in the desktop's menu.
     QApplication::setApplicationName(QStringLiteral("tarbo"));
+    QApplication::setDesktopFileName(QStringLiteral(TARBO_APP_ID));
     installSpanishTranslations(app);
 
     QtMessageBoxes messages;
