@@ -68,6 +68,14 @@ struct Topic {
     const char* command;
 };
 
+// The two ways to open a topic's workbook, as the rows of a table.
+void addWaysToOpen()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("Abrir") << false;
+    QTest::newRow("menu command") << true;
+}
+
 void openTopic(const MainWindowFixture& f, const Topic& topic, bool fromMenu)
 {
     if (fromMenu) {
@@ -225,9 +233,7 @@ void OpenProcedureTest::passwordsReachTheWorkbookUnchanged()
 // once the user has closed it the next opening makes another.
 void OpenProcedureTest::applicationIsReusedOnlyWhileShowing_data()
 {
-    QTest::addColumn<bool>("fromMenu");
-    QTest::newRow("Abrir") << false;
-    QTest::newRow("menu command") << true;
+    addWaysToOpen();
 }
 
 void OpenProcedureTest::applicationIsReusedOnlyWhileShowing()
@@ -265,9 +271,7 @@ void OpenProcedureTest::applicationIsReusedOnlyWhileShowing()
 // where a live one would have been reused.
 void OpenProcedureTest::deadApplicationIsReplaced_data()
 {
-    QTest::addColumn<bool>("fromMenu");
-    QTest::newRow("Abrir") << false;
-    QTest::newRow("menu command") << true;
+    addWaysToOpen();
 }
 
 void OpenProcedureTest::deadApplicationIsReplaced()
@@ -421,9 +425,7 @@ void OpenProcedureTest::readOnlyInstallationOpensTheUsersCopy()
 // open anything.
 void OpenProcedureTest::failedCopyIsToldByAbrirOnly_data()
 {
-    QTest::addColumn<bool>("fromMenu");
-    QTest::newRow("Abrir") << false;
-    QTest::newRow("menu command") << true;
+    addWaysToOpen();
 }
 
 void OpenProcedureTest::failedCopyIsToldByAbrirOnly()
