@@ -10,6 +10,7 @@ packages=(
     libreoffice-calc libreoffice-dev
     xvfb xauth xdotool x11-utils libxcb1-dev
     libchm-dev
+    desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "workbooks/menu_bar.h"
 #include "workbooks/open_procedure.h"
 
 #include "support/fake_platform.h"
@@ -67,6 +68,14 @@ struct Topic {
     const char* command;
 };
 
+// The two ways to open a topic's workbook, as the rows of a table.
+void addWaysToOpen()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("Abrir") << false;
+    QTest::newRow("menu command") << true;
+}
+
 void openTopic(const MainWindowFixture& f, const Topic& topic, bool fromMenu)
 {
     if (fromMenu) {
@@ -98,6 +107,11 @@ private slots:
     void abrirOpensTheLastTopicClicked();
     void abrirReportsTheFailedStep_data();
     void abrirReportsTheFailedStep();
+
+    void readOnlyInstallationOpensTheUsersCopy_data();
+    void readOnlyInstallationOpensTheUsersCopy();
+    void failedCopyIsToldByAbrirOnly_data();
+    void failedCopyIsToldByAbrirOnly();
 };
 
 void OpenProcedureTest::stepsComeInOrder_data()
@@ -219,9 +233,7 @@ void OpenProcedureTest::passwordsReachTheWorkbookUnchanged()
 // once the user has closed it the next opening makes another.
 void OpenProcedureTest::applicationIsReusedOnlyWhileShowing_data()
 {
-    QTest::addColumn<bool>("fromMenu");
-    QTest::newRow("Abrir") << false;
-    QTest::newRow("menu command") << true;
+    addWaysToOpen();
 }
 
 void OpenProcedureTest::applicationIsReusedOnlyWhileShowing()
@@ -259,9 +271,7 @@ void OpenProcedureTest::applicationIsReusedOnlyWhileShowing()
 // where a live one would have been reused.
 void OpenProcedureTest::deadApplicationIsReplaced_data()
 {
-    QTest::addColumn<bool>("fromMenu");
-    QTest::newRow("Abrir") << false;
-    QTest::newRow("menu command") << true;
+    addWaysToOpen();
 }
 
 void OpenProcedureTest::deadApplicationIsReplaced()
@@ -375,6 +385,76 @@ void OpenProcedureTest::abrirReportsTheFailedStep()
     QVERIFY(stateOf(f) == before);
     if (failing == QLatin1String("create"))
         QCOMPARE(f.window->excelObj(), heldBefore);
+}
+
+// Where the installation cannot be written, every way of opening a workbook
+// opens the user's own copy of it, made on the way.
+void OpenProcedureTest::readOnlyInstallationOpensTheUsersCopy_data()
+{
+    QTest::addColumn<QString>("command"); // empty: Abrir on the topic
+    QTest::addColumn<QString>("workbook");
+    QTest::newRow("Abrir") << QString() << kUnidades;
+    QTest::newRow("topic command") << "mnuUnidades" << kUnidades;
+    QTest::newRow("versions index") << kVersionsCommandName << QStringLiteral("/Excel/0000INDI.xls");
+}
+
+void OpenProcedureTest::readOnlyInstallationOpensTheUsersCopy()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, workbook);
+
+    MainWindowFixture f;
+    f.installation.addFile(workbook);
+    QTemporaryDir user;
+    f.platform.services.userDataFolder = user.path();
+    f.platform.services.isWritable = [](const QString&) { return false; };
+    f.choose("mnuEdicion");
+    if (command.isEmpty()) {
+        clickNode(f, "final111");
+        pressAbrir(f);
+    } else {
+        f.choose(qPrintable(command));
+    }
+    QCOMPARE(openedPaths(f.platform.spreadsheets.log), QStringList{user.path() + workbook});
+    QVERIFY(QFileInfo::exists(user.path() + workbook));
+    QVERIFY(f.platform.messages.shown.isEmpty());
+}
+
+// A copy that cannot be made: Abrir says so, naming the workbook; the menu's
+// command skips the opening without a word. Neither asks the spreadsheet to
+// open anything.
+void OpenProcedureTest::failedCopyIsToldByAbrirOnly_data()
+{
+    addWaysToOpen();
+}
+
+void OpenProcedureTest::failedCopyIsToldByAbrirOnly()
+{
+    QFETCH(bool, fromMenu);
+
+    MainWindowFixture f;
+    f.installation.addFile(kUnidades);
+    // A data folder under a plain file cannot be made, not even by root.
+    f.installation.addFile(QStringLiteral("/plain-file"));
+    f.platform.services.userDataFolder = f.installation.path(QStringLiteral("/plain-file/tarbo"));
+    f.platform.services.isWritable = [](const QString&) { return false; };
+    f.choose("mnuEdicion");
+    f.platform.spreadsheets.log.clear();
+
+    openTopic(f, {"final111", "mnuUnidades"}, fromMenu);
+    QVERIFY(openedPaths(f.platform.spreadsheets.log).isEmpty());
+    QVERIFY(!f.platform.pointer.hourglass);
+    if (fromMenu) {
+        QVERIFY(f.platform.messages.shown.isEmpty());
+        return;
+    }
+    QCOMPARE(f.platform.messages.shown.size(), 1);
+    const Message& message = f.platform.messages.shown.first();
+    QVERIFY2(message.text.startsWith(QStringLiteral("No se ha podido abrir el libro 1000UNID.xls.")),
+             qPrintable(message.text));
+    QVERIFY2(message.text.contains(f.installation.path(QStringLiteral("/plain-file/tarbo/Excel"))),
+             qPrintable(message.text));
+    QCOMPARE(message.title, QString("TARBO"));
 }
 
 QTEST_MAIN(OpenProcedureTest)

@@ -27,9 +27,6 @@ private slots:
     void aboutWindowAndCalculatorThenSalir();
 
 private:
-    // From the splash, through the message, to the main window.
-    void reachMainWindow();
-
     std::unique_ptr<InstalledProgram> program_;
 };
 
@@ -44,26 +41,9 @@ void ProgramStartTest::cleanup()
     program_.reset();
 }
 
-void ProgramStartTest::reachMainWindow()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("Form1"), 10000);
-    QVERIFY(program_->clickSplashAceptar());
-
-    // The message about corporate editions comes while the splash is on screen.
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO Ed. Corporativas"), 10000);
-    QVERIFY(visibleWindow("Form1"));
-    QVERIFY(!visibleWindow(texts::kMainWindowTitle));
-    typeKeys(*visibleWindow("TARBO Ed. Corporativas"), {"Return"});
-
-    // Load starts the office before the main window shows.
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(texts::kMainWindowTitle), 60000);
-    QTRY_VERIFY(!visibleWindow("Form1"));
-    QVERIFY(!visibleWindow("TARBO Ed. Corporativas"));
-}
-
 void ProgramStartTest::splashThenMessageThenMainWindowInTheCorner()
 {
-    reachMainWindow();
+    reachMainWindow(*program_);
     QCOMPARE(visibleWindow(texts::kMainWindowTitle)->geometry.topLeft(), QPoint(0, 0));
     QVERIFY(program_->running());
 }
@@ -98,7 +78,7 @@ void ProgramStartTest::closingTheSplashEndsTheProgram()
 
 void ProgramStartTest::topicCommandFromTheKeyboardOpensItsWorkbookInCalc()
 {
-    reachMainWindow();
+    reachMainWindow(*program_);
     typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO - 1000UNID.xls"), 60000);
     // Opened without any question: no other window came up.
@@ -108,7 +88,7 @@ void ProgramStartTest::topicCommandFromTheKeyboardOpensItsWorkbookInCalc()
 
 void ProgramStartTest::salirEndsTheProgramAndTheOfficeItStarted()
 {
-    reachMainWindow();
+    reachMainWindow(*program_);
     QVERIFY(program_->officeRunning());
     typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO - 1000UNID.xls"), 60000);
@@ -134,7 +114,7 @@ void ProgramStartTest::aboutWindowAndCalculatorThenSalir()
     calculator.close();
     calculator.setPermissions(calculator.permissions() | QFile::ExeOwner);
 
-    reachMainWindow();
+    reachMainWindow(*program_);
     const XWindow main = *visibleWindow(texts::kMainWindowTitle);
     typeKeys(main, {"alt+y", "d"});
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO"), 10000);

@@ -12,6 +12,7 @@
 #include "index/catalogue.h"
 #include "index/descriptions.h"
 #include "index/topic_search.h"
+#include "platform/help/chm_help_viewer.h"
 #include "platform/message_boxes.h"
 #include "platform/services.h"
 
@@ -174,8 +175,11 @@ int main(int argc, char* argv[])
     QtMessageBoxes messages;
     QtMousePointer pointer;
     QtDesktopServices desktop;
+    QtDesktopShell shell;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    ChmHelpViewer help(folder);
     NoSpreadsheets spreadsheets;
-    const Services services{QString::fromLocal8Bit(argv[1]), messages, pointer, desktop, spreadsheets, {}};
+    const Services services{folder, messages, pointer, desktop, shell, help, spreadsheets, {}};
     FindWindow window(services);
     window.bringForward();
     QApplication::processEvents();

@@ -4,11 +4,13 @@
 //
 //   make_pictures <source dir>
 //
-// writes <source dir>/data/Imagenes/{Tarbo32.ico,H_point.cur,EstructuraA.jpg}
-// and <source dir>/src/app/resources/logo.png.
+// writes <source dir>/data/Imagenes/{Tarbo32.ico,H_point.cur,EstructuraA.jpg},
+// <source dir>/src/app/resources/logo.png and the icon at the desktop's sizes
+// in <source dir>/desktop/icons/hicolor/.
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -131,6 +133,25 @@ void drawIcon(QPainter& p)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(230, 120, 30));
     p.drawRect(QRectF(4, 29, 24, 1.5));
+}
+
+// The same icon at any size, for the desktop's icon theme.
+QImage drawIconAt(int size)
+{
+    return drawnLarge(size, 4, [size](QPainter& p) {
+        p.scale(size / 32.0, size / 32.0);
+        drawIcon(p);
+    });
+}
+
+bool writeDesktopIcons(const QString& source)
+{
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QString folder = source + QStringLiteral("/desktop/icons/hicolor/%1x%1/apps").arg(size);
+        if (!QDir().mkpath(folder) || !drawIconAt(size).save(folder + QStringLiteral("/" TARBO_APP_ID ".png"), "PNG"))
+            return false;
+    }
+    return true;
 }
 
 // --- The pointing hand ----------------------------------------------------------
@@ -419,11 +440,12 @@ int main(int argc, char* argv[])
     const QImage hand = drawHand();
     const bool written =
         writeFile(pictures + QStringLiteral("Tarbo32.ico"),
-                  iconFile(drawnLarge(32, 4, drawIcon), IconFileType::Icon))
+                  iconFile(drawIconAt(32), IconFileType::Icon))
         && writeFile(pictures + QStringLiteral("H_point.cur"),
                      iconFile(hand, IconFileType::Cursor, topmostPoint(hand)))
         && drawStructure().save(pictures + QStringLiteral("EstructuraA.jpg"), "JPG", 90)
-        && drawnLarge(48, 4, drawLogo).save(source + QStringLiteral("/src/app/resources/logo.png"), "PNG");
+        && drawnLarge(48, 4, drawLogo).save(source + QStringLiteral("/src/app/resources/logo.png"), "PNG")
+        && writeDesktopIcons(source);
     if (!written) {
         std::fprintf(stderr, "make_pictures: could not write the pictures under %s\n", argv[1]);
         return 1;

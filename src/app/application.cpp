@@ -16,6 +16,10 @@ namespace tarbo {
 int runApplication(int argc, char* argv[], SpreadsheetLink& spreadsheets)
 {
     QApplication app(argc, argv);
+    // The name gives the user's data folder; the desktop entry gives the
+    // windows their icon and their place in the desktop's menu.
+    QApplication::setApplicationName(QStringLiteral("tarbo"));
+    QApplication::setDesktopFileName(QStringLiteral(TARBO_APP_ID));
     installSpanishTranslations(app);
 
     QtMessageBoxes messages;
@@ -25,7 +29,7 @@ int runApplication(int argc, char* argv[], SpreadsheetLink& spreadsheets)
     const QString applicationFolder = QCoreApplication::applicationDirPath();
     ChmHelpViewer help(applicationFolder);
     const Services services{applicationFolder, messages, pointer, desktop, shell, help, spreadsheets,
-                            readWorkbookPasswords(applicationFolder)};
+                            readWorkbookPasswords(applicationFolder), userDataFolder()};
 
     std::unique_ptr<MainWindow> mainWindow;
     auto* splash = new SplashWindow(services, [&] {

@@ -5,8 +5,11 @@
 #include "platform/help/help_viewer.h"
 #include "platform/message_boxes.h"
 #include "platform/spreadsheet_link.h"
+#include "platform/user_folders.h"
 
 #include <QString>
+
+#include <functional>
 
 namespace tarbo {
 
@@ -21,6 +24,11 @@ struct Services {
     HelpViewer& help;
     SpreadsheetLink& spreadsheets;
     WorkbookPasswords workbookPasswords;
+    // Where this user keeps copies of workbooks that the installation cannot
+    // take changes to.
+    QString userDataFolder = {};
+    // The file system's answer; tests answer for it, as root writes anywhere.
+    std::function<bool(const QString& folder)> isWritable = folderIsWritable;
 
     // The application folder followed by a relative path ("/Imagenes/...").
     QString dataPath(const QString& relativePath) const { return applicationFolder + relativePath; }

@@ -1,5 +1,6 @@
 #include "workbooks/open_procedure.h"
 
+#include "workbooks/user_workbooks.h"
 #include "workbooks/workbook_texts.h"
 
 #include <QFileInfo>
@@ -68,7 +69,7 @@ void OpenProcedure::ensureShowingApplication(OnFailure onFailure)
 
 void OpenProcedure::run(const QString& relativePath, OnFailure onFailure)
 {
-    const QString fullPath = services_.dataPath(relativePath);
+    const UserWorkbooks workbooks(services_.applicationFolder, services_.userDataFolder, services_.isWritable);
     const auto step = [&](const std::function<void(SpreadsheetApplication&)>& action, const Explanation& explain) {
         try {
             if (!application_)
@@ -81,14 +82,16 @@ void OpenProcedure::run(const QString& relativePath, OnFailure onFailure)
     };
     const Explanation applicationFailed = texts::spreadsheetNotAnswering;
     const Explanation workbookFailed = [&](const QString& reason) {
-        return texts::cannotOpenWorkbook(QFileInfo(fullPath).fileName(), reason);
+        return texts::cannotOpenWorkbook(QFileInfo(relativePath).fileName(), reason);
     };
 
     HourglassScope hourglass(services_.pointer);
     ensureShowingApplication(onFailure);
     step([](SpreadsheetApplication& app) { app.setVisible(true); }, applicationFailed);
     step([](SpreadsheetApplication& app) { app.setCaption(texts::kSpreadsheetCaption); }, applicationFailed);
-    step([&](SpreadsheetApplication& app) { app.openWorkbook(fullPath, services_.workbookPasswords); }, workbookFailed);
+    step([&](SpreadsheetApplication& app) {
+        app.openWorkbook(workbooks.pathToOpen(relativePath), services_.workbookPasswords);
+    }, workbookFailed);
 }
 
 } // namespace tarbo

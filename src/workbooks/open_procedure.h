@@ -9,8 +9,9 @@ namespace tarbo {
 
 // The one sequence that opens a workbook in the spreadsheet application:
 // hourglass; a new application object unless the one held is showing; made
-// visible and titled; the workbook opened with the workbook passwords; the
-// default pointer again.
+// visible and titled; the workbook opened with the workbook passwords (from
+// the user's own copy where the installation is read-only, UserWorkbooks);
+// the default pointer again.
 class OpenProcedure {
 public:
     OpenProcedure(const Services& services, std::unique_ptr<SpreadsheetApplication>& application);

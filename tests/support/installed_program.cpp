@@ -1,5 +1,6 @@
 #include "support/installed_program.h"
 
+#include "app/texts.h"
 #include "app/twips.h"
 #include "support/test_installation.h"
 
@@ -8,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QThread>
+#include <QtTest>
 
 #include <signal.h>
 
@@ -31,12 +33,26 @@ void copyFolder(const QString& from, const QString& to)
 } // namespace
 
 InstalledProgram::InstalledProgram()
+    : InstalledProgram({}, {}, {})
 {
-    copyFolder(sampleInstallation(), installation_.path());
+    applicationFolder_ = installationCopy_.emplace().path();
+    copyFolder(sampleInstallation(), applicationFolder_);
+    program_.setProgram(path(QStringLiteral("/tarbo")));
+}
+
+InstalledProgram::InstalledProgram(const QString& applicationFolder, const QString& command,
+                                   const QStringList& arguments)
+    : applicationFolder_(applicationFolder)
+{
+    // Everything of the user's session under the home folder: no folder
+    // named apart from it.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home_.path());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+        environment.remove(QString::fromLatin1(name));
     program_.setProcessEnvironment(environment);
-    program_.setProgram(path(QStringLiteral("/tarbo")));
+    program_.setProgram(command);
+    program_.setArguments(arguments);
 }
 
 InstalledProgram::~InstalledProgram()
@@ -70,6 +86,23 @@ bool InstalledProgram::clickSplashAceptar() const
     return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(aceptar.x()),
                                                          QString::number(aceptar.y()), QStringLiteral("click"),
                                                          QStringLiteral("1")}) == 0;
+}
+
+void reachMainWindow(const InstalledProgram& program)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("Form1"), 10000);
+    QVERIFY(program.clickSplashAceptar());
+
+    // The message about corporate editions comes while the splash is on screen.
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO Ed. Corporativas"), 10000);
+    QVERIFY(visibleWindow("Form1"));
+    QVERIFY(!visibleWindow(texts::kMainWindowTitle));
+    typeKeys(*visibleWindow("TARBO Ed. Corporativas"), {"Return"});
+
+    // Load starts the office before the main window shows.
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(texts::kMainWindowTitle), 60000);
+    QTRY_VERIFY(!visibleWindow("Form1"));
+    QVERIFY(!visibleWindow("TARBO Ed. Corporativas"));
 }
 
 } // namespace tarbo::test

@@ -6,18 +6,25 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace tarbo::test {
 
-// The real program, run from its own copy of the sample installation and
-// with a home folder of its own, so that the office it starts has a fresh
-// profile. Whatever is left running is ended with it.
+// The real program with a home folder of its own, so that the office it
+// starts has a fresh profile and the program's own data start empty.
+// Whatever is left running is ended with it.
 class InstalledProgram {
 public:
+    // The program of the build, on its own copy of the sample installation.
     InstalledProgram();
+    // A program installed elsewhere (an unpacked package), started by running
+    // `command` with `arguments`.
+    InstalledProgram(const QString& applicationFolder, const QString& command, const QStringList& arguments);
     ~InstalledProgram();
 
     bool start();
-    QString path(const QString& relativePath) const { return installation_.path() + relativePath; }
+    QString path(const QString& relativePath) const { return applicationFolder_ + relativePath; }
+    QString home() const { return home_.path(); }
     bool running() const { return program_.state() == QProcess::Running; }
     // Milliseconds since the program was started.
     qint64 sinceStart() const { return started_.elapsed(); }
@@ -26,10 +33,16 @@ public:
     bool clickSplashAceptar() const;
 
 private:
-    QTemporaryDir installation_;
+    std::optional<QTemporaryDir> installationCopy_;
+    QString applicationFolder_;
     QTemporaryDir home_;
     QProcess program_;
     QElapsedTimer started_;
 };
+
+// From the splash, through the message about corporate editions (this
+// installation has none), to the main window, as a user does at each start.
+// A step that does not come fails the running test.
+void reachMainWindow(const InstalledProgram& program);
 
 } // namespace tarbo::test

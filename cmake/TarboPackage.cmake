@@ -1,0 +1,30 @@
+# The Debian package, made by CPack from the install rules (scripts/package.sh):
+# the application folder in /opt/tarbo and the desktop's files in /usr.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tarbo)
+set(CPACK_PACKAGE_VENDOR "Estudio Técnico Arbor")
+set(CPACK_PACKAGE_CONTACT "Estudio Técnico Arbor <tarbo@tarbo.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "TARBO - Manual de Diseño y Cálculo Estructural (Edición Básica)")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Handbook of mechanical and structural design for engineers, architects and
+students: browse its index of themes, chapters and topics, read each topic's
+description and open the topic's workbook in LibreOffice Calc.")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.tarbo.example/")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+
+# The libraries the program links come from dpkg-shlibdeps; the rest is what
+# it reads at run time. The office is recommended: without it the program
+# runs and says that no spreadsheet application could be started.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-calc")
+
+# The install rules put the desktop's files at absolute places: they are
+# staged under DESTDIR, never installed on the building machine.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /opt/tarbo)
+set(CPACK_STRIP_FILES ON)
+# Packaging takes what the build made (scripts/package.sh builds first); it
+# builds nothing itself, so that a test may package the build it runs in.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+include(CPack)
