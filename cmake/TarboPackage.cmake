@@ -23,6 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-calc")
 # staged under DESTDIR, never installed on the building machine.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /opt/tarbo)
+set(CPACK_INSTALL_PREFIX /opt/tarbo)
 set(CPACK_STRIP_FILES ON)
 # Packaging takes what the build made (scripts/package.sh builds first); it
 # builds nothing itself, so that a test may package the build it runs in.
