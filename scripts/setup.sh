@@ -9,6 +9,7 @@ packages=(
     fonts-liberation2
     libreoffice-calc libreoffice-dev
     xvfb xauth xdotool x11-utils
+    libxcb1-dev libxtst-dev
 )
 
 missing=()

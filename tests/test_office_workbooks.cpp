@@ -82,7 +82,7 @@ void OfficeWorkbooksTest::initTestCase()
     settings.close();
     QVERIFY(QDir().mkpath(installation_.filePath(QStringLiteral("Excel"))));
 
-    link_ = makeOfficeLink();
+    link_ = makeOfficeBackend();
     link_->create(); // starts the office, so that it is this program's
     ProtectedWorkbookWriter writer;
     for (const QString& file : {kFirst, kSecond})

@@ -1,29 +1,72 @@
 #include "platform/office/office_link.h"
 
 #include "platform/office/office_application.h"
+#include "platform/office/uno_support.h"
 
 namespace tarbo {
 
 namespace {
 
-class OfficeLink : public SpreadsheetLink {
+class OfficeBackend : public SpreadsheetBackend {
 public:
-    explicit OfficeLink(const OfficeLaunch& launch) : connector_(launch) {}
+    explicit OfficeBackend(const OfficeLaunch& launch) : connector_(launch) {}
 
     std::unique_ptr<SpreadsheetApplication> create() override
     {
         return std::make_unique<office::OfficeApplication>(connector_.session());
     }
 
+    void startEarly() override { connector_.startOffice(); }
+
+    void warmUp() override { office::OfficeApplication::warmUp(connector_.session()); }
+
+    // The connection of its own is kept from one check to the next, and
+    // made again once its office is gone.
+    void checkAnswers() override
+    {
+        if (!answering_)
+            answering_ = connector_.separateSession();
+        if (!answering_)
+            throw SpreadsheetError(office::kNoAnswer);
+        try {
+            answering_->checkAnswers();
+        } catch (const SpreadsheetError&) {
+            answering_.reset();
+            throw;
+        }
+    }
+
+    bool endUnanswering() override
+    {
+        const std::shared_ptr<office::OfficeProcess> process = connector_.process();
+        if (!process || !process->runs() || process->windowShown())
+            return false;
+        process->kill();
+        return true;
+    }
+
+    // An office that is still starting holds nothing yet and is not waited for.
+    void endOnLeaving() override
+    {
+        const std::shared_ptr<office::OfficeProcess> process = connector_.process();
+        if (!process || !process->runs())
+            return;
+        if (const std::shared_ptr<office::OfficeSession> session = connector_.separateSession())
+            session->endOfficeUnlessInUse();
+        else if (!process->windowShown())
+            process->kill();
+    }
+
 private:
     office::OfficeConnector connector_;
+    std::shared_ptr<office::OfficeSession> answering_; // checkAnswers' own
 };
 
 } // namespace
 
-std::unique_ptr<SpreadsheetLink> makeOfficeLink(const OfficeLaunch& launch)
+std::unique_ptr<SpreadsheetBackend> makeOfficeBackend(const OfficeLaunch& launch)
 {
-    return std::make_unique<OfficeLink>(launch);
+    return std::make_unique<OfficeBackend>(launch);
 }
 
 } // namespace tarbo
