@@ -18,6 +18,7 @@ private slots:
     void splashThenMessageThenMainWindowInTheCorner();
     void topicCommandFromTheKeyboardOpensItsWorkbookInCalc();
     void salirEndsTheProgramAndTheOfficeItStarted();
+    void withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInstall();
 
 private:
     // From the splash, through the message, to the main window.
@@ -28,7 +29,9 @@ private:
 
 void ProgramStartTest::init()
 {
-    program_ = std::make_unique<InstalledProgram>();
+    const bool withoutPlugin = QTest::currentTestFunction() == QByteArray("withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInstall");
+    program_ = std::make_unique<InstalledProgram>(withoutPlugin ? InstalledProgram::Office::NoPlugin
+                                                                : InstalledProgram::Office::Plugin);
     QVERIFY(program_->start());
 }
 
@@ -84,6 +87,25 @@ void ProgramStartTest::salirEndsTheProgramAndTheOfficeItStarted()
     QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(!program_->officeRunning(), 15000);
     QVERIFY(visibleWindowTitles().isEmpty());
+}
+
+void ProgramStartTest::withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInstall()
+{
+    reachMainWindow();
+    QVERIFY(!program_->officeRunning());
+    // The index, the first topic from the keyboard, Abrir.
+    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+i", "b", "Tab", "Right", "Down", "Right", "Down", "Tab", "space"});
+    // Abrir's message (its text: test_threaded_link), and still no office.
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO"), 10000);
+    QVERIFY(!program_->officeRunning());
+    typeKeys(*visibleWindow("TARBO"), {"Return"});
+    QTRY_VERIFY(!visibleWindow("TARBO"));
+
+    // A topic command fails without a word.
+    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
+    QTest::qWait(2000);
+    QCOMPARE(visibleWindowTitles(), QStringList{texts::kMainWindowTitle});
+    QVERIFY(program_->running());
 }
 
 QTEST_MAIN(ProgramStartTest)

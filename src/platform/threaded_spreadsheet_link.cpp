@@ -316,14 +316,16 @@ void ThreadedSpreadsheetLink::startEarly()
     });
 }
 
-void ThreadedSpreadsheetLink::call(const std::function<void(SpreadsheetBackend&)>& work, bool waitForIt)
+void ThreadedSpreadsheetLink::call(std::function<void(SpreadsheetBackend&)> work, bool waitForIt)
 {
     if (ending_ || left_) {
         if (waitForIt)
             throw SpreadsheetError(kProgramEnding);
         return;
     }
-    const std::shared_ptr<PendingCall> pending = worker_->post([backend = backend_, work] { work(*backend); });
+    // Moved, so that what the work holds is let go on the worker.
+    const std::shared_ptr<PendingCall> pending =
+        worker_->post([backend = backend_, work = std::move(work)] { work(*backend); });
     if (waitForIt)
         wait(pending);
 }
@@ -351,9 +353,17 @@ void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
         return;
     }
     pending->abandon();
-    if (isFrozen)
-        throw SpreadsheetError(frozenReason(waits_.unanswered, backend_->endUnanswering()),
-                               SpreadsheetError::Kind::NotAnswering);
+    if (isFrozen) {
+        const bool ended = backend_->endUnanswering();
+        if (ended) {
+            // The question still waiting on the ended office means nothing
+            // more; its thread ends by itself once the end reaches it.
+            checker_->finish(std::chrono::milliseconds(0));
+            checker_ = std::make_unique<CallThread>();
+            check_.reset();
+        }
+        throw SpreadsheetError(frozenReason(waits_.unanswered, ended), SpreadsheetError::Kind::NotAnswering);
+    }
     throw SpreadsheetError(kProgramEnding);
 }
 

@@ -57,7 +57,7 @@ public:
 
     // Runs `work` on the worker thread and, unless told not to, waits for it
     // as described above.
-    void call(const std::function<void(SpreadsheetBackend&)>& work, bool waitForIt = true);
+    void call(std::function<void(SpreadsheetBackend&)> work, bool waitForIt = true);
 
 private:
     void wait(const std::shared_ptr<PendingCall>& pending);

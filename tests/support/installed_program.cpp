@@ -30,9 +30,11 @@ void copyFolder(const QString& from, const QString& to)
 
 } // namespace
 
-InstalledProgram::InstalledProgram()
+InstalledProgram::InstalledProgram(Office office)
 {
     copyFolder(sampleInstallation(), installation_.path());
+    if (office == Office::NoPlugin)
+        QDir(path(QStringLiteral("/plugins"))).removeRecursively();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home_.path());
     program_.setProcessEnvironment(environment);

@@ -12,7 +12,8 @@ namespace tarbo::test {
 // profile. Whatever is left running is ended with it.
 class InstalledProgram {
 public:
-    InstalledProgram();
+    enum class Office { Plugin, NoPlugin };
+    explicit InstalledProgram(Office office = Office::Plugin);
     ~InstalledProgram();
 
     bool start();

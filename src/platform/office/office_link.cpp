@@ -3,6 +3,8 @@
 #include "platform/office/office_application.h"
 #include "platform/office/uno_support.h"
 
+#include <mutex>
+
 namespace tarbo {
 
 namespace {
@@ -21,17 +23,20 @@ public:
     void warmUp() override { office::OfficeApplication::warmUp(connector_.session()); }
 
     // The connection of its own is kept from one check to the next, and
-    // made again once its office is gone.
+    // made again once its office is gone. A check left waiting on a frozen
+    // office may still be under way on another thread.
     void checkAnswers() override
     {
-        if (!answering_)
-            answering_ = connector_.separateSession();
-        if (!answering_)
+        std::shared_ptr<office::OfficeSession> session = answeringSession();
+        if (!session)
+            session = connector_.separateSession();
+        if (!session)
             throw SpreadsheetError(office::kNoAnswer);
+        setAnsweringSession(session);
         try {
-            answering_->checkAnswers();
+            session->checkAnswers();
         } catch (const SpreadsheetError&) {
-            answering_.reset();
+            setAnsweringSession(nullptr);
             throw;
         }
     }
@@ -58,7 +63,19 @@ public:
     }
 
 private:
+    std::shared_ptr<office::OfficeSession> answeringSession()
+    {
+        const std::lock_guard lock(answeringMutex_);
+        return answering_;
+    }
+    void setAnsweringSession(std::shared_ptr<office::OfficeSession> session)
+    {
+        const std::lock_guard lock(answeringMutex_);
+        answering_ = std::move(session);
+    }
+
     office::OfficeConnector connector_;
+    std::mutex answeringMutex_;
     std::shared_ptr<office::OfficeSession> answering_; // checkAnswers' own
 };
 

@@ -63,6 +63,7 @@ bool OfficeProcess::runs() const
 
 void OfficeProcess::kill()
 {
+    killed_ = true;
     // The group is checked to be still the office's: its number is not
     // reused while any of its processes lives.
     if (group_ > 1 && runs() && getpgid(process_) == group_)

@@ -27,6 +27,7 @@ public:
     std::chrono::steady_clock::time_point startedAt() const { return startedAt_; }
     // Ends the whole group at once, whatever it is doing (also when stopped).
     void kill();
+    bool killed() const { return killed_; }
     // Waits, bounded, until the process is gone; true when it is.
     bool waitGone(std::chrono::milliseconds bound) const;
 
@@ -42,6 +43,7 @@ private:
     pid_t group_;
     std::chrono::steady_clock::time_point startedAt_;
     std::atomic<bool> windowShown_ = false;
+    std::atomic<bool> killed_ = false;
 };
 
 } // namespace tarbo::office

@@ -135,6 +135,10 @@ void OfficeSession::checkConnected() const
     guarded(kNoAnswer, [&] { context_->getServiceManager(); });
 }
 
+// Seen on LibreOffice 7.4: while the office shows a modal dialog of its own
+// (its save question, Text Import, Document in Use), this call on another
+// connection is answered at once (within 25 ms), though it needs the
+// office's main lock; a stopped office answers nothing on any connection.
 void OfficeSession::checkAnswers() const
 {
     guarded(kNoAnswer, [&] { desktop_->getFrames()->getCount(); });
@@ -274,6 +278,8 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect()
         const auto now = steady_clock::now();
         if (now >= deadline)
             break;
+        if (started->killed())
+            throw SpreadsheetError(kNoAnswer);
         // Ended without answering: killed, or handed over to an office
         // running before, which then answers within moments.
         if (!started->runs() && now - endedAt.value_or(now) >= kEndingBound)
