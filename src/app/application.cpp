@@ -4,11 +4,14 @@
 #include "app/splash_window.h"
 #include "platform/services.h"
 #include "platform/spreadsheet_plugin.h"
+#include "platform/termination_signals.h"
 #include "platform/threaded_spreadsheet_link.h"
 #include "platform/translations.h"
 #include "workbooks/workbook_password.h"
 
 #include <QApplication>
+#include <QSessionManager>
+#include <QThread>
 
 #include <cstdio>
 #include <memory>
@@ -17,9 +20,43 @@
 
 namespace tarbo {
 
+namespace {
+
+// The desktop session's end is the system shutting down for the main window:
+// its close handler asks, where the session manager lets the program ask,
+// and Cancel cancels the logout as far as the session manager allows.
+void closeMainWindowOnSessionEnd(QSessionManager& session, MainWindow* mainWindow)
+{
+    if (!mainWindow || !mainWindow->isVisible() || !session.allowsInteraction())
+        return;
+    const bool closed = mainWindow->close();
+    session.release();
+    if (!closed)
+        session.cancel();
+}
+
+// Ends the event loop. Before it runs (showing the first window processes
+// events already), its start would forget the request: it is made again from
+// inside the loop.
+void leaveEventLoop(int exitCode)
+{
+    if (QThread::currentThread()->loopLevel() == 0)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [exitCode] { leaveEventLoop(exitCode); },
+                                  Qt::QueuedConnection);
+    else
+        QCoreApplication::exit(exitCode);
+}
+
+} // namespace
+
 int runApplication(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Ended from outside, the program asks nothing: it leaves its event loop,
+    // and the way out below ends the office as on every other way.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested,
+                     [](int signalNumber) { leaveEventLoop(128 + signalNumber); });
     installSpanishTranslations(app);
     const QString applicationFolder = QCoreApplication::applicationDirPath();
 
@@ -37,6 +74,8 @@ int runApplication(int argc, char* argv[])
         mainWindow = std::make_unique<MainWindow>(services);
         mainWindow->show();
     });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest,
+                     [&](QSessionManager& session) { closeMainWindowOnSessionEnd(session, mainWindow.get()); });
     splash->show();
     const int exitCode = app.exec();
 

@@ -189,7 +189,7 @@ namespace {
 constexpr std::chrono::milliseconds kTick{100};
 // How long leaving waits for a thread to finish its call once the
 // application's end is settled.
-constexpr std::chrono::milliseconds kJoinBound{1000};
+constexpr std::chrono::milliseconds kJoinBound{500};
 
 QString frozenReason(std::chrono::milliseconds unanswered, bool ended)
 {

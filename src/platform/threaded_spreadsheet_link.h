@@ -23,7 +23,7 @@ struct SpreadsheetWaits {
     // ...and a question unanswered this long means it is frozen.
     std::chrono::milliseconds unanswered{10000};
     // How long leaving the program waits for the application to end.
-    std::chrono::milliseconds leaving{5000};
+    std::chrono::milliseconds leaving{4000};
 };
 
 // The spreadsheet link as the windows use it: each call to the backend runs

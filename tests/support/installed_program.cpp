@@ -62,6 +62,11 @@ bool InstalledProgram::start()
     return program_.waitForStarted();
 }
 
+void InstalledProgram::signal(int signalNumber) const
+{
+    kill(static_cast<pid_t>(program_.processId()), signalNumber);
+}
+
 bool InstalledProgram::clickSplashAceptar() const
 {
     const std::optional<XWindow> splash = visibleWindow(QStringLiteral("Form1"));

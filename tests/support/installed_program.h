@@ -19,7 +19,10 @@ public:
     bool start();
     QString path(const QString& relativePath) const { return installation_.path() + relativePath; }
     bool running() const { return program_.state() == QProcess::Running; }
+    // Sends the program a signal, as kill, a terminal or the session would.
+    void signal(int signalNumber) const;
     bool officeRunning() const { return !officeProcesses(home_.path()).isEmpty(); }
+    QList<pid_t> officeProcessIds() const { return officeProcesses(home_.path()); }
     // Clicks Aceptar on the splash, once the splash is on screen.
     bool clickSplashAceptar() const;
 

@@ -50,15 +50,28 @@ public:
         return true;
     }
 
-    // An office that is still starting holds nothing yet and is not waited for.
+    // An office that is still starting holds nothing yet and is not waited
+    // for; one that cannot tell what it holds is judged by what the program
+    // showed in it.
     void endOnLeaving() override
     {
         const std::shared_ptr<office::OfficeProcess> process = connector_.process();
         if (!process || !process->runs())
             return;
-        if (const std::shared_ptr<office::OfficeSession> session = connector_.separateSession())
-            session->endOfficeUnlessInUse();
-        else if (!process->windowShown())
+        std::shared_ptr<office::OfficeSession> session;
+        bool inUse = process->windowShown();
+        try {
+            session = connector_.separateSession();
+            if (session)
+                inUse = session->holdsUserWork();
+        } catch (const SpreadsheetError&) {
+            session.reset();
+        }
+        if (inUse)
+            return;
+        if (session)
+            session->endOffice(*process);
+        else
             process->kill();
     }
 

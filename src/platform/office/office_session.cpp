@@ -96,14 +96,18 @@ Reference<uno::XComponentContext> resolveOffice()
     }
 }
 
-// Every document model the office holds.
+// Every document model the office holds. One that is closed meanwhile (the
+// warm-up's, say) is passed over.
 void forEachDocument(const Reference<frame::XDesktop2>& desktop, const std::function<void(const Reference<frame::XModel>&)>& visit)
 {
     const Reference<container::XEnumeration> components = desktop->getComponents()->createEnumeration();
     while (components->hasMoreElements()) {
         const Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
-        if (model.is())
-            visit(model);
+        try {
+            if (model.is())
+                visit(model);
+        } catch (const lang::DisposedException&) {
+        }
     }
 }
 
@@ -174,13 +178,15 @@ bool OfficeSession::holdsDocuments() const
 bool OfficeSession::holdsUserWork() const
 {
     bool inUse = false;
-    forEachDocument(desktop_, [&](const Reference<frame::XModel>& model) {
-        inUse = inUse || isModified(model) || isShown(model);
+    guarded(kNoAnswer, [&] {
+        forEachDocument(desktop_, [&](const Reference<frame::XModel>& model) {
+            inUse = inUse || isModified(model) || isShown(model);
+        });
     });
     return inUse;
 }
 
-void OfficeSession::terminateAndWait(const std::shared_ptr<OfficeProcess>& process)
+void OfficeSession::endOffice(OfficeProcess& process)
 {
     bool terminated = true;
     try {
@@ -190,22 +196,15 @@ void OfficeSession::terminateAndWait(const std::shared_ptr<OfficeProcess>& proce
     } catch (const uno::Exception&) {
         terminated = false;
     }
-    if (!terminated || !process->waitGone(kEndingBound))
-        process->kill();
+    if (!terminated || !process.waitGone(kEndingBound))
+        process.kill();
 }
 
 void OfficeSession::endOfficeIfIdle()
 {
     const std::shared_ptr<OfficeProcess> process = ownProcess();
     if (process && !guarded(kNoAnswer, [&] { return holdsDocuments(); }))
-        terminateAndWait(process);
-}
-
-void OfficeSession::endOfficeUnlessInUse()
-{
-    const std::shared_ptr<OfficeProcess> process = ownProcess();
-    if (process && !guarded(kNoAnswer, [&] { return holdsUserWork(); }))
-        terminateAndWait(process);
+        endOffice(*process);
 }
 
 OfficeConnector::OfficeConnector(OfficeLaunch launch) : launch_(std::move(launch)) {}

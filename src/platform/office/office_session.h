@@ -40,17 +40,19 @@ public:
     // Ends the office when this program started it and it holds no document,
     // and waits (bounded) for its process to be gone.
     void endOfficeIfIdle();
-    // Ends the office when this program started it and it holds no window
-    // and no unsaved changes of the user's; hidden, unchanged documents do
-    // not count. A refused end kills it: nothing could be lost.
-    void endOfficeUnlessInUse();
+    // Whether the office holds a window or unsaved changes of the user's;
+    // hidden, unchanged documents do not count. Throws SpreadsheetError when
+    // the office does not tell.
+    bool holdsUserWork() const;
+    // Tells the office to end and waits, bounded, for its process to be gone;
+    // an office that refuses, or takes too long, is killed. Only for an
+    // office that holds nothing the user could lose.
+    void endOffice(OfficeProcess& process);
 
 private:
     // The office this program started, while it runs.
     std::shared_ptr<OfficeProcess> ownProcess() const;
     bool holdsDocuments() const;
-    bool holdsUserWork() const;
-    void terminateAndWait(const std::shared_ptr<OfficeProcess>& process);
 
     css::uno::Reference<css::uno::XComponentContext> context_;
     css::uno::Reference<css::frame::XDesktop2> desktop_;
