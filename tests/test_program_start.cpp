@@ -3,13 +3,18 @@
 #include "support/installed_program.h"
 #include "support/x_desktop.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <signal.h>
 
 using namespace tarbo;
 using namespace tarbo::test;
 
 // The real program on a copy of the sample installation, in real windows,
-// with the real office.
+// with the real office. Ended from outside too (by kill, a terminal's Ctrl+C,
+// or its terminal closing): it asks nothing and leaves no hidden office
+// behind, but never takes away the user's unsaved work.
 class ProgramStartTest : public QObject {
     Q_OBJECT
 private slots:
@@ -19,10 +24,17 @@ private slots:
     void topicCommandFromTheKeyboardOpensItsWorkbookInCalc();
     void salirEndsTheProgramAndTheOfficeItStarted();
     void withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInstall();
+    void aSignalEndsTheProgramAndItsHiddenOffice_data();
+    void aSignalEndsTheProgramAndItsHiddenOffice();
+    void aSignalRightAfterStartLeavesNoOffice();
+    void aSignalLeavesAWorkbookWithUnsavedChangesOpen();
+    void aSecondSignalEndsAtOnceWhileTheOfficeIsFrozen();
 
 private:
     // From the splash, through the message, to the main window.
     void reachMainWindow();
+    // Fundamentos, Unidades from the keyboard: its workbook's window.
+    XWindow openUnidades();
 
     std::unique_ptr<InstalledProgram> program_;
 };
@@ -57,6 +69,14 @@ void ProgramStartTest::reachMainWindow()
     QVERIFY(!visibleWindow("TARBO Ed. Corporativas"));
 }
 
+XWindow ProgramStartTest::openUnidades()
+{
+    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
+    const QString title = QStringLiteral("TARBO - 1000UNID.xls");
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(title), 60000); }();
+    return visibleWindow(title).value_or(XWindow{});
+}
+
 void ProgramStartTest::splashThenMessageThenMainWindowInTheCorner()
 {
     reachMainWindow();
@@ -67,8 +87,7 @@ void ProgramStartTest::splashThenMessageThenMainWindowInTheCorner()
 void ProgramStartTest::topicCommandFromTheKeyboardOpensItsWorkbookInCalc()
 {
     reachMainWindow();
-    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO - 1000UNID.xls"), 60000);
+    openUnidades();
     // Opened without any question: no other window came up.
     QCOMPARE(visibleWindowTitles().size(), 2);
     QVERIFY(program_->running());
@@ -78,8 +97,7 @@ void ProgramStartTest::salirEndsTheProgramAndTheOfficeItStarted()
 {
     reachMainWindow();
     QVERIFY(program_->officeRunning());
-    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO - 1000UNID.xls"), 60000);
+    openUnidades();
 
     typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+a", "s"});
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("SALIR"), 10000);
@@ -106,6 +124,71 @@ void ProgramStartTest::withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInst
     QTest::qWait(2000);
     QCOMPARE(visibleWindowTitles(), QStringList{texts::kMainWindowTitle});
     QVERIFY(program_->running());
+}
+
+void ProgramStartTest::aSignalEndsTheProgramAndItsHiddenOffice_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void ProgramStartTest::aSignalEndsTheProgramAndItsHiddenOffice()
+{
+    QFETCH(int, signalNumber);
+    reachMainWindow();
+
+    program_->signal(signalNumber);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->officeRunning(), 8000);
+    QVERIFY(visibleWindowTitles().isEmpty()); // no question was asked
+}
+
+void ProgramStartTest::aSignalRightAfterStartLeavesNoOffice()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(program_->officeRunning(), 10000);
+
+    program_->signal(SIGTERM);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->officeRunning(), 8000);
+}
+
+void ProgramStartTest::aSignalLeavesAWorkbookWithUnsavedChangesOpen()
+{
+    reachMainWindow();
+    const XWindow workbook = openUnidades();
+    typeKeys(workbook, {"4", "2", "Return"});
+
+    program_->signal(SIGTERM);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 10000);
+    QTest::qWait(2000);
+    QVERIFY(program_->officeRunning());
+    QCOMPARE(visibleWindowTitles(), QStringList{workbook.title});
+}
+
+// The orderly end waits a few seconds for a frozen office that shows the
+// user's workbook; a second signal does not wait.
+void ProgramStartTest::aSecondSignalEndsAtOnceWhileTheOfficeIsFrozen()
+{
+    reachMainWindow();
+    openUnidades();
+    for (const pid_t process : program_->officeProcessIds())
+        kill(process, SIGSTOP);
+
+    program_->signal(SIGTERM);
+    QTest::qWait(500);
+    QVERIFY(program_->running());
+    QElapsedTimer clock;
+    clock.start();
+    program_->signal(SIGTERM);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 2000);
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(program_->officeRunning()); // it holds the user's workbook: left alone
 }
 
 QTEST_MAIN(ProgramStartTest)

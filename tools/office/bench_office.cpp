@@ -31,6 +31,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -282,28 +283,28 @@ Figures measure(const QString& folder, QProcess& program)
     QThread::msleep(std::max<qint64>(0, 3000 - mainShown.elapsed()));
 
     OfficeOfProgram office(program.processId());
-    const auto abrirOnce = [&] {
-        xdotool({"windowraise", QString::number(*main)});
-        pointer.moveTo(abrir);
+    // From `trigger` (which starts the clock) to the workbook's window mapped;
+    // the workbook is closed again afterwards.
+    const auto untilShown = [&](const std::function<void(QElapsedTimer&)>& trigger, const char* failure) {
         QElapsedTimer clock;
-        pointer.click(clock);
+        trigger(clock);
         if (!display.waitMapped(kWorkbook, 60000, &seen))
-            fail("Abrir showed no workbook");
+            fail(failure);
         const double time = between(clock, seen);
         office.closeDocumentsOf(file);
         QThread::msleep(500);
         return time;
     };
+    const auto abrirOnce = [&] {
+        xdotool({"windowraise", QString::number(*main)});
+        pointer.moveTo(abrir);
+        return untilShown([&](QElapsedTimer& clock) { pointer.click(clock); }, "Abrir showed no workbook");
+    };
     const auto ownLoadOnce = [&] {
-        QElapsedTimer clock;
-        clock.start();
-        office.plainLoad(file, *passwords.toOpen);
-        if (!display.waitMapped(kWorkbook, 60000, &seen))
-            fail("the office's own load showed no workbook");
-        const double time = between(clock, seen);
-        office.closeDocumentsOf(file);
-        QThread::msleep(500);
-        return time;
+        return untilShown([&](QElapsedTimer& clock) {
+            clock.start();
+            office.plainLoad(file, *passwords.toOpen);
+        }, "the office's own load showed no workbook");
     };
 
     figures.firstAbrir = abrirOnce();
@@ -343,7 +344,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_office: the office failed\n");
         status = 1;
     }
-    program.kill();
-    program.waitForFinished(5000);
+    program.terminate(); // the program's orderly end
+    if (!program.waitForFinished(10000))
+        program.kill();
     return status;
 }
