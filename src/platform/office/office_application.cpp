@@ -65,7 +65,7 @@ Reference<Interface> service(const Reference<uno::XComponentContext>& context, c
 }
 
 // The office's filter for a workbook, found from the file's bytes (its name
-// may say .xls of anything). Files that are not spreadsheets, and those that
+// says .xls whatever they are). Files that are not spreadsheets, and those that
 // only a filter which asks the user for options would read (text, which the
 // office falls back to for bytes it cannot place), are refused before any
 // dialog can show.
