@@ -117,7 +117,7 @@ public:
     {
         thread_ = std::thread([queue = queue_] { queue->serve(); });
     }
-    ~CallThread() { finish(std::chrono::milliseconds(0)); }
+    ~CallThread() { finish(steady_clock::now()); }
 
     std::shared_ptr<PendingCall> post(std::function<void()> work)
     {
@@ -129,19 +129,26 @@ public:
     }
 
     // Drops the calls not yet started and lets the thread end once the
-    // running one is over. True when it ended within the bound; otherwise it
-    // is left to end by itself (it holds nothing of this object).
-    bool finish(std::chrono::milliseconds bound)
+    // running one is over.
+    void stop()
     {
-        if (!thread_.joinable())
-            return finished_;
-        std::unique_lock lock(queue_->mutex);
+        const std::lock_guard lock(queue_->mutex);
         for (const std::shared_ptr<PendingCall>& pending : queue_->calls)
             pending->abandon();
         queue_->calls.clear();
         queue_->stopping = true;
         queue_->changed.notify_all();
-        finished_ = queue_->changed.wait_for(lock, bound, [&] { return queue_->ended; });
+    }
+
+    // Stops the thread; true when it ended by the deadline. Otherwise it is
+    // left to end by itself (it holds nothing of this object).
+    bool finish(steady_clock::time_point deadline)
+    {
+        if (!thread_.joinable())
+            return finished_;
+        stop();
+        std::unique_lock lock(queue_->mutex);
+        finished_ = queue_->changed.wait_until(lock, deadline, [&] { return queue_->ended; });
         lock.unlock();
         if (finished_)
             thread_.join();
@@ -187,9 +194,9 @@ namespace {
 
 // How often the waiting window looks at the time.
 constexpr std::chrono::milliseconds kTick{100};
-// How long leaving waits for a thread to finish its call once the
+// How long leaving waits for the threads to finish their calls once the
 // application's end is settled.
-constexpr std::chrono::milliseconds kJoinBound{500};
+constexpr std::chrono::milliseconds kJoinBound{2000};
 
 QString frozenReason(std::chrono::milliseconds unanswered, bool ended)
 {
@@ -358,7 +365,7 @@ void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
         if (ended) {
             // The question still waiting on the ended office means nothing
             // more; its thread ends by itself once the end reaches it.
-            checker_->finish(std::chrono::milliseconds(0));
+            checker_->finish(steady_clock::now());
             checker_ = std::make_unique<CallThread>();
             check_.reset();
         }
@@ -403,9 +410,13 @@ bool ThreadedSpreadsheetLink::leave()
     });
     if (!end->waitOver(waits_.leaving))
         backend_->endUnanswering();
-    joined_ = ender.finish(kJoinBound);
-    for (CallThread* thread : {worker_.get(), warmer_.get(), checker_.get()})
-        joined_ = thread->finish(kJoinBound) && joined_;
+    const std::initializer_list<CallThread*> threads{&ender, worker_.get(), warmer_.get(), checker_.get()};
+    for (CallThread* thread : threads)
+        thread->stop();
+    const auto deadline = steady_clock::now() + kJoinBound;
+    joined_ = true;
+    for (CallThread* thread : threads)
+        joined_ = thread->finish(deadline) && joined_;
     return joined_;
 }
 
