@@ -31,6 +31,11 @@ public:
     // Waits, bounded, until the process is gone; true when it is.
     bool waitGone(std::chrono::milliseconds bound) const;
 
+    // The office answered the program once: if it does not any more, it is
+    // gone, whatever its process still does.
+    void noteAnswered() { answered_ = true; }
+    bool answered() const { return answered_; }
+
     // The program showed a workbook window of this office: from then on the
     // user could have work there, and a frozen office is left alone.
     void noteWindowShown() { windowShown_ = true; }
@@ -44,6 +49,7 @@ private:
     std::chrono::steady_clock::time_point startedAt_;
     std::atomic<bool> windowShown_ = false;
     std::atomic<bool> killed_ = false;
+    std::atomic<bool> answered_ = false;
 };
 
 } // namespace tarbo::office

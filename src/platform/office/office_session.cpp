@@ -257,8 +257,12 @@ std::shared_ptr<OfficeSession> OfficeConnector::sessionOn(const Reference<uno::X
 {
     // An office that answers while the started process has ended took over
     // the start: it was running before, and is not this program's.
-    const std::shared_ptr<OfficeProcess> started = process();
-    return std::make_shared<OfficeSession>(context, started && started->runs() ? started : nullptr);
+    std::shared_ptr<OfficeProcess> started = process();
+    if (!started || !started->runs())
+        started = nullptr;
+    else
+        started->noteAnswered();
+    return std::make_shared<OfficeSession>(context, started);
 }
 
 std::shared_ptr<OfficeSession> OfficeConnector::connect()
@@ -267,7 +271,7 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect()
         return sessionOn(running);
 
     std::shared_ptr<OfficeProcess> started = process();
-    if (!started || !started->runs())
+    if (!started || !started->runs() || started->answered())
         started = startProcess();
     const auto deadline = started->startedAt() + launch_.answerTimeout;
     std::optional<steady_clock::time_point> endedAt;
