@@ -19,6 +19,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS tarbo RUNTIME DESTINATION . COMPONENT application)
+install(TARGETS tarbo_office_plugin LIBRARY DESTINATION plugins COMPONENT application)
 install(DIRECTORY data/ DESTINATION . COMPONENT application PATTERN tarbo.ini EXCLUDE)
 # The settings hold the workbooks' password: read-only even for their owner.
 install(FILES data/tarbo.ini DESTINATION . COMPONENT application PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)

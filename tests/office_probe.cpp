@@ -95,7 +95,7 @@ void OfficeProbe::closeAsUser(const QString& path) const
     Reference<util::XCloseable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->close(true);
 }
 
-DialogAnswer::DialogAnswer(const QString& titlePattern, const QString& key)
+DialogAnswer::DialogAnswer(const QString& titlePattern, const QString& key, int delayMs)
 {
     // Bounded polling in a shell beside the test: the test itself is blocked.
     const QString script = QStringLiteral(
@@ -104,8 +104,9 @@ DialogAnswer::DialogAnswer(const QString& titlePattern, const QString& key)
         "  [ -n \"$window\" ] && break; sleep 0.1; "
         "done; "
         "[ -n \"$window\" ] || exit 1; "
+        "sleep \"$2\"; "
         "xdotool windowfocus --sync \"$window\" key --clearmodifiers \"$1\"");
-    answerer_.start(QStringLiteral("sh"), {"-c", script, titlePattern, key});
+    answerer_.start(QStringLiteral("sh"), {"-c", script, titlePattern, key, QString::number(delayMs / 1000.0)});
     answerer_.waitForStarted(5000);
 }
 

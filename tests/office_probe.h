@@ -38,12 +38,12 @@ private:
 
 
 // Starts an answer to the next dialog whose title matches `titlePattern` (a
-// regular expression; the office's save question): once it shows, presses
-// `key` in it. Runs beside the test, which
-// is blocked in the call that put the question.
+// regular expression; the office's save question): `delayMs` after it shows,
+// presses `key` in it. Runs beside the test, which is blocked in the call
+// that put the question.
 class DialogAnswer {
 public:
-    DialogAnswer(const QString& titlePattern, const QString& key);
+    DialogAnswer(const QString& titlePattern, const QString& key, int delayMs = 0);
     // True when the dialog showed and took the key.
     bool answered();
 

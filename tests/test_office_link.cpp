@@ -22,7 +22,7 @@ void OfficeLinkTest::createFailsWithTheReason_data()
     QTest::addColumn<int>("answerTimeout");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("no office installed") << QString() << 2000 << "LibreOffice no está instalado";
+    QTest::newRow("no office installed") << QString() << 2000 << "LibreOffice Calc no está instalado";
     QTest::newRow("office cannot start") << "/nonexistent/soffice" << 2000 << "No se ha podido iniciar LibreOffice";
     QTest::newRow("office never answers") << "/bin/true" << 2000 << "LibreOffice no ha respondido en 2 segundos";
 }
@@ -32,7 +32,7 @@ void OfficeLinkTest::createFailsWithTheReason()
     QFETCH(QString, program);
     QFETCH(int, answerTimeout);
     QFETCH(QString, reason);
-    const std::unique_ptr<SpreadsheetLink> link = makeOfficeLink({program, std::chrono::milliseconds(answerTimeout)});
+    const std::unique_ptr<SpreadsheetLink> link = makeOfficeBackend({program, std::chrono::milliseconds(answerTimeout)});
 
     QElapsedTimer clock;
     clock.start();

@@ -10,10 +10,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <pwd.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <thread>
 
 using namespace tarbo;
 using namespace tarbo::test;
@@ -24,6 +30,7 @@ namespace {
 const QString kTestPassword = QStringLiteral("prueba-7319");
 const QString kFirst = QStringLiteral("PRUEBA.xls");
 const QString kSecond = QStringLiteral("SEGUNDO.xls");
+const QString kNotAWorkbook = QStringLiteral("ROTO.xls");
 
 QString titleOf(const QString& file)
 {
@@ -46,6 +53,7 @@ private slots:
     void showCommandBarRefusesAnUnknownBar();
     void openFailsQuicklyAndLeavesNoDialog_data();
     void openFailsQuicklyAndLeavesNoDialog();
+    void aLockLeftByTheSameUserIsPassedOver();
     void closingItsWindowsMakesAnApplicationInvisible();
     void aKilledOfficeFailsAndTheNextCreateStartsAnother();
     void quitKeepsAWorkbookWithUnsavedChangesOnCancel();
@@ -59,7 +67,7 @@ private:
 
     QTemporaryDir home_;
     QTemporaryDir installation_;
-    std::unique_ptr<SpreadsheetLink> link_;
+    std::unique_ptr<SpreadsheetBackend> link_;
     std::unique_ptr<OfficeProbe> probe_;
     std::unique_ptr<SpreadsheetApplication> shown_; // the application whose window the user keeps
 };
@@ -82,11 +90,18 @@ void OfficeWorkbooksTest::initTestCase()
     settings.close();
     QVERIFY(QDir().mkpath(installation_.filePath(QStringLiteral("Excel"))));
 
-    link_ = makeOfficeLink();
+    link_ = makeOfficeBackend();
     link_->create(); // starts the office, so that it is this program's
     ProtectedWorkbookWriter writer;
     for (const QString& file : {kFirst, kSecond})
         writer.write(workbook(file), {{QStringLiteral("Libro de prueba"), file}}, kTestPassword);
+    // Bytes that are no spreadsheet, under a workbook's name: the office
+    // would take them for text and ask how to import them.
+    QFile damaged(workbook(kNotAWorkbook));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 4096; ++i)
+        damaged.putChar(char(QRandomGenerator::global()->generate()));
+    damaged.close();
     probe_ = std::make_unique<OfficeProbe>();
 }
 
@@ -176,9 +191,12 @@ void OfficeWorkbooksTest::openFailsQuicklyAndLeavesNoDialog_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("toOpen");
     QTest::addColumn<QString>("toModify");
-    QTest::newRow("wrong password") << kSecond << "no-es-esta" << "no-es-esta";
-    QTest::newRow("wrong password to modify") << kSecond << kTestPassword << "no-es-esta";
-    QTest::newRow("missing file") << "NOEXISTE.xls" << kTestPassword << kTestPassword;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("wrong password") << kSecond << "no-es-esta" << "no-es-esta" << "contraseña";
+    QTest::newRow("wrong password to modify") << kSecond << kTestPassword << "no-es-esta" << "contraseña";
+    QTest::newRow("missing file") << "NOEXISTE.xls" << kTestPassword << kTestPassword << "No se encuentra";
+    QTest::newRow("not a workbook") << kNotAWorkbook << kTestPassword << kTestPassword
+                                    << "no es un libro de cálculo válido";
 }
 
 void OfficeWorkbooksTest::openFailsQuicklyAndLeavesNoDialog()
@@ -186,6 +204,7 @@ void OfficeWorkbooksTest::openFailsQuicklyAndLeavesNoDialog()
     QFETCH(QString, file);
     QFETCH(QString, toOpen);
     QFETCH(QString, toModify);
+    QFETCH(QString, reason);
     const std::unique_ptr<SpreadsheetApplication> application = link_->create();
     application->setVisible(true);
     application->setCaption(QStringLiteral("TARBO"));
@@ -197,10 +216,29 @@ void OfficeWorkbooksTest::openFailsQuicklyAndLeavesNoDialog()
         QFAIL("the workbook opened");
     } catch (const SpreadsheetError& error) {
         QVERIFY2(error.message().contains(file), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
     }
 
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(probe_->documentsOf(workbook(file)), 0);
+    QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+}
+
+// The lock of an office that died, on another machine or with another
+// profile of the same user: the office would ask whether to open anyway.
+void OfficeWorkbooksTest::aLockLeftByTheSameUserIsPassedOver()
+{
+    QFile lock(installation_.filePath(QStringLiteral("Excel/.~lock.") + kSecond + QLatin1Char('#')));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray(",") + getpwuid(getuid())->pw_name + ",otro-equipo,01.01.2024 10:00,file:///otro/perfil;");
+    lock.close();
+
+    const std::unique_ptr<SpreadsheetApplication> application = shownApplication(kSecond);
+
+    QTRY_COMPARE(visibleWindowTitles().size(), 2);
+    QVERIFY(visibleWindow(titleOf(kSecond)));
+    QVERIFY(!probe_->isReadOnly(workbook(kSecond)));
+    probe_->closeAsUser(workbook(kSecond));
     QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
 }
 
@@ -239,10 +277,25 @@ void OfficeWorkbooksTest::quitKeepsAWorkbookWithUnsavedChangesOnCancel()
     QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
     probe_->changeContents(workbook(kFirst));
 
-    DialogAnswer cancel(QStringLiteral("^Save Document"), QStringLiteral("Escape"));
+    // While the office waits for its user, it answers on another
+    // connection: it is not taken for a frozen one.
+    qint64 answeredInMs = -1;
+    std::thread asker([&] {
+        QElapsedTimer shown;
+        shown.start();
+        while (!visibleWindow(QStringLiteral("Save Document?")) && shown.elapsed() < 20000)
+            QThread::msleep(100);
+        QElapsedTimer clock;
+        clock.start();
+        link_->checkAnswers();
+        answeredInMs = clock.elapsed();
+    });
+    DialogAnswer cancel(QStringLiteral("^Save Document"), QStringLiteral("Escape"), 3000);
     shown_->quit();
+    asker.join();
 
     QVERIFY(cancel.answered());
+    QVERIFY2(answeredInMs >= 0 && answeredInMs < 1000, qPrintable(QString::number(answeredInMs)));
     QCOMPARE(probe_->documentsOf(workbook(kFirst)), 1);
     QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
     QVERIFY(!officeProcesses(home_.path()).isEmpty());

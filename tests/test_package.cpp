@@ -98,10 +98,13 @@ void PackageTest::initTestCase()
 void PackageTest::declaresWhatTheProgramNeeds()
 {
     const QString depends = run(QStringLiteral("dpkg-deb"), {"-f", package_, "Depends"}).value_or(QString());
-    for (const char* needed : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "fonts-liberation2", "qt6-translations-l10n"})
+    for (const char* needed :
+         {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libchm1", "fonts-liberation2", "qt6-translations-l10n"})
         QVERIFY2(depends.contains(QLatin1String(needed)), qPrintable(depends));
-    // The program runs without the office, and says so.
-    QVERIFY2(!depends.contains(QLatin1String("libreoffice")), qPrintable(depends));
+    // The program runs without the office, and says so: neither the office
+    // nor the runtime that only its plugin links is required.
+    for (const char* office : {"libreoffice", "libuno", "uno-libs", "ure"})
+        QVERIFY2(!depends.contains(QLatin1String(office)), qPrintable(depends));
     QCOMPARE(run(QStringLiteral("dpkg-deb"), {"-f", package_, "Recommends"}).value_or(QString()).trimmed(),
              QStringLiteral("libreoffice-calc"));
 }
@@ -113,6 +116,7 @@ void PackageTest::laysOutOneApplicationFolder()
     for (const char* picture : {"Tarbo32.ico", "H_point.cur", "EstructuraA.jpg"})
         QVERIFY2(QFileInfo::exists(folder + QStringLiteral("/Imagenes/") + QLatin1String(picture)), picture);
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("/TARBO.chm")));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/plugins/libtarbo_office.so")));
     QCOMPARE(QDir(folder + QStringLiteral("/Excel")).entryList(QDir::Files),
              QDir(QStringLiteral(TARBO_SOURCE_DIR "/data/Excel")).entryList(QDir::Files));
 

@@ -5,6 +5,7 @@
 #include "support/x_desktop.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <signal.h>
@@ -13,7 +14,9 @@ using namespace tarbo;
 using namespace tarbo::test;
 
 // The real program on a copy of the sample installation, in real windows,
-// with the real office.
+// with the real office. Ended from outside too (by kill, a terminal's Ctrl+C,
+// or its terminal closing): it asks nothing and leaves no hidden office
+// behind, but never takes away the user's unsaved work.
 class ProgramStartTest : public QObject {
     Q_OBJECT
 private slots:
@@ -25,20 +28,39 @@ private slots:
     void topicCommandFromTheKeyboardOpensItsWorkbookInCalc();
     void salirEndsTheProgramAndTheOfficeItStarted();
     void aboutWindowAndCalculatorThenSalir();
+    void withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInstall();
+    void aSignalEndsTheProgramAndItsHiddenOffice_data();
+    void aSignalEndsTheProgramAndItsHiddenOffice();
+    void aSignalRightAfterStartLeavesNoOffice();
+    void aSignalLeavesAWorkbookWithUnsavedChangesOpen();
+    void aSecondSignalEndsAtOnceWhileTheOfficeIsFrozen();
 
 private:
+    // Fundamentos, Unidades from the keyboard: its workbook's window.
+    XWindow openUnidades();
+
     std::unique_ptr<InstalledProgram> program_;
 };
 
 void ProgramStartTest::init()
 {
-    program_ = std::make_unique<InstalledProgram>();
+    const bool withoutPlugin = QTest::currentTestFunction() == QByteArray("withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInstall");
+    program_ = std::make_unique<InstalledProgram>(withoutPlugin ? InstalledProgram::Office::NoPlugin
+                                                                : InstalledProgram::Office::Plugin);
     QVERIFY(program_->start());
 }
 
 void ProgramStartTest::cleanup()
 {
     program_.reset();
+}
+
+XWindow ProgramStartTest::openUnidades()
+{
+    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
+    const QString title = QStringLiteral("TARBO - 1000UNID.xls");
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(title), 60000); }();
+    return visibleWindow(title).value_or(XWindow{});
 }
 
 void ProgramStartTest::splashThenMessageThenMainWindowInTheCorner()
@@ -79,8 +101,7 @@ void ProgramStartTest::closingTheSplashEndsTheProgram()
 void ProgramStartTest::topicCommandFromTheKeyboardOpensItsWorkbookInCalc()
 {
     reachMainWindow(*program_);
-    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO - 1000UNID.xls"), 60000);
+    openUnidades();
     // Opened without any question: no other window came up.
     QCOMPARE(visibleWindowTitles().size(), 2);
     QVERIFY(program_->running());
@@ -90,8 +111,7 @@ void ProgramStartTest::salirEndsTheProgramAndTheOfficeItStarted()
 {
     reachMainWindow(*program_);
     QVERIFY(program_->officeRunning());
-    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO - 1000UNID.xls"), 60000);
+    openUnidades();
 
     typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+a", "s"});
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("SALIR"), 10000);
@@ -140,6 +160,90 @@ void ProgramStartTest::aboutWindowAndCalculatorThenSalir()
     QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 30000);
     QVERIFY(visibleWindowTitles().isEmpty());
     QCOMPARE(kill(calculatorPid, 0), 0);
+}
+
+void ProgramStartTest::withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInstall()
+{
+    reachMainWindow(*program_);
+    QVERIFY(!program_->officeRunning());
+    // The index, the first topic from the keyboard, Abrir.
+    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+i", "b", "Tab", "Right", "Down", "Right", "Down", "Tab", "space"});
+    // Abrir's message (its text: test_threaded_link), and still no office.
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO"), 10000);
+    QVERIFY(!program_->officeRunning());
+    typeKeys(*visibleWindow("TARBO"), {"Return"});
+    QTRY_VERIFY(!visibleWindow("TARBO"));
+
+    // A topic command fails without a word.
+    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
+    QTest::qWait(2000);
+    QCOMPARE(visibleWindowTitles(), QStringList{texts::kMainWindowTitle});
+    QVERIFY(program_->running());
+}
+
+void ProgramStartTest::aSignalEndsTheProgramAndItsHiddenOffice_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void ProgramStartTest::aSignalEndsTheProgramAndItsHiddenOffice()
+{
+    QFETCH(int, signalNumber);
+    reachMainWindow(*program_);
+
+    program_->signal(signalNumber);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->officeRunning(), 8000);
+    QVERIFY(visibleWindowTitles().isEmpty()); // no question was asked
+}
+
+void ProgramStartTest::aSignalRightAfterStartLeavesNoOffice()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(program_->officeRunning(), 10000);
+
+    program_->signal(SIGTERM);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->officeRunning(), 8000);
+}
+
+void ProgramStartTest::aSignalLeavesAWorkbookWithUnsavedChangesOpen()
+{
+    reachMainWindow(*program_);
+    const XWindow workbook = openUnidades();
+    typeKeys(workbook, {"4", "2", "Return"});
+
+    program_->signal(SIGTERM);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 10000);
+    QTest::qWait(2000);
+    QVERIFY(program_->officeRunning());
+    QCOMPARE(visibleWindowTitles(), QStringList{workbook.title});
+}
+
+// The orderly end waits a few seconds for a frozen office that shows the
+// user's workbook; a second signal does not wait.
+void ProgramStartTest::aSecondSignalEndsAtOnceWhileTheOfficeIsFrozen()
+{
+    reachMainWindow(*program_);
+    openUnidades();
+    for (const pid_t process : program_->officeProcessIds())
+        kill(process, SIGSTOP);
+
+    program_->signal(SIGTERM);
+    QTest::qWait(500);
+    QVERIFY(program_->running());
+    QElapsedTimer clock;
+    clock.start();
+    program_->signal(SIGTERM);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 2000);
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(program_->officeRunning()); // it holds the user's workbook: left alone
 }
 
 QTEST_MAIN(ProgramStartTest)

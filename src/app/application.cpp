@@ -4,29 +4,74 @@
 #include "app/splash_window.h"
 #include "platform/help/chm_help_viewer.h"
 #include "platform/services.h"
+#include "platform/spreadsheet_plugin.h"
+#include "platform/termination_signals.h"
+#include "platform/threaded_spreadsheet_link.h"
 #include "platform/translations.h"
 #include "workbooks/workbook_password.h"
 
 #include <QApplication>
+#include <QSessionManager>
+#include <QThread>
 
+#include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 namespace tarbo {
 
-int runApplication(int argc, char* argv[], SpreadsheetLink& spreadsheets)
+namespace {
+
+// The desktop session's end is the system shutting down for the main window:
+// its close handler asks, where the session manager lets the program ask,
+// and Cancel cancels the logout as far as the session manager allows.
+void closeMainWindowOnSessionEnd(QSessionManager& session, MainWindow* mainWindow)
+{
+    if (!mainWindow || !mainWindow->isVisible() || !session.allowsInteraction())
+        return;
+    const bool closed = mainWindow->close();
+    session.release();
+    if (!closed)
+        session.cancel();
+}
+
+// Ends the event loop. Before it runs (showing the first window processes
+// events already), its start would forget the request: it is made again from
+// inside the loop.
+void leaveEventLoop(int exitCode)
+{
+    if (QThread::currentThread()->loopLevel() == 0)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [exitCode] { leaveEventLoop(exitCode); },
+                                  Qt::QueuedConnection);
+    else
+        QCoreApplication::exit(exitCode);
+}
+
+} // namespace
+
+int runApplication(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     // The name gives the user's data folder; the desktop entry gives the
     // windows their icon and their place in the desktop's menu.
     QApplication::setApplicationName(QStringLiteral("tarbo"));
     QApplication::setDesktopFileName(QStringLiteral(TARBO_APP_ID));
+    // Ended from outside, the program asks nothing: it leaves its event loop,
+    // and the way out below ends the office as on every other way.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested,
+                     [](int signalNumber) { leaveEventLoop(128 + signalNumber); });
     installSpanishTranslations(app);
+    const QString applicationFolder = QCoreApplication::applicationDirPath();
+
+    ThreadedSpreadsheetLink spreadsheets(loadSpreadsheetBackend(applicationFolder + QStringLiteral("/plugins")));
+    spreadsheets.startEarly();
 
     QtMessageBoxes messages;
     QtMousePointer pointer;
     QtDesktopServices desktop;
     QtDesktopShell shell;
-    const QString applicationFolder = QCoreApplication::applicationDirPath();
     ChmHelpViewer help(applicationFolder);
     const Services services{applicationFolder, messages, pointer, desktop, shell, help, spreadsheets,
                             readWorkbookPasswords(applicationFolder), userDataFolder()};
@@ -36,8 +81,19 @@ int runApplication(int argc, char* argv[], SpreadsheetLink& spreadsheets)
         mainWindow = std::make_unique<MainWindow>(services);
         mainWindow->show();
     });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest,
+                     [&](QSessionManager& session) { closeMainWindowOnSessionEnd(session, mainWindow.get()); });
     splash->show();
-    return app.exec();
+    const int exitCode = app.exec();
+
+    mainWindow.reset();
+    if (!spreadsheets.leave()) {
+        // A thread is still inside a call to an office left running with the
+        // user's work: the process ends without unwinding under it.
+        std::fflush(nullptr);
+        _exit(exitCode);
+    }
+    return exitCode;
 }
 
 } // namespace tarbo

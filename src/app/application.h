@@ -2,11 +2,10 @@
 
 namespace tarbo {
 
-class SpreadsheetLink;
-
-// Starts the program on the installation beside the executable: the splash
-// window first, which hands over to the main window. Workbooks are shown in
-// the spreadsheet application that the link reaches.
-int runApplication(int argc, char* argv[], SpreadsheetLink& spreadsheets);
+// Starts the program on the installation beside the executable: the office
+// plugin's spreadsheet application is started at once, then the splash
+// window, which hands over to the main window. On every way out the
+// application started here is ended, unless it holds the user's work.
+int runApplication(int argc, char* argv[]);
 
 } // namespace tarbo

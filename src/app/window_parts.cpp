@@ -3,6 +3,7 @@
 #include "app/maker.h"
 #include "platform/services.h"
 #include "platform/pictures.h"
+#include "platform/program_timers.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -208,6 +209,7 @@ QTimer* makeTimer(QObject* parent, const QString& name, int intervalMs)
 {
     auto* timer = new QTimer(parent);
     timer->setObjectName(name);
+    markAsProgramTimer(timer);
     timer->setInterval(intervalMs);
     timer->start();
     return timer;

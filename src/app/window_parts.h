@@ -129,7 +129,8 @@ void loadWindowIcon(QWidget* window, const Services& services);
 void setBackground(QWidget* widget, const QColor& colour);
 
 // A timer that is enabled in the window's definition: it starts counting
-// when the window is built.
+// when the window is built. Its ticks wait while the program waits for the
+// spreadsheet application.
 QTimer* makeTimer(QObject* parent, const QString& name, int intervalMs);
 
 // Gives a button the installation's pointing-hand cursor.

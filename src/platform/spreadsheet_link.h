@@ -1,5 +1,8 @@
 #pragma once
 
+// The spreadsheet link as the windows see it. Header-only and Qt Core only:
+// the office plugin implements it without linking the program.
+
 #include <QString>
 
 #include <memory>
@@ -12,12 +15,18 @@ namespace tarbo {
 // Spanish and fit to show to the user.
 class SpreadsheetError : public std::runtime_error {
 public:
-    explicit SpreadsheetError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    // NotAnswering: the application did not answer in time (frozen), as
+    // opposed to one that refused the operation or is gone.
+    enum class Kind { Failed, NotAnswering };
+
+    explicit SpreadsheetError(const QString& message, Kind kind = Kind::Failed)
+        : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
     const QString& message() const { return message_; }
+    bool notAnswering() const { return kind_ == Kind::NotAnswering; }
 
 private:
     QString message_;
+    Kind kind_;
 };
 
 struct WorkbookPasswords {

@@ -26,6 +26,15 @@ private:
     MousePointer& pointer_;
 };
 
+// What Abrir tells the user of a failing step: an application that does not
+// answer says so, whatever the step.
+SpreadsheetError explained(const SpreadsheetError& error, const Explanation& explain)
+{
+    if (error.notAnswering())
+        return SpreadsheetError(texts::spreadsheetNotAnswering(error.message()), SpreadsheetError::Kind::NotAnswering);
+    return SpreadsheetError(explain(error.message()));
+}
+
 } // namespace
 
 OpenProcedure::OpenProcedure(const Services& services, std::unique_ptr<SpreadsheetApplication>& application)
@@ -43,27 +52,30 @@ void OpenProcedure::openTolerating(const QString& relativePath)
     run(relativePath, OnFailure::Skip);
 }
 
-bool OpenProcedure::applicationShowing() const
+bool OpenProcedure::applicationShowing(OnFailure onFailure) const
 {
-    // An empty reference or an application that no longer answers counts as
-    // not showing, so that a new one takes its place.
+    // An empty reference or an application that is gone counts as not
+    // showing, so that a new one takes its place; so does a frozen one for
+    // the menu's commands, while Abrir says it does not answer.
     try {
         return application_ && application_->visible();
-    } catch (const SpreadsheetError&) {
+    } catch (const SpreadsheetError& error) {
+        if (error.notAnswering() && onFailure == OnFailure::Stop)
+            throw explained(error, texts::spreadsheetNotAnswering);
         return false;
     }
 }
 
 void OpenProcedure::ensureShowingApplication(OnFailure onFailure)
 {
-    if (applicationShowing())
+    if (applicationShowing(onFailure))
         return;
     try {
         application_ = services_.spreadsheets.create();
     } catch (const SpreadsheetError& error) {
         // The reference keeps whatever it held; the next steps act on that.
         if (onFailure == OnFailure::Stop)
-            throw SpreadsheetError(texts::cannotStartSpreadsheet(error.message()));
+            throw explained(error, texts::cannotStartSpreadsheet);
     }
 }
 
@@ -77,7 +89,7 @@ void OpenProcedure::run(const QString& relativePath, OnFailure onFailure)
             action(*application_);
         } catch (const SpreadsheetError& error) {
             if (onFailure == OnFailure::Stop)
-                throw SpreadsheetError(explain(error.message()));
+                throw explained(error, explain);
         }
     };
     const Explanation applicationFailed = texts::spreadsheetNotAnswering;

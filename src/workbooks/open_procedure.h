@@ -26,7 +26,7 @@ private:
     enum class OnFailure { Stop, Skip };
     void run(const QString& relativePath, OnFailure onFailure);
     void ensureShowingApplication(OnFailure onFailure);
-    bool applicationShowing() const;
+    bool applicationShowing(OnFailure onFailure) const;
 
     const Services& services_;
     std::unique_ptr<SpreadsheetApplication>& application_;

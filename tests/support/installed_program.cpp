@@ -32,11 +32,13 @@ void copyFolder(const QString& from, const QString& to)
 
 } // namespace
 
-InstalledProgram::InstalledProgram()
+InstalledProgram::InstalledProgram(Office office)
     : InstalledProgram({}, {}, {})
 {
     applicationFolder_ = installationCopy_.emplace().path();
     copyFolder(sampleInstallation(), applicationFolder_);
+    if (office == Office::NoPlugin)
+        QDir(path(QStringLiteral("/plugins"))).removeRecursively();
     program_.setProgram(path(QStringLiteral("/tarbo")));
 }
 
@@ -75,6 +77,11 @@ bool InstalledProgram::start()
     started_.start();
     program_.start();
     return program_.waitForStarted();
+}
+
+void InstalledProgram::signal(int signalNumber) const
+{
+    kill(static_cast<pid_t>(program_.processId()), signalNumber);
 }
 
 bool InstalledProgram::clickSplashAceptar() const

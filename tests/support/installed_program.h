@@ -15,8 +15,10 @@ namespace tarbo::test {
 // Whatever is left running is ended with it.
 class InstalledProgram {
 public:
-    // The program of the build, on its own copy of the sample installation.
-    InstalledProgram();
+    enum class Office { Plugin, NoPlugin };
+    // The program of the build, on its own copy of the sample installation
+    // (without the office plugin, as where LibreOffice is not installed).
+    explicit InstalledProgram(Office office = Office::Plugin);
     // A program installed elsewhere (an unpacked package), started by running
     // `command` with `arguments`.
     InstalledProgram(const QString& applicationFolder, const QString& command, const QStringList& arguments);
@@ -28,7 +30,10 @@ public:
     bool running() const { return program_.state() == QProcess::Running; }
     // Milliseconds since the program was started.
     qint64 sinceStart() const { return started_.elapsed(); }
+    // Sends the program a signal, as kill, a terminal or the session would.
+    void signal(int signalNumber) const;
     bool officeRunning() const { return !officeProcesses(home_.path()).isEmpty(); }
+    QList<pid_t> officeProcessIds() const { return officeProcesses(home_.path()); }
     // Clicks Aceptar on the splash, once the splash is on screen.
     bool clickSplashAceptar() const;
 

@@ -1,11 +1,15 @@
 #include "platform/office/office_application.h"
 
-#include "platform/office/password_answerer.h"
+#include "platform/office/load_answerer.h"
 #include "platform/office/uno_support.h"
+#include "platform/office/workbook_writer.h"
 
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/document/XTypeDetection.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
@@ -16,6 +20,8 @@
 #include <com/sun/star/util/XCloseable.hpp>
 
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -34,6 +40,51 @@ QString cannotOpen(const QString& file)
 QString wrongPassword(const QString& file)
 {
     return QStringLiteral("La contraseña del libro %1 no es válida.").arg(file);
+}
+
+QString notAWorkbook(const QString& file)
+{
+    return QStringLiteral("El archivo %1 no es un libro de cálculo válido.").arg(QFileInfo(file).fileName());
+}
+
+OUString valueOf(const uno::Sequence<beans::PropertyValue>& values, const char* name)
+{
+    OUString value;
+    for (const beans::PropertyValue& each : values) {
+        if (each.Name.equalsAscii(name))
+            each.Value >>= value;
+    }
+    return value;
+}
+
+template <typename Interface>
+Reference<Interface> service(const Reference<uno::XComponentContext>& context, const char* name)
+{
+    return {context->getServiceManager()->createInstanceWithContext(OUString::createFromAscii(name), context),
+            uno::UNO_QUERY_THROW};
+}
+
+// The office's filter for a workbook, found from the file's bytes (its name
+// says .xls whatever they are). Files that are not spreadsheets, and those that
+// only a filter which asks the user for options would read (text, which the
+// office falls back to for bytes it cannot place), are refused before any
+// dialog can show.
+OUString spreadsheetFilter(const Reference<uno::XComponentContext>& context, const QString& file)
+{
+    uno::Sequence<beans::PropertyValue> descriptor = properties({property("URL", uno::Any(fileUrl(file)))});
+    service<document::XTypeDetection>(context, "com.sun.star.document.TypeDetection")
+        ->queryTypeByDescriptor(descriptor, true);
+    const OUString filter = valueOf(descriptor, "FilterName");
+    const Reference<container::XNameAccess> filters =
+        service<container::XNameAccess>(context, "com.sun.star.document.FilterFactory");
+    if (filter.isEmpty() || !filters->hasByName(filter))
+        throw SpreadsheetError(notAWorkbook(file));
+    uno::Sequence<beans::PropertyValue> filterProperties;
+    filters->getByName(filter) >>= filterProperties;
+    if (valueOf(filterProperties, "DocumentService") != "com.sun.star.sheet.SpreadsheetDocument"
+        || !valueOf(filterProperties, "UIComponent").isEmpty())
+        throw SpreadsheetError(notAWorkbook(file));
+    return filter;
 }
 
 Reference<frame::XModel> modelOf(const Reference<frame::XFrame>& frame)
@@ -70,7 +121,7 @@ OfficeApplication::OfficeApplication(std::shared_ptr<OfficeSession> session) : s
 
 bool OfficeApplication::visible()
 {
-    session_->checkAnswers();
+    session_->checkConnected();
     forgetClosedWorkbooks();
     return visible_ && !(openedAny_ && workbooks_.empty());
 }
@@ -78,6 +129,8 @@ bool OfficeApplication::visible()
 void OfficeApplication::setVisible(bool visible)
 {
     forgetClosedWorkbooks();
+    if (visible && !workbooks_.empty())
+        session_->noteWindowShown();
     guarded(kNoAnswer, [&] {
         for (const Workbook& workbook : workbooks_)
             workbook.frame->getContainerWindow()->setVisible(visible);
@@ -106,6 +159,8 @@ void OfficeApplication::openWorkbook(const QString& path, const WorkbookPassword
     const auto open = std::find_if(workbooks_.begin(), workbooks_.end(),
                                    [&](const Workbook& workbook) { return workbook.file == file; });
     if (open != workbooks_.end()) {
+        if (visible_)
+            session_->noteWindowShown();
         guarded(kNoAnswer, [&] {
             const Reference<awt::XWindow> window = open->frame->getContainerWindow();
             window->setVisible(visible_);
@@ -121,14 +176,14 @@ void OfficeApplication::openWorkbook(const QString& path, const WorkbookPassword
 // titled: the switch to editing costs less on a window not yet on screen.
 OfficeApplication::Workbook OfficeApplication::load(const QString& file, const WorkbookPasswords& passwords)
 {
-    const rtl::Reference<PasswordAnswerer> answerer =
-        new PasswordAnswerer(passwords, session_->officeInteractionHandler());
+    const OUString filter = guarded(cannotOpen(file), [&] { return spreadsheetFilter(session_->context(), file); });
+    const rtl::Reference<LoadAnswerer> answerer = new LoadAnswerer(passwords, session_->officeInteractionHandler());
     const auto failure = [&] { return answerer->refusedPassword() ? wrongPassword(file) : cannotOpen(file); };
     try {
         const Reference<frame::XModel> loaded(
             session_->desktop()->loadComponentFromURL(
                 fileUrl(file), "_blank", 0,
-                properties({property("Hidden", uno::Any(true)),
+                properties({property("Hidden", uno::Any(true)), property("FilterName", uno::Any(filter)),
                             property("InteractionHandler",
                                      uno::Any(Reference<task::XInteractionHandler>(answerer.get())))})),
             uno::UNO_QUERY);
@@ -145,6 +200,8 @@ OfficeApplication::Workbook OfficeApplication::load(const QString& file, const W
         }
         Reference<util::XCloseBroadcaster>(model, uno::UNO_QUERY_THROW)->addCloseListener(workbook.watch.get());
         showTitle(workbook);
+        if (visible_)
+            session_->noteWindowShown();
         workbook.frame->getContainerWindow()->setVisible(visible_);
         return workbook;
     } catch (const uno::Exception&) {
@@ -204,6 +261,17 @@ bool OfficeApplication::close(const Workbook& workbook)
 void OfficeApplication::forgetClosedWorkbooks()
 {
     std::erase_if(workbooks_, [](const Workbook& workbook) { return workbook.watch->closed(); });
+}
+
+void OfficeApplication::warmUp(const std::shared_ptr<OfficeSession>& session)
+{
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("calentamiento.xls"));
+    // The .xls format keeps 15 characters of a password to modify.
+    const QString password = QUuid::createUuid().toString(QUuid::Id128).left(15);
+    writeProtectedWorkbook(*session, file, {}, password);
+    OfficeApplication hidden(session);
+    guarded(kNoAnswer, [&] { close(hidden.load(file, {password, password})); });
 }
 
 } // namespace tarbo::office

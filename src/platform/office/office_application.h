@@ -41,6 +41,12 @@ public:
     void showCommandBar(const QString& name) override;
     void quit() override;
 
+    // Makes the office load what opening a workbook needs (its spreadsheet
+    // code, the type detection, the workbook format's filter and decryption),
+    // without a window: a protected workbook written into a temporary folder,
+    // opened hidden, closed again.
+    static void warmUp(const std::shared_ptr<OfficeSession>& session);
+
 private:
     struct Workbook {
         QString file; // canonical path

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/spreadsheet_link.h"
+#include "platform/spreadsheet_backend.h"
 
 #include <QString>
 
@@ -9,7 +9,8 @@
 
 namespace tarbo {
 
-// soffice on the PATH or in LibreOffice's usual folder; empty when neither has it.
+// soffice on the PATH or in LibreOffice's usual folder; empty when neither
+// has it, or when the office lacks its spreadsheet part.
 QString defaultOfficeProgram();
 
 // How the link reaches the office.
@@ -19,8 +20,9 @@ struct OfficeLaunch {
     std::chrono::milliseconds answerTimeout{30000};
 };
 
-// The link to LibreOffice Calc. Every application object it creates shares
-// one connection to the office, started on the first creation.
-std::unique_ptr<SpreadsheetLink> makeOfficeLink(const OfficeLaunch& launch = {});
+// LibreOffice Calc behind the spreadsheet link. Every application object it
+// creates shares one connection to the office, started by startEarly or on
+// the first creation.
+std::unique_ptr<SpreadsheetBackend> makeOfficeBackend(const OfficeLaunch& launch = {});
 
 } // namespace tarbo

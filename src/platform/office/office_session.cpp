@@ -1,24 +1,30 @@
 #include "platform/office/office_session.h"
 
 #include "platform/office/uno_support.h"
+#include "platform/spreadsheet_backend.h"
 
+#include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/task/InteractionHandler.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
 #include <cppuhelper/bootstrap.hxx>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include <signal.h>
@@ -28,11 +34,12 @@ namespace tarbo {
 
 QString defaultOfficeProgram()
 {
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (!onPath.isEmpty())
-        return onPath;
-    const QFileInfo usual(QStringLiteral(TARBO_OFFICE_PROGRAM "/soffice"));
-    return usual.isExecutable() ? usual.filePath() : QString();
+    QString program = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (program.isEmpty() && QFileInfo(QStringLiteral(TARBO_OFFICE_PROGRAM "/soffice")).isExecutable())
+        program = QStringLiteral(TARBO_OFFICE_PROGRAM "/soffice");
+    // The office without its spreadsheet part cannot show a workbook.
+    const QDir programFolder = QFileInfo(program).canonicalPath();
+    return !program.isEmpty() && programFolder.exists(QStringLiteral("libsclo.so")) ? program : QString();
 }
 
 } // namespace tarbo
@@ -55,6 +62,9 @@ QString officePipeName()
 
 namespace {
 
+// How long an office that has not answered may take to end once told to.
+constexpr std::chrono::seconds kEndingBound{5};
+
 // The UNO runtime of this process, bootstrapped once from the office's own
 // installation (the libraries the program links come from there too).
 Reference<uno::XComponentContext> localContext()
@@ -74,6 +84,7 @@ Reference<uno::XComponentContext> localContext()
 // The office's context when an office answers on the pipe, nothing
 // otherwise. A pipe left by an office that died, or one that is ending,
 // fails in other ways than refusing the connection: all mean no answer yet.
+// Each call makes a connection of its own.
 Reference<uno::XComponentContext> resolveOffice()
 {
     const Reference<uno::XComponentContext> local = localContext();
@@ -85,27 +96,53 @@ Reference<uno::XComponentContext> resolveOffice()
     }
 }
 
-bool processRuns(pid_t process)
+// Every document model the office holds. One that is closed meanwhile (the
+// warm-up's, say) is passed over.
+void forEachDocument(const Reference<frame::XDesktop2>& desktop, const std::function<void(const Reference<frame::XModel>&)>& visit)
 {
-    if (process <= 0 || kill(process, 0) != 0)
+    const Reference<container::XEnumeration> components = desktop->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+        const Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
+        try {
+            if (model.is())
+                visit(model);
+        } catch (const lang::DisposedException&) {
+        }
+    }
+}
+
+bool isModified(const Reference<frame::XModel>& model)
+{
+    const Reference<util::XModifiable> modifiable(model, uno::UNO_QUERY);
+    return modifiable.is() && modifiable->isModified();
+}
+
+bool isShown(const Reference<frame::XModel>& model)
+{
+    const Reference<frame::XController> controller = model->getCurrentController();
+    if (!controller.is() || !controller->getFrame().is())
         return false;
-    // An ended process that nobody reaped yet still answers kill().
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray fields = stat.readAll();
-    const qsizetype afterName = fields.lastIndexOf(')');
-    return afterName < 0 || fields.mid(afterName + 2, 1) != "Z";
+    const Reference<awt::XWindow2> window(controller->getFrame()->getContainerWindow(), uno::UNO_QUERY);
+    return window.is() && window->isVisible();
 }
 
 } // namespace
 
-OfficeSession::OfficeSession(Reference<uno::XComponentContext> context, pid_t officeProcess)
-    : context_(std::move(context)), officeProcess_(officeProcess)
+OfficeSession::OfficeSession(Reference<uno::XComponentContext> context, std::shared_ptr<OfficeProcess> process)
+    : context_(std::move(context)), process_(std::move(process))
 {
     desktop_ = guarded(kNoAnswer, [&] { return frame::Desktop::create(context_); });
 }
 
+void OfficeSession::checkConnected() const
+{
+    guarded(kNoAnswer, [&] { context_->getServiceManager(); });
+}
+
+// Seen on LibreOffice 7.4: while the office shows a modal dialog of its own
+// (its save question, Text Import, Document in Use), this call on another
+// connection is answered at once (within 25 ms), though it needs the
+// office's main lock; a stopped office answers nothing on any connection.
 void OfficeSession::checkAnswers() const
 {
     guarded(kNoAnswer, [&] { desktop_->getFrames()->getCount(); });
@@ -120,47 +157,87 @@ Reference<task::XInteractionHandler> OfficeSession::officeInteractionHandler()
     return officeHandler_;
 }
 
-bool OfficeSession::officeProcessRuns() const
+void OfficeSession::noteWindowShown() const
 {
-    return processRuns(officeProcess_);
+    if (process_)
+        process_->noteWindowShown();
+}
+
+std::shared_ptr<OfficeProcess> OfficeSession::ownProcess() const
+{
+    return process_ && process_->runs() ? process_ : nullptr;
 }
 
 bool OfficeSession::holdsDocuments() const
 {
-    const Reference<container::XEnumeration> components = desktop_->getComponents()->createEnumeration();
-    while (components->hasMoreElements()) {
-        if (Reference<frame::XModel>(components->nextElement(), uno::UNO_QUERY).is())
-            return true;
+    bool any = false;
+    forEachDocument(desktop_, [&](const Reference<frame::XModel>&) { any = true; });
+    return any;
+}
+
+bool OfficeSession::holdsUserWork() const
+{
+    bool inUse = false;
+    guarded(kNoAnswer, [&] {
+        forEachDocument(desktop_, [&](const Reference<frame::XModel>& model) {
+            inUse = inUse || isModified(model) || isShown(model);
+        });
+    });
+    return inUse;
+}
+
+void OfficeSession::endOffice(OfficeProcess& process)
+{
+    bool terminated = true;
+    try {
+        terminated = desktop_->terminate();
+    } catch (const lang::DisposedException&) {
+        // The office ended before it could say so.
+    } catch (const uno::Exception&) {
+        terminated = false;
     }
-    return false;
+    if (!terminated || !process.waitGone(kEndingBound))
+        process.kill();
 }
 
 void OfficeSession::endOfficeIfIdle()
 {
-    if (!officeProcessRuns())
-        return;
-    const bool idle = guarded(kNoAnswer, [&] { return !holdsDocuments(); });
-    if (!idle)
-        return;
-    try {
-        desktop_->terminate();
-    } catch (const lang::DisposedException&) {
-        // The office ended before it could say so.
-    } catch (const uno::Exception&) {
-        throw SpreadsheetError(QStringLiteral("No se ha podido cerrar LibreOffice."));
-    }
-    const auto deadline = steady_clock::now() + std::chrono::seconds(10);
-    while (officeProcessRuns() && steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::shared_ptr<OfficeProcess> process = ownProcess();
+    if (process && !guarded(kNoAnswer, [&] { return holdsDocuments(); }))
+        endOffice(*process);
 }
 
 OfficeConnector::OfficeConnector(OfficeLaunch launch) : launch_(std::move(launch)) {}
 
+void OfficeConnector::startOffice()
+{
+    const std::shared_ptr<OfficeProcess> current = process();
+    if (!current || !current->runs())
+        startProcess();
+}
+
+std::shared_ptr<OfficeProcess> OfficeConnector::startProcess()
+{
+    if (launch_.program.isEmpty())
+        throw SpreadsheetError(spreadsheetNotInstalled());
+    std::shared_ptr<OfficeProcess> started = OfficeProcess::start(launch_.program, officePipeName());
+    const std::lock_guard lock(processMutex_);
+    process_ = started;
+    return started;
+}
+
+std::shared_ptr<OfficeProcess> OfficeConnector::process() const
+{
+    const std::lock_guard lock(processMutex_);
+    return process_;
+}
+
 std::shared_ptr<OfficeSession> OfficeConnector::session()
 {
+    const std::lock_guard lock(sessionMutex_);
     if (session_) {
         try {
-            session_->checkAnswers();
+            session_->checkConnected();
             return session_;
         } catch (const SpreadsheetError&) {
             session_.reset(); // killed or crashed: start a new one
@@ -170,41 +247,52 @@ std::shared_ptr<OfficeSession> OfficeConnector::session()
     return session_;
 }
 
+std::shared_ptr<OfficeSession> OfficeConnector::separateSession()
+{
+    const Reference<uno::XComponentContext> answered = resolveOffice();
+    return answered.is() ? sessionOn(answered) : nullptr;
+}
+
+std::shared_ptr<OfficeSession> OfficeConnector::sessionOn(const Reference<uno::XComponentContext>& context) const
+{
+    // An office that answers while the started process has ended took over
+    // the start: it was running before, and is not this program's.
+    std::shared_ptr<OfficeProcess> started = process();
+    if (!started || !started->runs())
+        started = nullptr;
+    else
+        started->noteAnswered();
+    return std::make_shared<OfficeSession>(context, started);
+}
+
 std::shared_ptr<OfficeSession> OfficeConnector::connect()
 {
     if (const Reference<uno::XComponentContext> running = resolveOffice(); running.is())
-        return std::make_shared<OfficeSession>(running, 0);
+        return sessionOn(running);
 
-    const pid_t started = startOffice();
-    const auto deadline = steady_clock::now() + launch_.answerTimeout;
+    std::shared_ptr<OfficeProcess> started = process();
+    if (!started || !started->runs() || started->answered())
+        started = startProcess();
+    const auto deadline = started->startedAt() + launch_.answerTimeout;
+    std::optional<steady_clock::time_point> endedAt;
     for (;;) {
         if (const Reference<uno::XComponentContext> answered = resolveOffice(); answered.is())
-            return std::make_shared<OfficeSession>(answered, started);
-        if (steady_clock::now() >= deadline)
+            return sessionOn(answered);
+        const auto now = steady_clock::now();
+        if (now >= deadline)
             break;
+        if (started->killed())
+            throw SpreadsheetError(kNoAnswer);
+        // Ended without answering: killed, or handed over to an office
+        // running before, which then answers within moments.
+        if (!started->runs() && now - endedAt.value_or(now) >= kEndingBound)
+            throw SpreadsheetError(QStringLiteral("LibreOffice se ha cerrado antes de responder."));
+        if (!started->runs() && !endedAt)
+            endedAt = now;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(launch_.answerTimeout).count();
     throw SpreadsheetError(QStringLiteral("LibreOffice no ha respondido en %1 segundos.").arg(seconds));
-}
-
-pid_t OfficeConnector::startOffice() const
-{
-    if (launch_.program.isEmpty())
-        throw SpreadsheetError(QStringLiteral("LibreOffice no está instalado en este equipo."));
-    QProcess office;
-    office.setProgram(launch_.program);
-    office.setArguments({QStringLiteral("--invisible"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                         QStringLiteral("--accept=pipe,name=%1;urp;").arg(officePipeName())});
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("URE_BOOTSTRAP"));
-    office.setProcessEnvironment(environment);
-    office.setStandardOutputFile(QProcess::nullDevice());
-    office.setStandardErrorFile(QProcess::nullDevice());
-    qint64 process = 0;
-    if (!office.startDetached(&process))
-        throw SpreadsheetError(QStringLiteral("No se ha podido iniciar LibreOffice (%1).").arg(launch_.program));
-    return static_cast<pid_t>(process);
 }
 
 } // namespace tarbo::office

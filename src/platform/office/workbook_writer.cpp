@@ -72,8 +72,14 @@ ProtectedWorkbookWriter::~ProtectedWorkbookWriter()
 void ProtectedWorkbookWriter::write(const QString& path, const QList<QStringList>& rows, const QString& password)
 {
     session_ = connector_->session();
+    office::writeProtectedWorkbook(*session_, path, rows, password);
+}
+
+void office::writeProtectedWorkbook(OfficeSession& session, const QString& path, const QList<QStringList>& rows,
+                                    const QString& password)
+{
     office::guarded(QStringLiteral("No se ha podido escribir el libro %1.").arg(path), [&] {
-        const Reference<lang::XComponent> document = session_->desktop()->loadComponentFromURL(
+        const Reference<lang::XComponent> document = session.desktop()->loadComponentFromURL(
             "private:factory/scalc", "_blank", 0, office::properties({property("Hidden", uno::Any(true))}));
         fillFirstSheet(document, rows);
         Reference<frame::XStorable>(document, uno::UNO_QUERY_THROW)

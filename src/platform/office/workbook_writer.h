@@ -32,4 +32,10 @@ private:
     std::shared_ptr<office::OfficeSession> session_;
 };
 
+namespace office {
+// The same, on a session the caller holds.
+void writeProtectedWorkbook(OfficeSession& session, const QString& path, const QList<QStringList>& rows,
+                            const QString& password);
+} // namespace office
+
 } // namespace tarbo

@@ -1,9 +1,11 @@
-#include "platform/office/password_answerer.h"
+#include "platform/office/load_answerer.h"
 
 #include "platform/office/uno_support.h"
 
+#include <com/sun/star/document/OwnLockOnDocumentRequest.hpp>
 #include <com/sun/star/task/DocumentMSPasswordRequest2.hpp>
 #include <com/sun/star/task/XInteractionAbort.hpp>
+#include <com/sun/star/task/XInteractionDisapprove.hpp>
 #include <com/sun/star/task/XInteractionPassword2.hpp>
 
 namespace tarbo::office {
@@ -29,24 +31,44 @@ OUString textOf(const std::optional<QString>& password)
     return toOUString(password.value_or(QString()));
 }
 
+// A lock of the same user, which the office asks about when another machine
+// or another profile left it: most often an office that died. Its
+// "Disapprove" opens the workbook for editing anyway (its "Approve" opens it
+// read-only).
+bool passOverOwnLock(const Reference<task::XInteractionRequest>& request)
+{
+    document::OwnLockOnDocumentRequest lock;
+    if (!(request->getRequest() >>= lock))
+        return false;
+    const Reference<task::XInteractionDisapprove> openAnyway = findContinuation<task::XInteractionDisapprove>(request);
+    if (!openAnyway.is())
+        return false;
+    openAnyway->select();
+    return true;
+}
+
 } // namespace
 
-PasswordAnswerer::PasswordAnswerer(const WorkbookPasswords& passwords,
-                                   Reference<task::XInteractionHandler> officeHandler)
+LoadAnswerer::LoadAnswerer(const WorkbookPasswords& passwords, Reference<task::XInteractionHandler> officeHandler)
     : passwords_(passwords), officeHandler_(std::move(officeHandler))
 {
 }
 
-void PasswordAnswerer::handle(const Reference<task::XInteractionRequest>& request)
+void LoadAnswerer::handle(const Reference<task::XInteractionRequest>& request)
+{
+    if (!answerPassword(request) && !passOverOwnLock(request))
+        officeHandler_->handle(request);
+}
+
+bool LoadAnswerer::answerPassword(const Reference<task::XInteractionRequest>& request)
 {
     task::DocumentMSPasswordRequest2 question;
-    const bool isPasswordQuestion = request->getRequest() >>= question;
+    if (!(request->getRequest() >>= question))
+        return false;
     const bool havePassword = question.IsRequestPasswordToModify ? passwords_.toModify.has_value()
                                                                  : passwords_.toOpen.has_value();
-    if (!isPasswordQuestion || !havePassword) {
-        officeHandler_->handle(request);
-        return;
-    }
+    if (!havePassword)
+        return false;
 
     bool& answered = question.IsRequestPasswordToModify ? modifyAnswered_ : openAnswered_;
     const Reference<task::XInteractionPassword2> answer = findContinuation<task::XInteractionPassword2>(request);
@@ -55,12 +77,13 @@ void PasswordAnswerer::handle(const Reference<task::XInteractionRequest>& reques
         const Reference<task::XInteractionAbort> abort = findContinuation<task::XInteractionAbort>(request);
         if (abort.is())
             abort->select();
-        return;
+        return true;
     }
     answered = true;
     answer->setPassword(textOf(passwords_.toOpen));
     answer->setPasswordToModify(textOf(passwords_.toModify));
     answer->select();
+    return true;
 }
 
 } // namespace tarbo::office

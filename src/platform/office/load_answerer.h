@@ -1,6 +1,6 @@
 #pragma once
 
-// Answers the office's password questions while one workbook loads.
+// Answers the office's questions while one workbook loads.
 
 #include "platform/spreadsheet_link.h"
 
@@ -13,13 +13,13 @@ namespace tarbo::office {
 
 // Each kind of password question (to open, to modify) is answered once with
 // the program's password; asking again means the password was wrong, and the
-// question is refused so that no dialog is left waiting. Every other
-// question goes to the office's own dialogs, as do password questions when
-// the program has no password.
-class PasswordAnswerer : public cppu::WeakImplHelper1<css::task::XInteractionHandler> {
+// question is refused so that no dialog is left waiting. A lock left beside
+// the workbook by the same user (an office that died) is passed over. Every
+// other question goes to the office's own dialogs, among them a lock held by
+// someone else and the password questions when the program has no password.
+class LoadAnswerer : public cppu::WeakImplHelper1<css::task::XInteractionHandler> {
 public:
-    PasswordAnswerer(const WorkbookPasswords& passwords,
-                     css::uno::Reference<css::task::XInteractionHandler> officeHandler);
+    LoadAnswerer(const WorkbookPasswords& passwords, css::uno::Reference<css::task::XInteractionHandler> officeHandler);
 
     void SAL_CALL handle(const css::uno::Reference<css::task::XInteractionRequest>& request) override;
 
@@ -27,6 +27,8 @@ public:
     bool refusedPassword() const { return refused_; }
 
 private:
+    bool answerPassword(const css::uno::Reference<css::task::XInteractionRequest>& request);
+
     WorkbookPasswords passwords_;
     css::uno::Reference<css::task::XInteractionHandler> officeHandler_;
     bool openAnswered_ = false;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/spreadsheet_backend.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace tarbo {
+
+class CallThread;
+class PendingCall;
+
+// How long the window waits for the spreadsheet application.
+struct SpreadsheetWaits {
+    // A call that takes this long starts asking, on another connection,
+    // whether the application still answers...
+    std::chrono::milliseconds firstCheck{1000};
+    // ...again this long after each answer...
+    std::chrono::milliseconds checkInterval{2000};
+    // ...and a question unanswered this long means it is frozen.
+    std::chrono::milliseconds unanswered{10000};
+    // How long leaving the program waits for the application to end.
+    std::chrono::milliseconds leaving{4000};
+};
+
+// The spreadsheet link as the windows use it: each call to the backend runs
+// on one worker thread, while the window's thread waits in a local event loop
+// that keeps painting and answering the window system but holds back the
+// user's input (the window manager's close requests included) and the
+// program's own timers, delivering them afterwards in their order. So the
+// calls stay synchronous for the windows, and nothing of the program's own
+// runs meanwhile, as if the call blocked; the hourglass shows.
+//
+// An application that waits for its user (its save question, a lock held by
+// someone else) still answers on another connection, and the call goes on
+// waiting. One that answers nothing for `unanswered` is frozen: the call
+// fails with SpreadsheetError::Kind::NotAnswering, and the backend ends it
+// when nothing of the user's could be lost.
+class ThreadedSpreadsheetLink : public QObject, public SpreadsheetLink {
+public:
+    explicit ThreadedSpreadsheetLink(std::unique_ptr<SpreadsheetBackend> backend, SpreadsheetWaits waits = {});
+    ~ThreadedSpreadsheetLink() override;
+
+    std::unique_ptr<SpreadsheetApplication> create() override;
+
+    // Starts the application's process now and warms it in the background,
+    // without waiting, so that the first calls only connect.
+    void startEarly();
+    // On leaving the program: refuses further calls, and ends the application
+    // it started unless the user could lose something there, within
+    // `leaving` whatever the application is doing. False when a thread is
+    // still inside a call to the application and cannot be joined.
+    bool leave();
+
+    // Runs `work` on the worker thread and, unless told not to, waits for it
+    // as described above.
+    void call(std::function<void(SpreadsheetBackend&)> work, bool waitForIt = true);
+
+private:
+    void wait(const std::shared_ptr<PendingCall>& pending);
+    // Asks again whether the application answers when it is time; true once
+    // a question has gone unanswered for too long.
+    bool frozen(const std::shared_ptr<PendingCall>& pending);
+
+    std::shared_ptr<SpreadsheetBackend> backend_;
+    SpreadsheetWaits waits_;
+    std::unique_ptr<CallThread> worker_;
+    std::unique_ptr<CallThread> checker_;
+    std::unique_ptr<CallThread> warmer_;
+    std::shared_ptr<PendingCall> check_; // the last question whether the application answers
+    bool ending_ = false;
+    bool left_ = false;
+    bool joined_ = true;
+};
+
+} // namespace tarbo

@@ -1,0 +1,148 @@
+// The office that the program starts early, through the threaded link as the
+// program uses it: ended on leaving unless it holds the user's work, and
+// replaced when it freezes. Each case starts an office of its own, on a
+// profile of this file.
+
+#include "office_probe.h"
+#include "platform/office/office_link.h"
+#include "platform/threaded_spreadsheet_link.h"
+#include "support/test_installation.h"
+#include "workbooks/workbook_password.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <signal.h>
+
+using namespace tarbo;
+using namespace tarbo::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kWorkbook = QStringLiteral("/Excel/1000UNID.xls");
+const QString kWorkbookTitle = QStringLiteral("TARBO - 1000UNID.xls");
+
+} // namespace
+
+class OfficeLifetimeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void leavingEndsAHiddenOfficeWhateverItsStage_data();
+    void leavingEndsAHiddenOfficeWhateverItsStage();
+    void leavingKeepsAnOfficeWithUnsavedChanges();
+    void aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne();
+
+private:
+    std::unique_ptr<SpreadsheetApplication> showWorkbook(ThreadedSpreadsheetLink& link) const;
+
+    QTemporaryDir home_;
+};
+
+void OfficeLifetimeTest::initTestCase()
+{
+    QVERIFY(home_.isValid());
+    qputenv("HOME", QFile::encodeName(home_.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    QProcess profile;
+    profile.start(defaultOfficeProgram(), {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
+    QVERIFY(profile.waitForFinished(60000));
+}
+
+void OfficeLifetimeTest::cleanup()
+{
+    for (const pid_t process : officeProcesses(home_.path()))
+        kill(process, SIGKILL);
+    QTRY_VERIFY(officeProcesses(home_.path()).isEmpty());
+}
+
+std::unique_ptr<SpreadsheetApplication> OfficeLifetimeTest::showWorkbook(ThreadedSpreadsheetLink& link) const
+{
+    std::unique_ptr<SpreadsheetApplication> application = link.create();
+    application->setVisible(true);
+    application->setCaption(QStringLiteral("TARBO"));
+    application->openWorkbook(sampleInstallation() + kWorkbook, readWorkbookPasswords(sampleInstallation()));
+    return application;
+}
+
+void OfficeLifetimeTest::leavingEndsAHiddenOfficeWhateverItsStage_data()
+{
+    QTest::addColumn<int>("afterMs");
+    QTest::newRow("just started") << 0;
+    QTest::newRow("starting") << 700;
+    QTest::newRow("answering, warmed") << 6000;
+}
+
+void OfficeLifetimeTest::leavingEndsAHiddenOfficeWhateverItsStage()
+{
+    QFETCH(int, afterMs);
+    ThreadedSpreadsheetLink link(makeOfficeBackend());
+    link.startEarly();
+    QTRY_VERIFY(!officeProcesses(home_.path()).isEmpty());
+    QTest::qWait(afterMs);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(link.leave());
+
+    QTRY_VERIFY_WITH_TIMEOUT(officeProcesses(home_.path()).isEmpty(), 10000);
+    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void OfficeLifetimeTest::leavingKeepsAnOfficeWithUnsavedChanges()
+{
+    ThreadedSpreadsheetLink link(makeOfficeBackend());
+    link.startEarly();
+    const std::unique_ptr<SpreadsheetApplication> application = showWorkbook(link);
+    QTRY_VERIFY(visibleWindow(kWorkbookTitle));
+    const OfficeProbe probe;
+    probe.changeContents(sampleInstallation() + kWorkbook);
+
+    link.leave();
+
+    QTest::qWait(2000);
+    QVERIFY(!officeProcesses(home_.path()).isEmpty());
+    QCOMPARE(probe.documentsOf(sampleInstallation() + kWorkbook), 1);
+    QVERIFY(visibleWindow(kWorkbookTitle));
+    probe.forgetChanges(sampleInstallation() + kWorkbook);
+}
+
+void OfficeLifetimeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
+{
+    const SpreadsheetWaits waits{500ms, 500ms, 4000ms, 5000ms};
+    ThreadedSpreadsheetLink link(makeOfficeBackend(), waits);
+    link.startEarly();
+    const std::unique_ptr<SpreadsheetApplication> hidden = link.create();
+    const QList<pid_t> stopped = officeProcesses(home_.path());
+    QVERIFY(!stopped.isEmpty());
+    for (const pid_t process : stopped)
+        kill(process, SIGSTOP);
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        hidden->setVisible(true);
+        hidden->openWorkbook(sampleInstallation() + kWorkbook, readWorkbookPasswords(sampleInstallation()));
+        QFAIL("a stopped office opened the workbook");
+    } catch (const SpreadsheetError& error) {
+        QVERIFY2(error.notAnswering(), qPrintable(error.message()));
+    }
+    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+    // It showed nothing of the user's: it is ended, and a fresh one serves.
+    QTRY_VERIFY_WITH_TIMEOUT(officeProcesses(home_.path()) != stopped, 5000);
+
+    const std::unique_ptr<SpreadsheetApplication> fresh = showWorkbook(link);
+    QTRY_VERIFY(visibleWindow(kWorkbookTitle));
+    for (const pid_t process : stopped)
+        QVERIFY(!officeProcesses(home_.path()).contains(process));
+    fresh->quit();
+}
+
+QTEST_GUILESS_MAIN(OfficeLifetimeTest)
+#include "test_office_lifetime.moc"

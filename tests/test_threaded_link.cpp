@@ -1,0 +1,257 @@
+// The window's wait for the spreadsheet application, with a backend of the
+// test's own that takes its time, on the offscreen platform.
+
+#include "platform/program_timers.h"
+#include "platform/spreadsheet_plugin.h"
+#include "platform/threaded_spreadsheet_link.h"
+
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace tarbo;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A backend whose creation runs `whileCreating` on the worker thread, and
+// which can be frozen: then creation and checkAnswers wait until it is
+// ended or thawed.
+class SlowBackend : public SpreadsheetBackend {
+public:
+    std::function<void()> whileCreating;
+    std::atomic<int> endRequests = 0;
+    std::atomic<std::thread::id> releasedOn;
+
+    void freeze()
+    {
+        const std::lock_guard lock(mutex_);
+        frozen_ = true;
+    }
+    void thaw()
+    {
+        const std::lock_guard lock(mutex_);
+        frozen_ = false;
+        thawed_.notify_all();
+    }
+
+    std::unique_ptr<SpreadsheetApplication> create() override
+    {
+        if (whileCreating)
+            whileCreating();
+        waitWhileFrozen();
+        return std::make_unique<Application>(*this);
+    }
+    void startEarly() override {}
+    void warmUp() override {}
+    void checkAnswers() override { waitWhileFrozen(); }
+    bool endUnanswering() override
+    {
+        ++endRequests;
+        thaw();
+        return true;
+    }
+    void endOnLeaving() override {}
+
+private:
+    class Application : public SpreadsheetApplication {
+    public:
+        explicit Application(SlowBackend& backend) : backend_(backend) {}
+        ~Application() override { backend_.releasedOn = std::this_thread::get_id(); }
+        bool visible() override { return false; }
+        void setVisible(bool) override {}
+        void setCaption(const QString&) override {}
+        void openWorkbook(const QString&, const WorkbookPasswords&) override {}
+        void showCommandBar(const QString&) override {}
+        void quit() override {}
+
+    private:
+        SlowBackend& backend_;
+    };
+
+    void waitWhileFrozen()
+    {
+        std::unique_lock lock(mutex_);
+        thawed_.wait(lock, [&] { return !frozen_; });
+    }
+
+    std::mutex mutex_;
+    std::condition_variable thawed_;
+    bool frozen_ = false;
+};
+
+// A window of the program: two buttons, a program timer, and a repaint that
+// an internal timer asks for, as an animation would; all it sees goes into `log`.
+class ProgramWindow : public QWidget {
+public:
+    ProgramWindow()
+    {
+        resize(300, 200);
+        for (const char* name : {"first", "second"}) {
+            auto* button = new QPushButton(QString::fromLatin1(name), this);
+            button->setObjectName(QString::fromLatin1(name));
+            button->setGeometry(name[0] == 'f' ? QRect(10, 10, 100, 40) : QRect(150, 10, 100, 40));
+            connect(button, &QPushButton::clicked, this, [this, button] { log << button->objectName(); });
+        }
+        programTimer.setInterval(50);
+        markAsProgramTimer(&programTimer);
+        connect(&programTimer, &QTimer::timeout, this, [this] { log << QStringLiteral("tick"); });
+        animation.setInterval(20);
+        connect(&animation, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    }
+
+    QStringList log;
+    std::atomic<int> paints = 0;
+    QTimer programTimer;
+    QTimer animation;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+    void closeEvent(QCloseEvent* event) override
+    {
+        log << QStringLiteral("close");
+        event->ignore();
+    }
+};
+
+// What the window system would send while the call runs: clicks and a close
+// request, queued as input, not delivered at once.
+void clickLater(QWindow* window, QPoint at)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, at, window->mapToGlobal(at), buttons, Qt::LeftButton, type);
+    }
+}
+
+const SpreadsheetWaits kShortWaits{100ms, 100ms, 600ms, 1000ms};
+
+} // namespace
+
+class ThreadedLinkTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void inputAndProgramTimersWaitForTheCallAndFollowInOrder();
+    void anApplicationThatAnswersIsWaitedForAsLongAsItTakes();
+    void aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded();
+    void theApplicationObjectIsReleasedOnTheWorker();
+    void withoutThePluginEveryCreationSaysHowToInstall_data();
+    void withoutThePluginEveryCreationSaysHowToInstall();
+};
+
+void ThreadedLinkTest::inputAndProgramTimersWaitForTheCallAndFollowInOrder()
+{
+    ProgramWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWindow* handle = window.windowHandle();
+    auto backend = std::make_unique<SlowBackend>();
+    int paintsDuringCall = 0;
+    backend->whileCreating = [&] {
+        const int paintsBefore = window.paints;
+        clickLater(handle, QPoint(60, 30));   // first
+        clickLater(handle, QPoint(200, 30));  // second
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(handle);
+        std::this_thread::sleep_for(400ms);
+        paintsDuringCall = window.paints - paintsBefore;
+    };
+    ThreadedSpreadsheetLink link(std::move(backend), kShortWaits);
+    window.programTimer.start();
+    window.animation.start();
+
+    const std::unique_ptr<SpreadsheetApplication> application = link.create();
+
+    QVERIFY2(window.log.isEmpty(), qPrintable(window.log.join(' ')));
+    QVERIFY2(paintsDuringCall > 0, "the window went on painting");
+    window.programTimer.setInterval(60000); // only the held tick is left to come
+    QTRY_VERIFY(window.log.contains("close"));
+    QCOMPARE(window.log, (QStringList{"tick", "first", "second", "close"}));
+}
+
+void ThreadedLinkTest::anApplicationThatAnswersIsWaitedForAsLongAsItTakes()
+{
+    auto backend = std::make_unique<SlowBackend>();
+    backend->whileCreating = [] { std::this_thread::sleep_for(1500ms); }; // beyond `unanswered`
+    ThreadedSpreadsheetLink link(std::move(backend), kShortWaits);
+
+    QVERIFY(link.create());
+}
+
+void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded()
+{
+    auto owned = std::make_unique<SlowBackend>();
+    SlowBackend& backend = *owned;
+    backend.freeze();
+    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        link.create();
+        QFAIL("a frozen application answered");
+    } catch (const SpreadsheetError& error) {
+        QVERIFY(error.notAnswering());
+        QVERIFY2(error.message().contains("se ha cerrado"), qPrintable(error.message()));
+    }
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(backend.endRequests.load(), 1);
+
+    // Ended, it is gone: the next call finds a fresh one.
+    QVERIFY(link.create());
+}
+
+void ThreadedLinkTest::theApplicationObjectIsReleasedOnTheWorker()
+{
+    auto owned = std::make_unique<SlowBackend>();
+    SlowBackend& backend = *owned;
+    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+
+    link.create().reset();
+
+    QTRY_VERIFY(backend.releasedOn.load() != std::thread::id());
+    QVERIFY(backend.releasedOn.load() != std::this_thread::get_id());
+}
+
+void ThreadedLinkTest::withoutThePluginEveryCreationSaysHowToInstall_data()
+{
+    QTest::addColumn<QByteArray>("pluginBytes"); // empty: no plugin at all
+    QTest::newRow("no plugin") << QByteArray();
+    QTest::newRow("a plugin that does not load") << QByteArray("not a library");
+}
+
+void ThreadedLinkTest::withoutThePluginEveryCreationSaysHowToInstall()
+{
+    QFETCH(QByteArray, pluginBytes);
+    QTemporaryDir plugins;
+    if (!pluginBytes.isEmpty()) {
+        QFile plugin(plugins.filePath("libtarbo_office.so"));
+        QVERIFY(plugin.open(QIODevice::WriteOnly));
+        plugin.write(pluginBytes);
+    }
+    ThreadedSpreadsheetLink link(loadSpreadsheetBackend(plugins.path()), kShortWaits);
+    link.startEarly();
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            link.create();
+            QFAIL("an application was created");
+        } catch (const SpreadsheetError& error) {
+            QVERIFY(!error.notAnswering());
+            QVERIFY2(error.message().contains("LibreOffice Calc no está instalado"), qPrintable(error.message()));
+            QVERIFY2(error.message().contains("sudo apt install libreoffice-calc"), qPrintable(error.message()));
+        }
+    }
+}
+
+QTEST_MAIN(ThreadedLinkTest)
+#include "test_threaded_link.moc"
