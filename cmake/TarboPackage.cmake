@@ -12,11 +12,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.tarbo.example/")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
-# The libraries the program links come from dpkg-shlibdeps; the rest is what
-# it reads at run time. The office is recommended: without it the program
-# runs and says that no spreadsheet application could be started.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries the program links come from dpkg-shlibdeps, run on the
+# program alone (TarboPackageDepends.cmake); the rest is what it reads at run
+# time. The office is recommended: without it the program runs and says how
+# to install LibreOffice Calc.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
+set(CPACK_TARBO_PROGRAM ${TARBO_INSTALL_DIR}/tarbo)
+set(CPACK_TARBO_SHLIBDEPS_DIR ${CMAKE_BINARY_DIR}/package-depends)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/TarboPackageDepends.cmake)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-calc")
 
 # The install rules put the desktop's files at absolute places: they are

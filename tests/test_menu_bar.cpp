@@ -132,7 +132,7 @@ constexpr ListedItem kListedBar[] = {
 // that finds a topic by words typed, after a separator of its own.
 constexpr ListedItem kFindItems[] = {
     {"mnuIndice", "spcBuscar", "-", "", ""},
-    {"mnuIndice", "mnuBuscar", "&Buscar tema...", "", ""},
+    {"mnuIndice", "mnuBuscar", "Buscar &tema...", "", ""},
 };
 const QKeySequence kFindShortcut(QStringLiteral("Ctrl+F"));
 
@@ -241,6 +241,7 @@ private slots:
     void everyCommandReportsItsOwnItem();
     void itemsStartVisibleEnabledAndPlain();
     void onlyTwoItemsHaveNoAccessKey();
+    void findCommandTakesNoAccessKeyOfTheIndiceMenu();
 
     void everyTopicCommandOpensWhatAbrirOpens_data();
     void everyTopicCommandOpensWhatAbrirOpens();
@@ -320,6 +321,24 @@ void MenuBarTest::itemsStartVisibleEnabledAndPlain()
         QCOMPARE(action->shortcut(), action->objectName() == "mnuBuscar" ? kFindShortcut : QKeySequence());
         QVERIFY2(!action->isCheckable(), name);
     }
+}
+
+// Alt+I then B must still choose Edición Básica: the command added to the
+// Indice menu has a letter of its own there.
+void MenuBarTest::findCommandTakesNoAccessKeyOfTheIndiceMenu()
+{
+    BuiltBar built;
+    const auto* indice = built.bar.findChild<QMenu*>(QStringLiteral("mnuIndice"));
+    QKeySequence find;
+    QList<QKeySequence> others;
+    for (const QAction* action : indice->actions()) {
+        if (action->isSeparator())
+            continue;
+        (action->objectName() == QLatin1String("mnuBuscar") ? find : others.emplaceBack()) =
+            QKeySequence::mnemonic(action->text());
+    }
+    QVERIFY(!find.isEmpty());
+    QVERIFY2(!others.contains(find), qPrintable(find.toString()));
 }
 
 void MenuBarTest::onlyTwoItemsHaveNoAccessKey()

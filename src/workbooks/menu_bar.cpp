@@ -20,7 +20,7 @@ constexpr std::array<MenuRow, 99> kMenuTable{{
     {1, "spc", "-"},
     {1, "mnuCerrar", "&Cerrar"},
     {1, "spcBuscar", "-"},
-    {1, "mnuBuscar", "&Buscar tema...", "Ctrl+F"},
+    {1, "mnuBuscar", "Buscar &tema...", "Ctrl+F"},
     {0, "mnuFund", "&Fundamentos"},
     {1, "mnuUnidades", "&Unidades"},
     {1, "mnuGMatem", "&Fundamentos Matemáticos"},
