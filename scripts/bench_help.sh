@@ -57,4 +57,4 @@ chmcmd --verbosity 0 bench.hhp >/dev/null
 mv TARBO.chm "$work/instalacion/"
 
 echo "made a help file of $pages pages, $(stat -c %s "$work/instalacion/TARBO.chm") bytes compressed"
-QT_QPA_PLATFORM=offscreen "$build/src/platform/help/bench_help" "$work/instalacion"
+QT_QPA_PLATFORM=offscreen "$build/tools/help/bench_help" "$work/instalacion"

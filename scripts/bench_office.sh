@@ -30,5 +30,11 @@ touch "$installation/Corporativas/TarboEmpresa.exe"
 start_private_display
 trap 'rm -rf "$installation"; kill "$private_display_pid" 2>/dev/null; true' EXIT
 
-[ -d "$HOME/.config/libreoffice" ] || timeout 120 soffice --headless --terminate_after_init >/dev/null 2>&1 || true
+# A new profile's first uses do one-time work, some of it only once the office
+# has shown a workbook: a new profile gets one untimed run of everything first,
+# as a user's profile has had its first day.
+if [ ! -d "$HOME/.config/libreoffice" ]; then
+    timeout 120 soffice --headless --terminate_after_init >/dev/null 2>&1 || true
+    "$build/tools/office/bench_office" "$installation" >/dev/null
+fi
 "$build/tools/office/bench_office" "$installation"

@@ -16,6 +16,8 @@
 #include "platform/message_boxes.h"
 #include "platform/services.h"
 
+#include "bench_support.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include <vector>
 
 using namespace tarbo;
+using namespace tarbo::bench;
 
 namespace {
 
@@ -36,20 +39,6 @@ constexpr double kFrameMs = 1000.0 / 60;
 const char* const kQueries[] = {
     "estadistica", "pandeo", "tornillos", "momento de inercia", "Cálculo", "soldaduras ángulo", "ISO acero", "xyz",
 };
-
-double microseconds(const std::function<void()>& work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e3;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // The median of a few rounds of one keystroke, each from the state that
 // `before` sets up.
@@ -148,7 +137,6 @@ struct Figures {
 
 void print(const char* label, int keystrokes, const Figures& figures)
 {
-    const auto worst = [](const std::vector<double>& times) { return *std::max_element(times.begin(), times.end()); };
     std::printf("%-22s %4d %9.1f %9.1f %9.1f %9.1f %9.2f %9.2f\n", label, keystrokes, median(figures.ours),
                 worst(figures.ours), median(figures.naive), worst(figures.naive), median(figures.window) / 1e3,
                 worst(figures.window) / 1e3);

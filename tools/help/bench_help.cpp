@@ -7,6 +7,8 @@
 
 #include "platform/help/chm_help_viewer.h"
 
+#include "bench_support.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,24 +23,11 @@
 #include <vector>
 
 using namespace tarbo;
+using namespace tarbo::bench;
 
 namespace {
 
 constexpr int kRounds = 7;
-
-double milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 struct Reading {
     int objects = 0;
@@ -105,8 +94,8 @@ int main(int argc, char* argv[])
     std::printf("help file: %lld KiB uncompressed in %d objects; contents tree of %d entries\n", reading.bytes / 1024,
                 reading.objects, entries);
     std::printf("chmlib alone, open + list + read every object:        median %7.1f ms, worst %7.1f ms\n", median(peer),
-                *std::max_element(peer.begin(), peer.end()));
+                worst(peer));
     std::printf("help window, showHelp to default topic with contents: median %7.1f ms, worst %7.1f ms\n",
-                median(viewer), *std::max_element(viewer.begin(), viewer.end()));
+                median(viewer), worst(viewer));
     return 0;
 }

@@ -12,6 +12,8 @@
 #include "platform/office/uno_support.h"
 #include "workbooks/workbook_password.h"
 
+#include "bench_support.h"
+
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
@@ -38,6 +40,7 @@
 #include <vector>
 
 using namespace tarbo;
+using namespace tarbo::bench;
 using namespace css;
 using css::uno::Reference;
 
@@ -50,12 +53,6 @@ const QString kWorkbook = QStringLiteral("1000UNID.xls");
 [[noreturn]] void fail(const char* what)
 {
     throw std::runtime_error(what);
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 // The X display as a user sees it: which top-level windows get mapped, when.
