@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QSessionManager>
-#include <QThread>
 
 #include <cstdio>
 #include <memory>
@@ -34,18 +33,6 @@ void closeMainWindowOnSessionEnd(QSessionManager& session, MainWindow* mainWindo
     session.release();
     if (!closed)
         session.cancel();
-}
-
-// Ends the event loop. Before it runs (showing the first window processes
-// events already), its start would forget the request: it is made again from
-// inside the loop.
-void leaveEventLoop(int exitCode)
-{
-    if (QThread::currentThread()->loopLevel() == 0)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [exitCode] { leaveEventLoop(exitCode); },
-                                  Qt::QueuedConnection);
-    else
-        QCoreApplication::exit(exitCode);
 }
 
 } // namespace

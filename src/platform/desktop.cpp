@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
+#include <QThread>
 
 namespace tarbo {
 
@@ -40,7 +41,18 @@ QSize QtDesktopServices::screenSize() const
 
 void QtDesktopServices::endProgram()
 {
-    QCoreApplication::exit(0);
+    leaveEventLoop(0);
+}
+
+// Before the loop runs (showing the first window processes events already),
+// its start would forget the request: it is made again from inside the loop.
+void leaveEventLoop(int exitCode)
+{
+    if (QThread::currentThread()->loopLevel() == 0)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [exitCode] { leaveEventLoop(exitCode); },
+                                  Qt::QueuedConnection);
+    else
+        QCoreApplication::exit(exitCode);
 }
 
 } // namespace tarbo

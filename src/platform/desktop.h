@@ -24,6 +24,10 @@ public:
     virtual void endProgram() = 0;
 };
 
+// Ends the program's event loop with an exit code; the one way the program
+// leaves it.
+void leaveEventLoop(int exitCode);
+
 class QtMousePointer : public MousePointer {
 public:
     void setHourglass() override;
