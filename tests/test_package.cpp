@@ -171,7 +171,7 @@ void PackageTest::userOpensATopicIntoTheirOwnCopy()
     const auto giveBack = qScopeGuard([&] { setWritable(applicationFolder(), true); });
 
     QVERIFY(program.start());
-    reachMainWindow(program);
+    QVERIFY(reachMainWindow(program));
     typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO - 1000UNID.xls"), 60000);
 

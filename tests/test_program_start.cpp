@@ -4,7 +4,6 @@
 #include "support/installed_program.h"
 #include "support/x_desktop.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -65,28 +64,30 @@ XWindow ProgramStartTest::openUnidades()
 
 void ProgramStartTest::splashThenMessageThenMainWindowInTheCorner()
 {
-    reachMainWindow(*program_);
+    QVERIFY(reachMainWindow(*program_));
     QCOMPARE(visibleWindow(texts::kMainWindowTitle)->geometry.topLeft(), QPoint(0, 0));
     QVERIFY(program_->running());
 }
 
 // The splash has the keyboard as soon as it shows: Return, with no click
-// first, hands over.
+// first, hands over. Once it has, the splash holds off a close request
+// until the main window shows, where before it would have ended the
+// program: that tells Return's hand-over from the splash's own timer's,
+// however long the office takes to start.
 void ProgramStartTest::returnOnTheSplashHandsOver()
 {
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("Form1"), 10000);
+    const XWindow splash = *visibleWindow("Form1");
     pressKeys({"Return"});
-    // Before the splash's own fifteen seconds can be up (its timer starts
-    // after the program does): Return handed over. Timed by the clock, as
-    // QTRY counts its steps, not the time each look at the screen takes.
-    const QDeadlineTimer beforeSplashTimer(14000 - program_->sinceStart());
-    while (!visibleWindow("TARBO Ed. Corporativas") && !beforeSplashTimer.hasExpired())
-        QTest::qWait(50);
-    QVERIFY(visibleWindow("TARBO Ed. Corporativas"));
+    requestClose(splash); // refused when the splash has already gone
+
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO Ed. Corporativas") || !program_->running(), 60000);
+    QVERIFY2(program_->running(), "the close request ended the program: Return had not handed over");
     QVERIFY(visibleWindow("Form1"));
     typeKeys(*visibleWindow("TARBO Ed. Corporativas"), {"Return"});
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(texts::kMainWindowTitle), 60000);
     QTRY_VERIFY(!visibleWindow("Form1"));
+    QVERIFY(program_->running());
 }
 
 void ProgramStartTest::closingTheSplashEndsTheProgram()
@@ -100,7 +101,7 @@ void ProgramStartTest::closingTheSplashEndsTheProgram()
 
 void ProgramStartTest::topicCommandFromTheKeyboardOpensItsWorkbookInCalc()
 {
-    reachMainWindow(*program_);
+    QVERIFY(reachMainWindow(*program_));
     openUnidades();
     // Opened without any question: no other window came up.
     QCOMPARE(visibleWindowTitles().size(), 2);
@@ -109,7 +110,7 @@ void ProgramStartTest::topicCommandFromTheKeyboardOpensItsWorkbookInCalc()
 
 void ProgramStartTest::salirEndsTheProgramAndTheOfficeItStarted()
 {
-    reachMainWindow(*program_);
+    QVERIFY(reachMainWindow(*program_));
     QVERIFY(program_->officeRunning());
     openUnidades();
 
@@ -134,7 +135,7 @@ void ProgramStartTest::aboutWindowAndCalculatorThenSalir()
     calculator.close();
     calculator.setPermissions(calculator.permissions() | QFile::ExeOwner);
 
-    reachMainWindow(*program_);
+    QVERIFY(reachMainWindow(*program_));
     const XWindow main = *visibleWindow(texts::kMainWindowTitle);
     typeKeys(main, {"alt+y", "d"});
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO"), 10000);
@@ -164,7 +165,7 @@ void ProgramStartTest::aboutWindowAndCalculatorThenSalir()
 
 void ProgramStartTest::withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInstall()
 {
-    reachMainWindow(*program_);
+    QVERIFY(reachMainWindow(*program_));
     QVERIFY(!program_->officeRunning());
     // The index, the first topic from the keyboard, Abrir.
     typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+i", "b", "Tab", "Right", "Down", "Right", "Down", "Tab", "space"});
@@ -192,7 +193,7 @@ void ProgramStartTest::aSignalEndsTheProgramAndItsHiddenOffice_data()
 void ProgramStartTest::aSignalEndsTheProgramAndItsHiddenOffice()
 {
     QFETCH(int, signalNumber);
-    reachMainWindow(*program_);
+    QVERIFY(reachMainWindow(*program_));
 
     program_->signal(signalNumber);
 
@@ -213,7 +214,7 @@ void ProgramStartTest::aSignalRightAfterStartLeavesNoOffice()
 
 void ProgramStartTest::aSignalLeavesAWorkbookWithUnsavedChangesOpen()
 {
-    reachMainWindow(*program_);
+    QVERIFY(reachMainWindow(*program_));
     const XWindow workbook = openUnidades();
     typeKeys(workbook, {"4", "2", "Return"});
 
@@ -229,7 +230,7 @@ void ProgramStartTest::aSignalLeavesAWorkbookWithUnsavedChangesOpen()
 // user's workbook; a second signal does not wait.
 void ProgramStartTest::aSecondSignalEndsAtOnceWhileTheOfficeIsFrozen()
 {
-    reachMainWindow(*program_);
+    QVERIFY(reachMainWindow(*program_));
     openUnidades();
     for (const pid_t process : program_->officeProcessIds())
         kill(process, SIGSTOP);
@@ -241,8 +242,10 @@ void ProgramStartTest::aSecondSignalEndsAtOnceWhileTheOfficeIsFrozen()
     clock.start();
     program_->signal(SIGTERM);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 2000);
-    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    // Before the orderly end's own wait for the office (four seconds from the
+    // first signal) could be up.
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 3000);
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(program_->officeRunning()); // it holds the user's workbook: left alone
 }
 

@@ -74,7 +74,6 @@ InstalledProgram::~InstalledProgram()
 
 bool InstalledProgram::start()
 {
-    started_.start();
     program_.start();
     return program_.waitForStarted();
 }
@@ -95,21 +94,25 @@ bool InstalledProgram::clickSplashAceptar() const
                                                          QStringLiteral("1")}) == 0;
 }
 
-void reachMainWindow(const InstalledProgram& program)
+bool reachMainWindow(const InstalledProgram& program)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("Form1"), 10000);
-    QVERIFY(program.clickSplashAceptar());
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("Form1"), 10000);
+        QVERIFY(program.clickSplashAceptar());
 
-    // The message about corporate editions comes while the splash is on screen.
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO Ed. Corporativas"), 10000);
-    QVERIFY(visibleWindow("Form1"));
-    QVERIFY(!visibleWindow(texts::kMainWindowTitle));
-    typeKeys(*visibleWindow("TARBO Ed. Corporativas"), {"Return"});
+        // The message about corporate editions comes while the splash is on
+        // screen, once Load has the office the program started: on a busy
+        // machine that can take as long as the office link itself allows.
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO Ed. Corporativas"), 60000);
+        QVERIFY(visibleWindow("Form1"));
+        QVERIFY(!visibleWindow(texts::kMainWindowTitle));
+        typeKeys(*visibleWindow("TARBO Ed. Corporativas"), {"Return"});
 
-    // Load starts the office before the main window shows.
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(texts::kMainWindowTitle), 60000);
-    QTRY_VERIFY(!visibleWindow("Form1"));
-    QVERIFY(!visibleWindow("TARBO Ed. Corporativas"));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(texts::kMainWindowTitle), 60000);
+        QTRY_VERIFY(!visibleWindow("Form1"));
+        QVERIFY(!visibleWindow("TARBO Ed. Corporativas"));
+    }();
+    return !QTest::currentTestFailed();
 }
 
 } // namespace tarbo::test

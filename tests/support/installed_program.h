@@ -2,7 +2,6 @@
 
 #include "support/x_desktop.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -28,8 +27,6 @@ public:
     QString path(const QString& relativePath) const { return applicationFolder_ + relativePath; }
     QString home() const { return home_.path(); }
     bool running() const { return program_.state() == QProcess::Running; }
-    // Milliseconds since the program was started.
-    qint64 sinceStart() const { return started_.elapsed(); }
     // Sends the program a signal, as kill, a terminal or the session would.
     void signal(int signalNumber) const;
     bool officeRunning() const { return !officeProcesses(home_.path()).isEmpty(); }
@@ -42,12 +39,11 @@ private:
     QString applicationFolder_;
     QTemporaryDir home_;
     QProcess program_;
-    QElapsedTimer started_;
 };
 
 // From the splash, through the message about corporate editions (this
 // installation has none), to the main window, as a user does at each start.
-// A step that does not come fails the running test.
-void reachMainWindow(const InstalledProgram& program);
+// A step that does not come fails the running test and answers false.
+[[nodiscard]] bool reachMainWindow(const InstalledProgram& program);
 
 } // namespace tarbo::test
