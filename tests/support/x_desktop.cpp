@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -22,13 +21,72 @@ QString xdotool(const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QRect geometryOf(const QString& id)
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 {
-    // "X=0\nY=0\nWIDTH=788\nHEIGHT=559\n..."
-    QHash<QString, int> values;
-    for (const QString& line : xdotool({"getwindowgeometry", "--shell", id}).split('\n', Qt::SkipEmptyParts))
-        values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
-    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, qstrlen(name), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return found;
+}
+
+// A text property of a window; empty when the window has none or is gone.
+QByteArray textProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+{
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, 4096), nullptr);
+    QByteArray text;
+    if (reply)
+        text = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+    free(reply);
+    return text;
+}
+
+// A mapped top-level window (without a window manager, a child of the root),
+// as the server has it at the moment of asking.
+struct TopLevel {
+    xcb_window_t id;
+    QString title;
+    QByteArray windowClass;
+    QRect geometry;
+};
+
+// Asked of the server directly, one window at a time: a window that goes
+// away meanwhile (a splash closing as the main window shows) is passed
+// over, and the others are still found.
+QList<TopLevel> mappedTopLevels()
+{
+    QList<TopLevel> found;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return found;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t netWmName = atom(connection, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = atom(connection, "UTF8_STRING");
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    const xcb_window_t* children = tree ? xcb_query_tree_children(tree) : nullptr;
+    for (int i = 0; tree && i < xcb_query_tree_children_length(tree); ++i) {
+        const xcb_window_t window = children[i];
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+        xcb_get_geometry_reply_t* geometry =
+            viewable ? xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr) : nullptr;
+        if (!geometry)
+            continue;
+        QString title = QString::fromUtf8(textProperty(connection, window, netWmName, utf8));
+        if (title.isEmpty())
+            title = QString::fromLatin1(textProperty(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
+        found.append({window, title, textProperty(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING),
+                      QRect(geometry->x, geometry->y, geometry->width, geometry->height)});
+        free(geometry);
+    }
+    free(tree);
+    xcb_disconnect(connection);
+    return found;
 }
 
 } // namespace
@@ -36,14 +94,19 @@ QRect geometryOf(const QString& id)
 QList<XWindow> visibleWindows()
 {
     QList<XWindow> windows;
-    for (const QString& id : xdotool({"search", "--maxdepth", "1", "--onlyvisible", "--name", "."}).split('\n', Qt::SkipEmptyParts))
-        windows.append({id, xdotool({"getwindowname", id}).trimmed(), geometryOf(id)});
+    for (const TopLevel& window : mappedTopLevels()) {
+        if (!window.title.isEmpty())
+            windows.append({QString::number(window.id), window.title, window.geometry});
+    }
     return windows;
 }
 
 int visibleWindowCount()
 {
-    return int(xdotool({"search", "--maxdepth", "1", "--onlyvisible", "--class", "."}).split('\n', Qt::SkipEmptyParts).size());
+    int count = 0;
+    for (const TopLevel& window : mappedTopLevels())
+        count += window.windowClass.isEmpty() ? 0 : 1;
+    return count;
 }
 
 QStringList visibleWindowTitles()
@@ -84,19 +147,6 @@ void pressKeys(const QStringList& keys)
     xdotool({"mousemove", "0", "0"});
     typeKeys(keys);
 }
-
-namespace {
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, qstrlen(name), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : XCB_ATOM_NONE;
-    free(reply);
-    return found;
-}
-
-} // namespace
 
 bool requestClose(const XWindow& window)
 {
