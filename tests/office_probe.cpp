@@ -4,7 +4,9 @@
 #include "platform/office/uno_support.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XLayoutManager.hpp>
@@ -30,9 +32,14 @@ QList<Reference<frame::XModel>> documentsFrom(const Reference<frame::XDesktop2>&
     QList<Reference<frame::XModel>> found;
     const Reference<container::XEnumeration> components = desktop->getComponents()->createEnumeration();
     while (components->hasMoreElements()) {
-        const Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
-        if (model.is() && model->getURL() == url)
-            found.append(model);
+        // One closed meanwhile (the warm-up's, say) is passed over.
+        try {
+            const Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
+            if (model.is() && model->getURL() == url)
+                found.append(model);
+        } catch (const lang::DisposedException&) {
+        } catch (const container::NoSuchElementException&) {
+        }
     }
     return found;
 }

@@ -4,9 +4,13 @@
 #include "platform/office/office_link.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <future>
+
 using namespace tarbo;
+using namespace std::chrono_literals;
 
 class OfficeLinkTest : public QObject {
     Q_OBJECT
@@ -14,6 +18,7 @@ class OfficeLinkTest : public QObject {
 private slots:
     void createFailsWithTheReason_data();
     void createFailsWithTheReason();
+    void afterLeavingNoOfficeIsStarted();
 };
 
 void OfficeLinkTest::createFailsWithTheReason_data()
@@ -43,6 +48,42 @@ void OfficeLinkTest::createFailsWithTheReason()
         QVERIFY2(error.message().startsWith(reason), qPrintable(error.message()));
     }
     QVERIFY2(clock.elapsed() < answerTimeout + 3000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// Leaving stops every start: a creation still waiting for the office gives
+// up, and none after it starts another office that nobody would end.
+void OfficeLinkTest::afterLeavingNoOfficeIsStarted()
+{
+    // An "office" that writes down each start and never answers.
+    QTemporaryDir folder;
+    QFile office(folder.filePath("soffice"));
+    QVERIFY(office.open(QIODevice::WriteOnly));
+    office.write("#!/bin/sh\necho >> '" + QFile::encodeName(folder.filePath("starts")) + "'\nexec sleep 60\n");
+    office.close();
+    office.setPermissions(office.permissions() | QFile::ExeOwner);
+    const auto starts = [&] {
+        QFile file(folder.filePath("starts"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    };
+    const std::unique_ptr<SpreadsheetBackend> backend = makeOfficeBackend({office.fileName(), 30s});
+    const auto creation = [&] {
+        try {
+            backend->create();
+            return QString();
+        } catch (const SpreadsheetError& error) {
+            return error.message();
+        }
+    };
+
+    backend->startEarly();
+    std::future<QString> waiting = std::async(std::launch::async, creation);
+    QTRY_COMPARE(starts(), 1);
+    backend->endOnLeaving();
+
+    QVERIFY(waiting.wait_for(5s) == std::future_status::ready);
+    QVERIFY(!waiting.get().isEmpty());
+    QCOMPARE(creation(), programEnding());
+    QCOMPARE(starts(), 1);
 }
 
 QTEST_GUILESS_MAIN(OfficeLinkTest)

@@ -278,7 +278,9 @@ void OfficeWorkbooksTest::quitKeepsAWorkbookWithUnsavedChangesOnCancel()
     probe_->changeContents(workbook(kFirst));
 
     // While the office waits for its user, it answers on another
-    // connection: it is not taken for a frozen one.
+    // connection, made before (once the office is ending, it may take no new
+    // ones): it is not taken for a frozen one.
+    link_->checkAnswers();
     qint64 answeredInMs = -1;
     std::thread asker([&] {
         QElapsedTimer shown;
@@ -287,8 +289,11 @@ void OfficeWorkbooksTest::quitKeepsAWorkbookWithUnsavedChangesOnCancel()
             QThread::msleep(100);
         QElapsedTimer clock;
         clock.start();
-        link_->checkAnswers();
-        answeredInMs = clock.elapsed();
+        try {
+            link_->checkAnswers();
+            answeredInMs = clock.elapsed();
+        } catch (const SpreadsheetError&) {
+        }
     });
     DialogAnswer cancel(QStringLiteral("^Save Document"), QStringLiteral("Escape"), 3000);
     shown_->quit();

@@ -37,7 +37,8 @@ public:
     virtual bool endUnanswering() = 0;
     // On leaving the program: quits the application this backend started
     // unless it holds a window or unsaved changes of the user's. Blocks while
-    // the application takes to answer.
+    // the application takes to answer. From then on no application is
+    // started: a call still under way on another thread fails instead.
     virtual void endOnLeaving() = 0;
 };
 
@@ -53,6 +54,12 @@ inline QString spreadsheetNotInstalled()
 {
     return QStringLiteral("LibreOffice Calc no está instalado en este equipo. Para instalarlo, escriba en una "
                           "terminal:\nsudo apt install libreoffice-calc");
+}
+
+// What a call made while the program ends fails with.
+inline QString programEnding()
+{
+    return QStringLiteral("El programa se está cerrando.");
 }
 
 } // namespace tarbo

@@ -55,7 +55,7 @@ public:
     // showed in it.
     void endOnLeaving() override
     {
-        const std::shared_ptr<office::OfficeProcess> process = connector_.process();
+        const std::shared_ptr<office::OfficeProcess> process = connector_.stopStarting();
         if (!process || !process->runs())
             return;
         std::shared_ptr<office::OfficeSession> session;

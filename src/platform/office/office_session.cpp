@@ -5,6 +5,7 @@
 
 #include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
@@ -102,11 +103,12 @@ void forEachDocument(const Reference<frame::XDesktop2>& desktop, const std::func
 {
     const Reference<container::XEnumeration> components = desktop->getComponents()->createEnumeration();
     while (components->hasMoreElements()) {
-        const Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
         try {
+            const Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
             if (model.is())
                 visit(model);
         } catch (const lang::DisposedException&) {
+        } catch (const container::NoSuchElementException&) {
         }
     }
 }
@@ -216,19 +218,34 @@ void OfficeConnector::startOffice()
         startProcess();
 }
 
+// Under the lock, so that leaving either finds the office or stops its start.
 std::shared_ptr<OfficeProcess> OfficeConnector::startProcess()
 {
     if (launch_.program.isEmpty())
         throw SpreadsheetError(spreadsheetNotInstalled());
-    std::shared_ptr<OfficeProcess> started = OfficeProcess::start(launch_.program, officePipeName());
     const std::lock_guard lock(processMutex_);
-    process_ = started;
-    return started;
+    if (startsStopped_)
+        throw SpreadsheetError(programEnding());
+    process_ = OfficeProcess::start(launch_.program, officePipeName());
+    return process_;
 }
 
 std::shared_ptr<OfficeProcess> OfficeConnector::process() const
 {
     const std::lock_guard lock(processMutex_);
+    return process_;
+}
+
+bool OfficeConnector::startsStopped() const
+{
+    const std::lock_guard lock(processMutex_);
+    return startsStopped_;
+}
+
+std::shared_ptr<OfficeProcess> OfficeConnector::stopStarting()
+{
+    const std::lock_guard lock(processMutex_);
+    startsStopped_ = true;
     return process_;
 }
 
@@ -267,11 +284,15 @@ std::shared_ptr<OfficeSession> OfficeConnector::sessionOn(const Reference<uno::X
 
 std::shared_ptr<OfficeSession> OfficeConnector::connect()
 {
+    // Read before asking: a question on another thread (checkAnswers) may
+    // meanwhile find the office just started answering, which is no reason
+    // to start another.
+    std::shared_ptr<OfficeProcess> started = process();
+    const bool answeredBefore = started && started->answered();
     if (const Reference<uno::XComponentContext> running = resolveOffice(); running.is())
         return sessionOn(running);
 
-    std::shared_ptr<OfficeProcess> started = process();
-    if (!started || !started->runs() || started->answered())
+    if (!started || !started->runs() || answeredBefore)
         started = startProcess();
     const auto deadline = started->startedAt() + launch_.answerTimeout;
     std::optional<steady_clock::time_point> endedAt;
@@ -281,6 +302,8 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect()
         const auto now = steady_clock::now();
         if (now >= deadline)
             break;
+        if (startsStopped())
+            throw SpreadsheetError(programEnding());
         if (started->killed())
             throw SpreadsheetError(kNoAnswer);
         // Ended without answering: killed, or handed over to an office

@@ -76,17 +76,22 @@ public:
     std::shared_ptr<OfficeSession> separateSession();
     // The office this program started last, null if none.
     std::shared_ptr<OfficeProcess> process() const;
+    // On leaving: no office is started from now on, and a connection under
+    // way gives up. The office this program started last, null if none.
+    std::shared_ptr<OfficeProcess> stopStarting();
 
 private:
     std::shared_ptr<OfficeSession> connect();
     std::shared_ptr<OfficeSession> sessionOn(const css::uno::Reference<css::uno::XComponentContext>& context) const;
     std::shared_ptr<OfficeProcess> startProcess();
+    bool startsStopped() const;
 
     const OfficeLaunch launch_;
     std::mutex sessionMutex_;
     std::shared_ptr<OfficeSession> session_;
     mutable std::mutex processMutex_;
     std::shared_ptr<OfficeProcess> process_;
+    bool startsStopped_ = false;
 };
 
 // The name of the pipe the office answers this program on: private to the
