@@ -22,12 +22,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A backend whose creation runs `whileCreating` on the worker thread, and
-// which can be frozen: then creation and checkAnswers wait until it is
-// ended or thawed.
+// A backend busy from its early start to the end of its warm-up, which runs
+// `whileWarming`: creation and checkAnswers wait meanwhile, as for the
+// office's main lock, and then run `whileCreating` (on the worker thread)
+// and `whileChecking`. It can be frozen: then creation, warm-up and
+// checkAnswers wait until it is ended or thawed.
 class SlowBackend : public SpreadsheetBackend {
 public:
     std::function<void()> whileCreating;
+    std::function<void()> whileWarming;
+    std::function<void()> whileChecking;
     std::atomic<int> endRequests = 0;
     std::atomic<std::thread::id> releasedOn;
 
@@ -45,14 +49,31 @@ public:
 
     std::unique_ptr<SpreadsheetApplication> create() override
     {
+        waitWhileBusy();
         if (whileCreating)
             whileCreating();
-        waitWhileFrozen();
         return std::make_unique<Application>(*this);
     }
-    void startEarly() override {}
-    void warmUp() override {}
-    void checkAnswers() override { waitWhileFrozen(); }
+    void startEarly() override
+    {
+        const std::lock_guard lock(mutex_);
+        warming_ = true;
+    }
+    void warmUp() override
+    {
+        if (whileWarming)
+            whileWarming();
+        std::unique_lock lock(mutex_);
+        thawed_.wait(lock, [&] { return !frozen_; });
+        warming_ = false;
+        thawed_.notify_all();
+    }
+    void checkAnswers() override
+    {
+        waitWhileBusy();
+        if (whileChecking)
+            whileChecking();
+    }
     bool endUnanswering() override
     {
         ++endRequests;
@@ -77,15 +98,16 @@ private:
         SlowBackend& backend_;
     };
 
-    void waitWhileFrozen()
+    void waitWhileBusy()
     {
         std::unique_lock lock(mutex_);
-        thawed_.wait(lock, [&] { return !frozen_; });
+        thawed_.wait(lock, [&] { return !frozen_ && !warming_; });
     }
 
     std::mutex mutex_;
     std::condition_variable thawed_;
     bool frozen_ = false;
+    bool warming_ = false;
 };
 
 // A window of the program: two buttons, a program timer, and a repaint that
@@ -133,7 +155,7 @@ void clickLater(QWindow* window, QPoint at)
     }
 }
 
-const SpreadsheetWaits kShortWaits{100ms, 100ms, 600ms, 1000ms};
+const SpreadsheetWaits kShortWaits{100ms, 100ms, 600ms, 1000ms, 1500ms};
 
 } // namespace
 
@@ -143,6 +165,8 @@ class ThreadedLinkTest : public QObject {
 private slots:
     void inputAndProgramTimersWaitForTheCallAndFollowInOrder();
     void anApplicationThatAnswersIsWaitedForAsLongAsItTakes();
+    void anApplicationWarmingUpIsWaitedForBeyondUnanswered();
+    void aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded_data();
     void aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded();
     void theApplicationObjectIsReleasedOnTheWorker();
     void withoutThePluginEveryCreationSaysHowToInstall_data();
@@ -187,12 +211,50 @@ void ThreadedLinkTest::anApplicationThatAnswersIsWaitedForAsLongAsItTakes()
     QVERIFY(link.create());
 }
 
-void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded()
+// Busy with the program's own warm-up, the application leaves a question
+// unanswered for longer than `unanswered` (though not `starting`), and
+// answers it a moment after the warm-up: it is slow, not frozen.
+void ThreadedLinkTest::anApplicationWarmingUpIsWaitedForBeyondUnanswered()
 {
     auto owned = std::make_unique<SlowBackend>();
     SlowBackend& backend = *owned;
-    backend.freeze();
+    backend.whileWarming = [] { std::this_thread::sleep_for(1200ms); };
+    backend.whileChecking = [] { std::this_thread::sleep_for(300ms); };
+    backend.whileCreating = [] { std::this_thread::sleep_for(500ms); };
     ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+    link.startEarly();
+
+    try {
+        QVERIFY(link.create());
+    } catch (const SpreadsheetError& error) {
+        QFAIL(qPrintable(error.message()));
+    }
+    QCOMPARE(backend.endRequests.load(), 0);
+}
+
+void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded_data()
+{
+    QTest::addColumn<bool>("answeredBefore");
+    QTest::addColumn<bool>("startedEarly");
+    QTest::addColumn<int>("boundMs");
+    QTest::newRow("after answering") << true << false << 600;
+    QTest::newRow("while starting") << false << false << 1500;
+    QTest::newRow("while warming up") << false << true << 1500;
+}
+
+void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded()
+{
+    QFETCH(bool, answeredBefore);
+    QFETCH(bool, startedEarly);
+    QFETCH(int, boundMs);
+    auto owned = std::make_unique<SlowBackend>();
+    SlowBackend& backend = *owned;
+    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+    if (answeredBefore)
+        QVERIFY(link.create());
+    backend.freeze();
+    if (startedEarly)
+        link.startEarly();
 
     QElapsedTimer clock;
     clock.start();
@@ -203,7 +265,7 @@ void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded()
         QVERIFY(error.notAnswering());
         QVERIFY2(error.message().contains("se ha cerrado"), qPrintable(error.message()));
     }
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= boundMs && clock.elapsed() < boundMs + 1400, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(backend.endRequests.load(), 1);
 
     // Ended, it is gone: the next call finds a fresh one.

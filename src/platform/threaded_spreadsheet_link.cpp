@@ -8,10 +8,12 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace tarbo {
@@ -207,7 +209,11 @@ QString frozenReason(std::chrono::milliseconds unanswered, bool ended)
                                   "usted tenía en él.").arg(seconds);
 }
 
-const QString kProgramEnding = QStringLiteral("El programa se está cerrando.");
+// The bound, once a question has waited that long.
+std::optional<std::chrono::milliseconds> unansweredFor(steady_clock::duration waited, std::chrono::milliseconds bound)
+{
+    return waited >= bound ? std::optional(bound) : std::nullopt;
+}
 
 // The hourglass while the window waits, if the program has a pointer.
 class WaitCursor {
@@ -315,11 +321,13 @@ void ThreadedSpreadsheetLink::startEarly()
         return; // the first creation tells the user
     }
     // Beside the worker, so that the first calls need not wait for it.
-    warmer_->post([backend = backend_] {
+    *warming_ = true;
+    warmer_->post([backend = backend_, warming = warming_] {
         try {
             backend->warmUp();
         } catch (const SpreadsheetError&) {
         }
+        *warming = false;
     });
 }
 
@@ -327,7 +335,7 @@ void ThreadedSpreadsheetLink::call(std::function<void(SpreadsheetBackend&)> work
 {
     if (ending_ || left_) {
         if (waitForIt)
-            throw SpreadsheetError(kProgramEnding);
+            throw SpreadsheetError(programEnding());
         return;
     }
     // Moved, so that what the work holds is let go on the worker.
@@ -342,12 +350,12 @@ void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
     const HeldProgramTimers heldTimers;
     const WaitCursor hourglass;
     QEventLoop loop;
-    bool isFrozen = false;
+    std::optional<std::chrono::milliseconds> frozenFor;
     QTimer clock;
     clock.setInterval(kTick);
     connect(&clock, &QTimer::timeout, &loop, [&] {
-        isFrozen = frozen(pending);
-        if (isFrozen || ending_)
+        frozenFor = frozen(pending);
+        if (frozenFor || ending_)
             loop.quit();
     });
     if (pending->quitWhenDone(&loop) && !ending_) {
@@ -357,41 +365,50 @@ void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
     pending->quitWhenDone(nullptr);
     if (pending->done()) {
         pending->rethrowError();
+        *answered_ = true;
         return;
     }
     pending->abandon();
-    if (isFrozen) {
+    if (frozenFor) {
         const bool ended = backend_->endUnanswering();
         if (ended) {
+            *answered_ = false; // the next call starts a fresh one
             // The question still waiting on the ended office means nothing
             // more; its thread ends by itself once the end reaches it.
             checker_->finish(steady_clock::now());
             checker_ = std::make_unique<CallThread>();
             check_.reset();
         }
-        throw SpreadsheetError(frozenReason(waits_.unanswered, ended), SpreadsheetError::Kind::NotAnswering);
+        throw SpreadsheetError(frozenReason(*frozenFor, ended), SpreadsheetError::Kind::NotAnswering);
     }
-    throw SpreadsheetError(kProgramEnding);
+    throw SpreadsheetError(programEnding());
 }
 
-bool ThreadedSpreadsheetLink::frozen(const std::shared_ptr<PendingCall>& pending)
+std::optional<std::chrono::milliseconds> ThreadedSpreadsheetLink::frozen(const std::shared_ptr<PendingCall>& pending)
 {
     const auto now = steady_clock::now();
     if (now - pending->posted() < waits_.firstCheck)
-        return false;
-    if (check_ && !check_->over())
-        return now - check_->posted() >= waits_.unanswered;
+        return std::nullopt;
+    if (check_ && !check_->over()) {
+        // Once the start is over, a question it held up gets the usual time.
+        if (starting()) {
+            startingSeen_ = now;
+            return unansweredFor(now - check_->posted(), waits_.starting);
+        }
+        return unansweredFor(now - std::max(check_->posted(), startingSeen_), waits_.unanswered);
+    }
     if (!check_ || now - check_->ended() >= waits_.checkInterval) {
         // A failed question (nothing started yet, or gone) is no sign of a
         // frozen application: the call itself fails soon enough.
-        check_ = checker_->post([backend = backend_] {
+        check_ = checker_->post([backend = backend_, answered = answered_] {
             try {
                 backend->checkAnswers();
+                *answered = true;
             } catch (const SpreadsheetError&) {
             }
         });
     }
-    return false;
+    return std::nullopt;
 }
 
 bool ThreadedSpreadsheetLink::leave()

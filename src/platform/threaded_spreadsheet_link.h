@@ -4,9 +4,11 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tarbo {
 
@@ -24,6 +26,11 @@ struct SpreadsheetWaits {
     std::chrono::milliseconds unanswered{10000};
     // How long leaving the program waits for the application to end.
     std::chrono::milliseconds leaving{4000};
+    // While the application starts (until it has answered once, and while
+    // it loads its spreadsheet code for startEarly) it is busy with work of
+    // its own, slowly on a loaded machine: a question may go unanswered this
+    // long before it counts as frozen.
+    std::chrono::milliseconds starting{30000};
 };
 
 // The spreadsheet link as the windows use it: each call to the backend runs
@@ -36,9 +43,10 @@ struct SpreadsheetWaits {
 //
 // An application that waits for its user (its save question, a lock held by
 // someone else) still answers on another connection, and the call goes on
-// waiting. One that answers nothing for `unanswered` is frozen: the call
-// fails with SpreadsheetError::Kind::NotAnswering, and the backend ends it
-// when nothing of the user's could be lost.
+// waiting. One that answers nothing for `unanswered` (for `starting` while
+// it starts) is frozen: the call fails with
+// SpreadsheetError::Kind::NotAnswering, and the backend ends it when nothing
+// of the user's could be lost.
 class ThreadedSpreadsheetLink : public QObject, public SpreadsheetLink {
 public:
     explicit ThreadedSpreadsheetLink(std::unique_ptr<SpreadsheetBackend> backend, SpreadsheetWaits waits = {});
@@ -61,9 +69,10 @@ public:
 
 private:
     void wait(const std::shared_ptr<PendingCall>& pending);
-    // Asks again whether the application answers when it is time; true once
-    // a question has gone unanswered for too long.
-    bool frozen(const std::shared_ptr<PendingCall>& pending);
+    // Asks again whether the application answers when it is time; once a
+    // question has gone unanswered for too long, the bound it passed.
+    std::optional<std::chrono::milliseconds> frozen(const std::shared_ptr<PendingCall>& pending);
+    bool starting() const { return *warming_ || !*answered_; }
 
     std::shared_ptr<SpreadsheetBackend> backend_;
     SpreadsheetWaits waits_;
@@ -71,6 +80,11 @@ private:
     std::unique_ptr<CallThread> checker_;
     std::unique_ptr<CallThread> warmer_;
     std::shared_ptr<PendingCall> check_; // the last question whether the application answers
+    std::shared_ptr<std::atomic<bool>> warming_ = std::make_shared<std::atomic<bool>>(false);
+    // Whether the application has answered since it started, or since the
+    // link last ended it.
+    std::shared_ptr<std::atomic<bool>> answered_ = std::make_shared<std::atomic<bool>>(false);
+    std::chrono::steady_clock::time_point startingSeen_; // the last look that found it starting
     bool ending_ = false;
     bool left_ = false;
     bool joined_ = true;
