@@ -2,10 +2,10 @@
 #include "support/find_child.h"
 #include "support/test_installation.h"
 
-#include "platform/help/chm_help_viewer.h"
-#include "platform/help/code_pages.h"
-#include "platform/help/help_file.h"
-#include "platform/help/sitemap.h"
+#include "help/chm_help_viewer.h"
+#include "help/code_pages.h"
+#include "help/help_file.h"
+#include "help/sitemap.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -2,8 +2,8 @@
 #include "support/find_child.h"
 #include "support/test_installation.h"
 
-#include "platform/help/chm_help_viewer.h"
-#include "platform/help/help_window.h"
+#include "help/chm_help_viewer.h"
+#include "help/help_window.h"
 
 #include <QImage>
 #include <QListWidget>

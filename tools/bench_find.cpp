@@ -12,7 +12,7 @@
 #include "index/catalogue.h"
 #include "index/descriptions.h"
 #include "index/topic_search.h"
-#include "platform/help/chm_help_viewer.h"
+#include "help/chm_help_viewer.h"
 #include "platform/message_boxes.h"
 #include "platform/services.h"
 

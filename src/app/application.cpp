@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/splash_window.h"
-#include "platform/help/chm_help_viewer.h"
+#include "help/chm_help_viewer.h"
 #include "platform/services.h"
 #include "platform/spreadsheet_plugin.h"
 #include "platform/termination_signals.h"

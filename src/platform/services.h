@@ -2,7 +2,7 @@
 
 #include "platform/desktop.h"
 #include "platform/desktop_shell.h"
-#include "platform/help/help_viewer.h"
+#include "help/help_viewer.h"
 #include "platform/message_boxes.h"
 #include "platform/spreadsheet_link.h"
 #include "platform/user_folders.h"

@@ -5,7 +5,7 @@
 //
 // Not a test: scripts/bench_help.sh makes the file and runs it.
 
-#include "platform/help/chm_help_viewer.h"
+#include "help/chm_help_viewer.h"
 
 #include "bench_support.h"
 

@@ -1,4 +1,4 @@
-#include "platform/help/code_pages.h"
+#include "help/code_pages.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/help/chm_archive.h"
-#include "platform/help/sitemap.h"
+#include "help/chm_archive.h"
+#include "help/sitemap.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "platform/help/help_browser.h"
+#include "help/help_browser.h"
 
-#include "platform/help/help_file.h"
-#include "platform/help/help_texts.h"
+#include "help/help_file.h"
+#include "help/help_texts.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>

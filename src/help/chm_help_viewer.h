@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/help/help_viewer.h"
+#include "help/help_viewer.h"
 
 #include <QString>
 

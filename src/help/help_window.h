@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/help/help_file.h"
+#include "help/help_file.h"
 
 #include <QHash>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "platform/help/sitemap.h"
+#include "help/sitemap.h"
 
 #include <QTextDocumentFragment>
 

@@ -1,6 +1,6 @@
-#include "platform/help/help_file.h"
+#include "help/help_file.h"
 
-#include "platform/help/code_pages.h"
+#include "help/code_pages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/help/chm_archive.h"
+#include "help/chm_archive.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "platform/help/help_window.h"
+#include "help/help_window.h"
 
-#include "platform/help/help_browser.h"
-#include "platform/help/help_texts.h"
+#include "help/help_browser.h"
+#include "help/help_texts.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

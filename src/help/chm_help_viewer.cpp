@@ -1,6 +1,6 @@
-#include "platform/help/chm_help_viewer.h"
+#include "help/chm_help_viewer.h"
 
-#include "platform/help/help_window.h"
+#include "help/help_window.h"
 
 #include <QDir>
 #include <QFileInfo>
