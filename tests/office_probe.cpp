@@ -1,7 +1,7 @@
 #include "office_probe.h"
 
-#include "platform/office/office_session.h"
-#include "platform/office/uno_support.h"
+#include "office/office_connector.h"
+#include "office/uno_support.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>
@@ -63,7 +63,7 @@ Reference<frame::XLayoutManager> layoutOf(const Reference<frame::XDesktop2>& des
 
 } // namespace
 
-OfficeProbe::OfficeProbe() : connector_(std::make_unique<office::OfficeConnector>(OfficeLaunch{})) {}
+OfficeProbe::OfficeProbe() : connector_(std::make_unique<office::OfficeConnector>(office::OfficeLaunch{})) {}
 
 OfficeProbe::~OfficeProbe() = default;
 

@@ -1,7 +1,7 @@
 #include "app/about_window.h"
-#include "app/maker.h"
-#include "app/twips.h"
-#include "app/window_parts.h"
+#include "handbook/maker.h"
+#include "widgets/twips.h"
+#include "widgets/window_parts.h"
 
 #include "support/main_window_fixture.h"
 
@@ -52,7 +52,7 @@ private slots:
 
     void firstChoiceLoadsItCentred();
     void aceptarHidesItAndItComesBackWhereItWas();
-    void closeBoxUnloadsItAndItIsLoadedAfresh();
+    void closeBoxClosesItAndItIsMadeAfresh();
     void choosingItWhileShownBringsItForward();
     void mainWindowKeepsWorkingBesideIt();
     void goesWithTheMainWindow();
@@ -243,7 +243,7 @@ void AboutWindowTest::aceptarHidesItAndItComesBackWhereItWas()
     QCOMPARE(about->pos(), QPoint(40, 30));
 }
 
-void AboutWindowTest::closeBoxUnloadsItAndItIsLoadedAfresh()
+void AboutWindowTest::closeBoxClosesItAndItIsMadeAfresh()
 {
     MainWindowFixture f;
     f.choose("mnuAyudaAcerca");

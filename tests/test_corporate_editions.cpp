@@ -1,4 +1,6 @@
-#include "tools/corporate_editions.h"
+#include "desktop/file_search.h"
+#include "launchers/corporate_editions.h"
+#include "widgets/file_list.h"
 
 #include "support/test_installation.h"
 
@@ -52,9 +54,9 @@ void CorporateEditionsTest::probeAndListAgree()
         installation.addFolder(kCorporateFolder + '/' + folder);
 
     const QString folder = installation.path(kCorporateFolder);
-    QCOMPARE(ExisteArchivo(folder + '/' + kCorporatePattern), !listed.isEmpty());
+    QCOMPARE(anyFileMatches(folder + '/' + kCorporatePattern), !listed.isEmpty());
 
-    FileListBox list;
+    FileList list;
     list.setPattern(kCorporatePattern);
     list.setPath(folder);
     QStringList shown;
@@ -66,9 +68,9 @@ void CorporateEditionsTest::probeAndListAgree()
 void CorporateEditionsTest::probeOfMissingFolderIsFalse()
 {
     TestInstallation installation;
-    QVERIFY(!ExisteArchivo(installation.path(kCorporateFolder + '/' + kCorporatePattern)));
-    QVERIFY(!ExisteArchivo(QString()));
-    FileListBox list;
+    QVERIFY(!anyFileMatches(installation.path(kCorporateFolder + '/' + kCorporatePattern)));
+    QVERIFY(!anyFileMatches(QString()));
+    FileList list;
     list.setPattern(kCorporatePattern);
     list.setPath(installation.path(kCorporateFolder));
     QCOMPARE(list.listCount(), 0);
@@ -80,9 +82,9 @@ void CorporateEditionsTest::hiddenFilesAreNotOrdinaryFiles()
     TestInstallation installation;
     installation.addFile(QStringLiteral("/Programas/.oculto.exe"));
     const QString folder = installation.path(QStringLiteral("/Programas"));
-    QVERIFY(!ExisteArchivo(folder + QStringLiteral("/*.exe")));
+    QVERIFY(!anyFileMatches(folder + QStringLiteral("/*.exe")));
     installation.addFile(QStringLiteral("/Programas/visible.exe"));
-    QVERIFY(ExisteArchivo(folder + QStringLiteral("/*.exe")));
+    QVERIFY(anyFileMatches(folder + QStringLiteral("/*.exe")));
     QCOMPARE(matchingFiles(folder, QStringLiteral("*.exe")), QStringList{"visible.exe"});
 }
 

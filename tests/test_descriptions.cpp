@@ -1,5 +1,5 @@
-#include "index/catalogue.h"
-#include "index/descriptions.h"
+#include "handbook/catalogue.h"
+#include "handbook/descriptions.h"
 
 #include <QtTest>
 

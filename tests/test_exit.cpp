@@ -109,7 +109,7 @@ void ExitTest::salirAsksOnceThenSaysFarewell()
     QCOMPARE(f.platform.messages.shown.size(), 1); // the close that Salir makes asks nothing
     QCOMPARE(f.platform.spreadsheets.log, kSpreadsheetFarewell);
     QVERIFY2(!farewellAtQuit, "Salir shows the farewell after the clean-up");
-    QVERIFY(!f.window->excelObj());
+    QVERIFY(!f.window->spreadsheet());
     QCOMPARE(f.platform.desktop.beeps, 1);
     QVERIFY(farewellWindow());
     QVERIFY(!f.window->isVisible());
@@ -171,11 +171,11 @@ void ExitTest::failingSpreadsheetDoesNotKeepTheProgram()
     platform.spreadsheets.log.clear();
 
     if (how == QLatin1String("salir"))
-        window.mnuArchivoSalir_Click();
+        childNamed<QAction>(window.menuBar(), QStringLiteral("mnuArchivoSalir"))->trigger();
     else
         window.close();
     QCOMPARE(platform.spreadsheets.log, log);
-    QVERIFY(!window.excelObj());
+    QVERIFY(!window.spreadsheet());
     QCOMPARE(platform.desktop.beeps, 1);
     QVERIFY(farewellWindow());
     QVERIFY(!window.isVisible());

@@ -1,7 +1,7 @@
 #include "app/farewell_window.h"
-#include "app/maker.h"
-#include "app/twips.h"
-#include "app/window_parts.h"
+#include "handbook/maker.h"
+#include "widgets/twips.h"
+#include "widgets/window_parts.h"
 #include "support/fake_platform.h"
 #include "support/find_child.h"
 #include "support/test_installation.h"
@@ -261,11 +261,11 @@ void FarewellWindowTest::notMovedWhenNotNormal()
     window.move(5, 7);
     window.setWindowState(Qt::WindowState(state));
 
-    centreIfNormal(&window, platform.services);
+    centreIfNormal(&window, platform.desktop.screen);
     QCOMPARE(window.pos(), QPoint(5, 7));
 
     window.setWindowState(Qt::WindowNoState);
-    centreIfNormal(&window, platform.services);
+    centreIfNormal(&window, platform.desktop.screen);
     QCOMPARE(window.pos(), QPoint(271, 246));
 }
 

@@ -1,7 +1,7 @@
 #include "app/find_window.h"
-#include "index/catalogue.h"
-#include "index/descriptions.h"
-#include "index/topic_tree.h"
+#include "handbook/catalogue.h"
+#include "handbook/descriptions.h"
+#include "widgets/topic_tree.h"
 #include "workbooks/workbook_texts.h"
 
 #include "support/workbook_opening.h"
@@ -81,7 +81,7 @@ QStringList FindWindowTest::rows() const
 // its description on show and Abrir ready: what a click on it leaves.
 void FindWindowTest::verifyShowing(const QString& key) const
 {
-    auto* tree = f_->widget<TreeView>("TreeView1");
+    auto* tree = f_->widget<KeyedTree>("TreeView1");
     QTreeWidgetItem* node = tree->node(key);
     QCOMPARE(f_->window->view(), MainWindow::View::Index);
     QVERIFY(tree->isVisible());
@@ -89,16 +89,16 @@ void FindWindowTest::verifyShowing(const QString& key) const
     QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{node});
     for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
         QVERIFY(parent->isExpanded());
-    QCOMPARE(f_->window->strClave(), key);
+    QCOMPARE(f_->window->selectedTopicKey(), key);
     QCOMPARE(f_->widget<QLabel>("lblinfo")->text(), descriptionForDisplay(*topicDescription(key)));
     QVERIFY(f_->widget<QLabel>("lblinfo")->isVisible());
     QVERIFY(f_->widget("cmdaceptar")->isEnabled());
-    QCOMPARE(TreeView::expandedImage(node), int(OpenFolderImage));
+    QCOMPARE(KeyedTree::expandedImage(node), int(OpenFolderImage));
     QVERIFY(f_->action("mnuEdicion")->isEnabled());
     QVERIFY(!f_->action("mnuCorporativas")->isEnabled());
     QVERIFY(f_->action("mnuCerrar")->isEnabled());
-    QVERIFY(f_->window->basica());
-    QVERIFY(!f_->window->corporativa());
+    QVERIFY(basica(*f_->window));
+    QVERIFY(!corporativa(*f_->window));
 }
 
 void FindWindowTest::ctrlFOpensTheWindowReadyForTyping()
@@ -140,7 +140,7 @@ void FindWindowTest::noWordsNoRowsNoMatchOneGreyRow()
     press(Qt::Key_Return);
     press(Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(f_->window->view(), MainWindow::View::Home);
-    QVERIFY(f_->window->strClave().isEmpty());
+    QVERIFY(f_->window->selectedTopicKey().isEmpty());
     QVERIFY(openedPaths(f_->platform.spreadsheets.log).isEmpty());
 
     press(Qt::Key_Backspace); // "pandeo" again

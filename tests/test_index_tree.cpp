@@ -1,5 +1,5 @@
-#include "index/catalogue.h"
-#include "index/topic_tree.h"
+#include "handbook/catalogue.h"
+#include "widgets/topic_tree.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -28,14 +28,14 @@ private slots:
     void clickAndKeyboardReportEachNodeOnce();
 
 private:
-    ImageList* images_ = nullptr;
-    TreeView* tree_ = nullptr;
+    NodeImages* images_ = nullptr;
+    KeyedTree* tree_ = nullptr;
 };
 
 void IndexTreeTest::init()
 {
-    images_ = new ImageList;
-    tree_ = new TreeView;
+    images_ = new NodeImages;
+    tree_ = new KeyedTree;
     tree_->resize(300, 400);
     buildTopicTree(*tree_, *images_);
 }
@@ -66,8 +66,8 @@ void IndexTreeTest::everyEntryHangsUnderItsParent()
         ++nodes;
         keys.insert(entry.key);
         QCOMPARE(node->text(0), QString::fromUtf8(entry.caption));
-        QCOMPARE(TreeView::image(node), entry.image);
-        const QString parentKey = node->parent() ? TreeView::key(node->parent()) : QString();
+        QCOMPARE(KeyedTree::image(node), entry.image);
+        const QString parentKey = node->parent() ? KeyedTree::key(node->parent()) : QString();
         QCOMPARE(parentKey, QString::fromUtf8(entry.parent));
         // Keys tell the kind: tema + 1 digit, capitulo + 2, final + 3.
         static const QRegularExpression themeKey("^tema\\d$"), chapterKey("^capitulo\\d\\d$"), topicKey("^final\\d{3}$");
@@ -103,7 +103,7 @@ void IndexTreeTest::themesHoldTheirChaptersAndTopics()
         QTreeWidgetItem* chapter = node->child(i);
         QVERIFY(chapter->childCount() > 0);
         for (int j = 0; j < chapter->childCount(); ++j) {
-            QCOMPARE(TreeView::image(chapter->child(j)), int(WorkbookImage));
+            QCOMPARE(KeyedTree::image(chapter->child(j)), int(WorkbookImage));
             QCOMPARE(chapter->child(j)->childCount(), 0);
             ++topicCount;
         }
@@ -117,7 +117,7 @@ void IndexTreeTest::insertionOrderIsNotKeyOrder()
     QCOMPARE(chapter->text(0), QString("31-Cálculo Estático"));
     QStringList keys;
     for (int i = 0; i < 3; ++i)
-        keys << TreeView::key(chapter->child(i));
+        keys << KeyedTree::key(chapter->child(i));
     QCOMPARE(keys, (QStringList{"final311", "final318", "final312"}));
     QCOMPARE(chapter->child(1)->text(0), QString("3101-Esfuerzos de Contacto"));
     QCOMPARE(chapter->child(2)->text(0), QString("3120-Concentración de Esfuerzos"));
@@ -194,7 +194,7 @@ void IndexTreeTest::buildExpandsAndSelectsNothing()
     QVERIFY(tree_->selectedItems().isEmpty());
     for (const CatalogueEntry& entry : catalogue()) {
         QVERIFY(!tree_->node(entry.key)->isExpanded());
-        QCOMPARE(TreeView::expandedImage(tree_->node(entry.key)), 0);
+        QCOMPARE(KeyedTree::expandedImage(tree_->node(entry.key)), 0);
     }
 }
 
@@ -216,7 +216,7 @@ void IndexTreeTest::clickAndKeyboardReportEachNodeOnce()
     tree_->show();
     QVERIFY(QTest::qWaitForWindowExposed(tree_));
     QStringList clicked;
-    connect(tree_, &TreeView::NodeClick, this, [&](QTreeWidgetItem* node) { clicked << TreeView::key(node); });
+    connect(tree_, &KeyedTree::nodeChosen, this, [&](QTreeWidgetItem* node) { clicked << KeyedTree::key(node); });
 
     const auto click = [&](const QString& key) {
         const QRect rect = tree_->visualItemRect(tree_->node(key));

@@ -1,8 +1,9 @@
 #include "app/main_window.h"
 #include "app/texts.h"
-#include "index/descriptions.h"
-#include "index/topic_tree.h"
-#include "tools/corporate_editions.h"
+#include "handbook/descriptions.h"
+#include "widgets/topic_tree.h"
+#include "launchers/corporate_editions.h"
+#include "widgets/file_list.h"
 
 #include "support/main_window_fixture.h"
 
@@ -31,7 +32,7 @@ ViewState stateOf(const Fixture& f)
     return {shown("TreeView1"), f.widget("TreeView1")->isEnabled(), shown("File1"), f.widget("File1")->isEnabled(),
             shown("picinfo") && shown("frainfo") && shown("lblinfo") && shown("cmdaceptar"), shown("imgfondo"),
             f.action("mnuEdicion")->isEnabled(), f.action("mnuCorporativas")->isEnabled(),
-            f.action("mnuCerrar")->isEnabled(), f.window->basica(), f.window->corporativa()};
+            f.action("mnuCerrar")->isEnabled(), basica(*f.window), corporativa(*f.window)};
 }
 
 } // namespace
@@ -51,7 +52,7 @@ class MainWindowTest : public QObject {
 private slots:
     void viewsFollowTheIndiceCommands_data();
     void viewsFollowTheIndiceCommands();
-    void noEditionMessageComesOnceBeforeLoad();
+    void noEditionMessageComesOnceBeforeThePreparation();
     void emptyEditionListKeepsEverything();
     void editionInstalledAfterStartIsOfferedByCerrar();
     void editionListShowsTheEditions();
@@ -117,7 +118,7 @@ void MainWindowTest::viewsFollowTheIndiceCommands()
         QVERIFY2(!f.widget(label)->isHidden(), label);
 }
 
-void MainWindowTest::noEditionMessageComesOnceBeforeLoad()
+void MainWindowTest::noEditionMessageComesOnceBeforeThePreparation()
 {
     TestInstallation installation;
     FakePlatform platform(installation.folder());
@@ -131,7 +132,7 @@ void MainWindowTest::noEditionMessageComesOnceBeforeLoad()
     QCOMPARE(message.title, QString("TARBO Ed. Corporativas"));
     QCOMPARE(message.icon, MessageIcon::Information);
     QCOMPARE(message.buttons, MessageButtons::Ok);
-    QVERIFY2(spreadsheetCallsWhileShown.isEmpty(), "the message comes before Load");
+    QVERIFY2(spreadsheetCallsWhileShown.isEmpty(), "the message comes before the office is called");
 
     Fixture withEdition(true);
     QVERIFY(withEdition.platform.messages.shown.isEmpty());
@@ -147,10 +148,10 @@ void MainWindowTest::emptyEditionListKeepsEverything()
     f.choose("mnuCerrar");
     QVERIFY(!f.action("mnuCorporativas")->isEnabled());
 
-    // With no edition at all, the command is only reachable by the code path.
+    // With no edition at all, the command is disabled: its signal alone reaches the window.
     Fixture none(false);
     const ViewState before = stateOf(none);
-    none.window->mnuCorporativas_Click();
+    emit none.action("mnuCorporativas")->triggered();
     QCOMPARE(none.platform.messages.shown.size(), 2);
     const Message& message = none.platform.messages.shown.last();
     QCOMPARE(message.text, QString("No existe ninguna edición corporativa instalada en el ordenador."));
@@ -168,7 +169,7 @@ void MainWindowTest::editionInstalledAfterStartIsOfferedByCerrar()
     QVERIFY(f.action("mnuCorporativas")->isEnabled());
     f.choose("mnuCorporativas");
     QCOMPARE(f.platform.messages.shown.size(), 1); // only the one at start
-    auto* list = f.widget<FileListBox>("File1");
+    auto* list = f.widget<FileList>("File1");
     QVERIFY(!list->isHidden());
     QCOMPARE(list->listCount(), 1);
     QCOMPARE(list->item(0)->text(), QString("Tarbo.exe"));
@@ -178,7 +179,7 @@ void MainWindowTest::editionListShowsTheEditions()
 {
     Fixture f(true);
     f.installation.addFile("/Corporativas/TarboNaval.exe");
-    auto* list = f.widget<FileListBox>("File1");
+    auto* list = f.widget<FileList>("File1");
     // Read at creation: the edition added later is not listed.
     QCOMPARE(list->path(), f.installation.path("/Corporativas"));
     QCOMPARE(list->pattern(), QString("Tarbo*.exe"));
@@ -193,7 +194,7 @@ void MainWindowTest::loadPreStartsThenReplacesTheSpreadsheet()
     QCOMPARE(f.platform.spreadsheets.log,
              (QStringList{"create#1", "visible=false#1", "caption=TARBO#1", "create#2", "release#1"}));
     QCOMPARE(f.platform.pointer.history, (QStringList{"hourglass", "default"}));
-    QVERIFY(f.window->excelObj());
+    QVERIFY(f.window->spreadsheet());
 }
 
 void MainWindowTest::loadGoesOnWithoutASpreadsheet_data()
@@ -219,9 +220,9 @@ void MainWindowTest::loadGoesOnWithoutASpreadsheet()
     platform.spreadsheets.failing.insert(failing);
     MainWindow window(platform.services);
     QCOMPARE(platform.spreadsheets.log, log);
-    QCOMPARE(window.excelObj() != nullptr, holdsOne);
+    QCOMPARE(window.spreadsheet() != nullptr, holdsOne);
     QVERIFY(!platform.pointer.hourglass);
-    QCOMPARE(window.findChild<TreeView*>("TreeView1")->topLevelItemCount(), 6);
+    QCOMPARE(window.findChild<KeyedTree*>("TreeView1")->topLevelItemCount(), 6);
 }
 
 void MainWindowTest::loadGoesOnWithoutPictures_data()
@@ -269,11 +270,11 @@ void MainWindowTest::indexViewComesBackAsItWasLeft()
 {
     Fixture f(true);
     f.choose("mnuEdicion");
-    auto* tree = f.widget<TreeView>("TreeView1");
+    auto* tree = f.widget<KeyedTree>("TreeView1");
     tree->node("tema1")->setExpanded(true);
     tree->node("capitulo12")->setExpanded(true);
     tree->setCurrentItem(tree->node("final122"));
-    f.window->TreeView1_NodeClick(tree->node("final122"));
+    emit tree->nodeChosen(tree->node("final122"));
     const QString text = f.widget<QLabel>("lblinfo")->text();
     QVERIFY(!text.isEmpty());
 
@@ -283,7 +284,7 @@ void MainWindowTest::indexViewComesBackAsItWasLeft()
     QCOMPARE(tree->currentItem(), tree->node("final122"));
     QCOMPARE(f.widget<QLabel>("lblinfo")->text(), text);
     QVERIFY(f.widget("cmdaceptar")->isEnabled());
-    QCOMPARE(f.window->strClave(), QString("final122"));
+    QCOMPARE(f.window->selectedTopicKey(), QString("final122"));
 }
 
 QTEST_MAIN(MainWindowTest)

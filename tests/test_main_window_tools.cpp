@@ -1,5 +1,6 @@
-#include "app/twips.h"
-#include "tools/corporate_editions.h"
+#include "widgets/twips.h"
+#include "launchers/corporate_editions.h"
+#include "widgets/file_list.h"
 
 #include "support/main_window_fixture.h"
 #include "support/recording_script.h"
@@ -32,7 +33,7 @@ struct Editions {
         if (!QTest::qWaitForWindowExposed(window.get()))
             qFatal("the main window does not show");
         childNamed<QAction>(window->menuBar(), QStringLiteral("mnuCorporativas"))->trigger();
-        list = childNamed<FileListBox>(window.get(), QStringLiteral("File1"));
+        list = childNamed<FileList>(window.get(), QStringLiteral("File1"));
     }
 
     QString folder() const { return installation.path(QStringLiteral("/Corporativas")); }
@@ -55,7 +56,7 @@ struct Editions {
     TestInstallation installation;
     FakePlatform platform{installation.folder()};
     std::unique_ptr<MainWindow> window;
-    FileListBox* list = nullptr;
+    FileList* list = nullptr;
 };
 
 QMenu* popupOf(const MainWindowFixture& f)
@@ -175,7 +176,7 @@ void MainWindowToolsTest::doubleClickWithoutAnEditionDoesNothing()
     // Below the last entry.
     f.doubleClickAt(QPoint(10, f.list->viewport()->height() - 5));
     f.list->clearSelection();
-    f.window->File1_DblClick();
+    emit f.list->itemDoubleClicked(nullptr);
     QVERIFY(f.platform.shell.started.isEmpty());
     QVERIFY(f.platform.shell.opened.isEmpty());
 }

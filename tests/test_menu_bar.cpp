@@ -1,6 +1,6 @@
 #include "app/main_window.h"
-#include "index/catalogue.h"
-#include "workbooks/menu_bar.h"
+#include "handbook/catalogue.h"
+#include "widgets/menu_bar.h"
 
 #include "support/main_window_fixture.h"
 #include "support/workbook_opening.h"
@@ -213,16 +213,12 @@ QList<BuiltItem> builtItems(const QMenuBar& bar)
     return items;
 }
 
-// A bar on its own, recording the rows its commands report.
+// A bar on its own.
 struct BuiltBar {
-    BuiltBar()
-    {
-        buildMenuBar(bar, [this](const MenuRow& row) { chosen.append(&row); });
-        items = builtItems(bar);
-    }
+    BuiltBar() : actions(buildMenuBar(bar)), items(builtItems(bar)) {}
 
     QMenuBar bar;
-    QList<const MenuRow*> chosen;
+    MenuBarActions actions;
     QList<BuiltItem> items;
 };
 
@@ -238,7 +234,7 @@ class MenuBarTest : public QObject {
 private slots:
     void builtBarFollowsTheList();
     void builtBarHasItsCounts();
-    void everyCommandReportsItsOwnItem();
+    void everyCommandIsTheWindowsOrATopics();
     void itemsStartVisibleEnabledAndPlain();
     void onlyTwoItemsHaveNoAccessKey();
     void findCommandTakesNoAccessKeyOfTheIndiceMenu();
@@ -283,23 +279,24 @@ void MenuBarTest::builtBarHasItsCounts()
     QCOMPARE(count("command"), 66 + 1);
 }
 
-// Choosing a command reports that command, with the topic the list gives it;
-// together the topic commands cover every topic of the index once.
-void MenuBarTest::everyCommandReportsItsOwnItem()
+// Each command is either one of the window's own, or a topic's, with the
+// topic the list gives it; together the topic commands cover every topic of
+// the index once.
+void MenuBarTest::everyCommandIsTheWindowsOrATopics()
 {
     BuiltBar built;
     QSet<QString> topics;
     for (const BuiltItem& item : built.items) {
         if (kindOf(item.action) != QLatin1String("command"))
             continue;
-        built.chosen.clear();
-        item.action->trigger();
-        QCOMPARE(built.chosen.size(), 1);
-        const MenuRow& row = *built.chosen.first();
-        QCOMPARE(row.objectName(), item.action->objectName());
-        const CatalogueEntry* topicEntry = topicOfMenuCommand(row.objectName());
+        const QString name = item.action->objectName();
+        const bool windowsOwn = std::any_of(built.actions.commands.begin(), built.actions.commands.end(),
+                                            [&](const auto& command) { return command.second == item.action; });
+        QVERIFY2(windowsOwn != built.actions.topicCommands.contains(item.action), qPrintable(name));
+        const CatalogueEntry* topicEntry = topicOfMenuCommand(name);
         const QString topic = topicEntry ? QString::fromUtf8(topicEntry->key) : QString();
-        QCOMPARE(topic, QString::fromUtf8(listed(row.objectName()).topic));
+        QCOMPARE(topic, QString::fromUtf8(listed(name).topic));
+        QCOMPARE(!windowsOwn, topicEntry != nullptr);
         if (topicEntry) {
             QVERIFY2(workbookOfKey(topic), qPrintable(topic));
             topics.insert(topic);

@@ -4,8 +4,8 @@
 // profile of this file.
 
 #include "office_probe.h"
-#include "platform/office/office_link.h"
-#include "platform/threaded_spreadsheet_link.h"
+#include "office/office_backend.h"
+#include "spreadsheet/threaded_spreadsheet_link.h"
 #include "support/test_installation.h"
 #include "workbooks/workbook_password.h"
 
@@ -51,7 +51,7 @@ void OfficeLifetimeTest::initTestCase()
     qputenv("HOME", QFile::encodeName(home_.path()));
     qunsetenv("XDG_CONFIG_HOME");
     QProcess profile;
-    profile.start(defaultOfficeProgram(), {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
+    profile.start(office::defaultOfficeProgram(), {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
     QVERIFY(profile.waitForFinished(60000));
 }
 
@@ -82,7 +82,7 @@ void OfficeLifetimeTest::leavingEndsAHiddenOfficeWhateverItsStage_data()
 void OfficeLifetimeTest::leavingEndsAHiddenOfficeWhateverItsStage()
 {
     QFETCH(int, afterMs);
-    ThreadedSpreadsheetLink link(makeOfficeBackend());
+    ThreadedSpreadsheetLink link(office::makeOfficeBackend());
     link.startEarly();
     QTRY_VERIFY(!officeProcesses(home_.path()).isEmpty());
     QTest::qWait(afterMs);
@@ -99,7 +99,7 @@ void OfficeLifetimeTest::leavingEndsAHiddenOfficeWhateverItsStage()
 
 void OfficeLifetimeTest::leavingKeepsAnOfficeWithUnsavedChanges()
 {
-    ThreadedSpreadsheetLink link(makeOfficeBackend());
+    ThreadedSpreadsheetLink link(office::makeOfficeBackend());
     link.startEarly();
     const std::unique_ptr<SpreadsheetApplication> application = showWorkbook(link);
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 20000);
@@ -119,7 +119,7 @@ void OfficeLifetimeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
 {
     // Started by the first creation: stopped, it is not warming up.
     const SpreadsheetWaits waits{500ms, 500ms, 4000ms, 5000ms};
-    ThreadedSpreadsheetLink link(makeOfficeBackend(), waits);
+    ThreadedSpreadsheetLink link(office::makeOfficeBackend(), waits);
     const std::unique_ptr<SpreadsheetApplication> hidden = link.create();
     const QList<pid_t> stopped = officeProcesses(home_.path());
     QVERIFY(!stopped.isEmpty());

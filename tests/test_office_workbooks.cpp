@@ -1,9 +1,9 @@
-// The link to the real office, under a private X server. One office serves
+// The office backend on the real office, under a private X server. One office serves
 // the whole file; the tests run in order and share it, as the program does.
 
 #include "office_probe.h"
-#include "platform/office/office_link.h"
-#include "platform/office/workbook_writer.h"
+#include "office/office_backend.h"
+#include "office/workbook_writer.h"
 #include "support/test_installation.h"
 #include "workbooks/workbook_password.h"
 
@@ -67,7 +67,7 @@ private:
 
     QTemporaryDir home_;
     QTemporaryDir installation_;
-    std::unique_ptr<SpreadsheetBackend> link_;
+    std::unique_ptr<SpreadsheetBackend> backend_;
     std::unique_ptr<OfficeProbe> probe_;
     std::unique_ptr<SpreadsheetApplication> shown_; // the application whose window the user keeps
 };
@@ -78,10 +78,10 @@ void OfficeWorkbooksTest::initTestCase()
     // The office keeps its profile in the home folder: this file gets a new one.
     qputenv("HOME", QFile::encodeName(home_.path()));
     qunsetenv("XDG_CONFIG_HOME");
-    // The profile is made before the link starts the office: the first start
+    // The profile is made before the backend starts the office: the first start
     // on a new profile does one-time work and may restart the office.
     QProcess profile;
-    profile.start(defaultOfficeProgram(), {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
+    profile.start(office::defaultOfficeProgram(), {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
     QVERIFY(profile.waitForFinished(60000));
 
     QFile settings(installation_.filePath(QStringLiteral("tarbo.ini")));
@@ -90,9 +90,9 @@ void OfficeWorkbooksTest::initTestCase()
     settings.close();
     QVERIFY(QDir().mkpath(installation_.filePath(QStringLiteral("Excel"))));
 
-    link_ = makeOfficeBackend();
-    link_->create(); // starts the office, so that it is this program's
-    ProtectedWorkbookWriter writer;
+    backend_ = office::makeOfficeBackend();
+    backend_->create(); // starts the office, so that it is this program's
+    office::ProtectedWorkbookWriter writer;
     for (const QString& file : {kFirst, kSecond})
         writer.write(workbook(file), {{QStringLiteral("Libro de prueba"), file}}, kTestPassword);
     // Bytes that are no spreadsheet, under a workbook's name: the office
@@ -107,14 +107,14 @@ void OfficeWorkbooksTest::initTestCase()
 
 void OfficeWorkbooksTest::createGivesAHiddenApplication()
 {
-    const std::unique_ptr<SpreadsheetApplication> application = link_->create();
+    const std::unique_ptr<SpreadsheetApplication> application = backend_->create();
     QVERIFY(!application->visible());
     QVERIFY(visibleWindowTitles().isEmpty());
 }
 
 std::unique_ptr<SpreadsheetApplication> OfficeWorkbooksTest::shownApplication(const QString& file)
 {
-    std::unique_ptr<SpreadsheetApplication> application = link_->create();
+    std::unique_ptr<SpreadsheetApplication> application = backend_->create();
     application->setVisible(true);
     application->setCaption(QStringLiteral("TARBO"));
     application->openWorkbook(workbook(file), passwords());
@@ -153,7 +153,7 @@ void OfficeWorkbooksTest::openingTheSameWorkbookAgainKeepsOneWindow()
 void OfficeWorkbooksTest::theSampleWorkbooksOpenEditableWithTheInstallationPassword()
 {
     const QString sample = sampleInstallation() + QStringLiteral("/Excel/1000UNID.xls");
-    const std::unique_ptr<SpreadsheetApplication> application = link_->create();
+    const std::unique_ptr<SpreadsheetApplication> application = backend_->create();
 
     application->openWorkbook(sample, readWorkbookPasswords(sampleInstallation()));
 
@@ -205,7 +205,7 @@ void OfficeWorkbooksTest::openFailsQuicklyAndLeavesNoDialog()
     QFETCH(QString, toOpen);
     QFETCH(QString, toModify);
     QFETCH(QString, reason);
-    const std::unique_ptr<SpreadsheetApplication> application = link_->create();
+    const std::unique_ptr<SpreadsheetApplication> application = backend_->create();
     application->setVisible(true);
     application->setCaption(QStringLiteral("TARBO"));
 
@@ -266,7 +266,7 @@ void OfficeWorkbooksTest::aKilledOfficeFailsAndTheNextCreateStartsAnother()
 
     QVERIFY_THROWS_EXCEPTION(SpreadsheetError, shown_->visible());
 
-    shown_ = link_->create();
+    shown_ = backend_->create();
     QVERIFY(!shown_->visible());
     QVERIFY(!officeProcesses(home_.path()).isEmpty());
 }
@@ -280,7 +280,7 @@ void OfficeWorkbooksTest::quitKeepsAWorkbookWithUnsavedChangesOnCancel()
     // While the office waits for its user, it answers on another
     // connection, made before (once the office is ending, it may take no new
     // ones): it is not taken for a frozen one.
-    link_->checkAnswers();
+    backend_->checkAnswers();
     qint64 answeredInMs = -1;
     std::thread asker([&] {
         QElapsedTimer shown;
@@ -290,7 +290,7 @@ void OfficeWorkbooksTest::quitKeepsAWorkbookWithUnsavedChangesOnCancel()
         QElapsedTimer clock;
         clock.start();
         try {
-            link_->checkAnswers();
+            backend_->checkAnswers();
             answeredInMs = clock.elapsed();
         } catch (const SpreadsheetError&) {
         }

@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "workbooks/menu_bar.h"
+#include "widgets/menu_bar.h"
 #include "workbooks/open_procedure.h"
 
 #include "support/fake_platform.h"
@@ -51,14 +51,14 @@ struct ProcedureFixture {
     }
     void run(bool tolerant)
     {
-        OpenProcedure procedure(services, held);
+        OpenProcedure procedure({platform.spreadsheets, pointer, UserWorkbooks(kFolder, {}, folderIsWritable), passwords}, held);
         tolerant ? procedure.openTolerating(kUnidades) : procedure.open(kUnidades);
     }
     const QStringList& log() const { return platform.spreadsheets.log; }
 
     FakePlatform platform{kFolder};
     TimelinePointer pointer{platform.spreadsheets.log};
-    Services services{kFolder, platform.messages, pointer, platform.desktop, platform.shell, platform.help, platform.spreadsheets, {}};
+    WorkbookPasswords passwords;
     std::unique_ptr<SpreadsheetApplication> held;
 };
 
@@ -220,7 +220,7 @@ void OpenProcedureTest::passwordsReachTheWorkbookUnchanged()
     QFETCH(QString, toModify);
 
     ProcedureFixture p;
-    p.services.workbookPasswords = {toOpen, toModify};
+    p.passwords = {toOpen, toModify};
     p.run(tolerant);
     QCOMPARE(p.platform.spreadsheets.openedWith.size(), 1);
     const WorkbookPasswords& passed = p.platform.spreadsheets.openedWith.first();
@@ -315,12 +315,12 @@ void OpenProcedureTest::abrirWithoutTopicDoesNothing()
     f.platform.pointer.history.clear();
     const WindowState before = stateOf(f);
 
-    // Abrir is disabled here; its handler is what must stay quiet.
-    f.window->cmdaceptar_Click();
+    // Abrir is disabled here; what it is wired to must stay quiet.
+    emit f.widget<QPushButton>("cmdaceptar")->clicked();
     QVERIFY(f.platform.spreadsheets.log.isEmpty());
     QVERIFY(f.platform.pointer.history.isEmpty());
     QVERIFY(f.platform.messages.shown.isEmpty());
-    QVERIFY(f.window->strClave().isEmpty());
+    QVERIFY(f.window->selectedTopicKey().isEmpty());
     QVERIFY(stateOf(f) == before);
 }
 
@@ -365,7 +365,7 @@ void OpenProcedureTest::abrirReportsTheFailedStep()
     f.choose("mnuEdicion");
     clickNode(f, "final111");
     const WindowState before = stateOf(f);
-    const SpreadsheetApplication* heldBefore = f.window->excelObj();
+    const SpreadsheetApplication* heldBefore = f.window->spreadsheet();
     FakeSpreadsheetLink& link = f.platform.spreadsheets;
     link.failing.insert(failing);
     link.log.clear();
@@ -384,7 +384,7 @@ void OpenProcedureTest::abrirReportsTheFailedStep()
     QVERIFY(!f.platform.pointer.hourglass);
     QVERIFY(stateOf(f) == before);
     if (failing == QLatin1String("create"))
-        QCOMPARE(f.window->excelObj(), heldBefore);
+        QCOMPARE(f.window->spreadsheet(), heldBefore);
 }
 
 // Where the installation cannot be written, every way of opening a workbook
@@ -395,7 +395,7 @@ void OpenProcedureTest::readOnlyInstallationOpensTheUsersCopy_data()
     QTest::addColumn<QString>("workbook");
     QTest::newRow("Abrir") << QString() << kUnidades;
     QTest::newRow("topic command") << "mnuUnidades" << kUnidades;
-    QTest::newRow("versions index") << kVersionsCommandName << QStringLiteral("/Excel/0000INDI.xls");
+    QTest::newRow("versions index") << QStringLiteral("mnuIndiceVersiones") << QStringLiteral("/Excel/0000INDI.xls");
 }
 
 void OpenProcedureTest::readOnlyInstallationOpensTheUsersCopy()

@@ -1,6 +1,6 @@
-#include "platform/desktop.h"
-#include "platform/message_boxes.h"
-#include "platform/translations.h"
+#include "desktop/desktop.h"
+#include "desktop/message_boxes.h"
+#include "desktop/translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>

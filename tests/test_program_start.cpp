@@ -1,5 +1,5 @@
 #include "app/texts.h"
-#include "app/twips.h"
+#include "widgets/twips.h"
 
 #include "support/installed_program.h"
 #include "support/x_desktop.h"

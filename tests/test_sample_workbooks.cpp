@@ -1,4 +1,4 @@
-#include "index/catalogue.h"
+#include "handbook/catalogue.h"
 #include "support/test_installation.h"
 
 #include <QFile>

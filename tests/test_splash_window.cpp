@@ -1,8 +1,8 @@
-#include "app/maker.h"
+#include "handbook/maker.h"
 #include "app/splash_window.h"
-#include "app/twips.h"
-#include "app/window_parts.h"
-#include "platform/pictures.h"
+#include "widgets/twips.h"
+#include "widgets/window_parts.h"
+#include "widgets/pictures.h"
 #include "support/fake_platform.h"
 #include "support/find_child.h"
 #include "support/test_installation.h"
@@ -364,7 +364,7 @@ void SplashWindowTest::handOverHappensOnce()
     QVERIFY(!splash.window->isVisible());
     if (events.first() == QStringLiteral("timer"))
         QVERIFY(!timer->isActive());
-    QTRY_VERIFY(splash.window.isNull()); // unloaded for good
+    QTRY_VERIFY(splash.window.isNull()); // closed for good
     QVERIFY(timer.isNull());
     QCOMPARE(splash.platform.desktop.endRequests, 0);
 }

@@ -1,5 +1,5 @@
-#include "tools/calculator.h"
-#include "tools/corporate_editions.h"
+#include "launchers/calculator.h"
+#include "launchers/corporate_editions.h"
 
 #include "support/fake_platform.h"
 #include "support/recording_script.h"
@@ -72,7 +72,7 @@ void StartingProgramsTest::corporateEditionOpensAsTheDesktopDoes()
         installation.addFolder(QStringLiteral("/Corporativas/") + entry);
 
     FakePlatform platform(installation.folder());
-    QCOMPARE(startCorporateEdition(platform.services, entry), !how.isEmpty());
+    QCOMPARE(startCorporateEdition(platform.shell, installation.folder(), entry), !how.isEmpty());
 
     const QList<FakeDesktopShell::Start> started = platform.shell.started;
     const QStringList opened = platform.shell.opened;
@@ -126,11 +126,8 @@ void StartingProgramsTest::calculatorOfTheInstallationOrTheDesktop()
     for (const QString& calculator : onPath)
         RecordingScript(path.path(calculator), record);
 
-    FakePlatform platform(installation.folder());
     QtDesktopShell shell;
-    const Services services{installation.folder(), platform.messages, platform.pointer, platform.desktop, shell,
-                            platform.help, platform.spreadsheets, {}};
-    QCOMPARE(startCalculator(services), !ran.isEmpty());
+    QCOMPARE(startCalculator(shell, installation.folder()), !ran.isEmpty());
 
     if (ran.isEmpty())
         return;
@@ -149,12 +146,9 @@ void StartingProgramsTest::eachChoiceStartsOneMoreCalculator()
 {
     TestInstallation installation;
     const RecordingScript calculator(installation.path(QStringLiteral("/CALC.EXE")), installation.path(QStringLiteral("/record")));
-    FakePlatform platform(installation.folder());
     QtDesktopShell shell;
-    const Services services{installation.folder(), platform.messages, platform.pointer, platform.desktop, shell,
-                            platform.help, platform.spreadsheets, {}};
-    QVERIFY(startCalculator(services));
-    QVERIFY(startCalculator(services));
+    QVERIFY(startCalculator(shell, installation.folder()));
+    QVERIFY(startCalculator(shell, installation.folder()));
     QTRY_COMPARE_WITH_TIMEOUT(calculator.runs().size(), 2, 5000);
 }
 

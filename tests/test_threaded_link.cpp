@@ -1,9 +1,9 @@
 // The window's wait for the spreadsheet application, with a backend of the
 // test's own that takes its time, on the offscreen platform.
 
-#include "platform/program_timers.h"
-#include "platform/spreadsheet_plugin.h"
-#include "platform/threaded_spreadsheet_link.h"
+#include "spreadsheet/program_timers.h"
+#include "spreadsheet/spreadsheet_plugin.h"
+#include "spreadsheet/threaded_spreadsheet_link.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "index/descriptions.h"
-#include "index/topic_search.h"
+#include "handbook/descriptions.h"
+#include "handbook/topic_search.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "index/catalogue.h"
-#include "index/descriptions.h"
-#include "index/topic_tree.h"
+#include "handbook/catalogue.h"
+#include "handbook/descriptions.h"
+#include "widgets/topic_tree.h"
 
 #include "support/workbook_opening.h"
 
@@ -35,7 +35,7 @@ private:
     QString shownDescription(const QString& key) const { return descriptionForDisplay(*topicDescription(key)); }
 
     std::unique_ptr<MainWindowFixture> f_;
-    TreeView* tree_ = nullptr;
+    KeyedTree* tree_ = nullptr;
 };
 
 void TopicSelectionTest::init()
@@ -44,7 +44,7 @@ void TopicSelectionTest::init()
     f_->choose("mnuEdicion");
     f_->window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f_->window.get()));
-    tree_ = f_->widget<TreeView>("TreeView1");
+    tree_ = f_->widget<KeyedTree>("TreeView1");
 }
 
 void TopicSelectionTest::cleanup()
@@ -56,7 +56,7 @@ void TopicSelectionTest::panelStartsBlank()
 {
     QVERIFY(panelText().isEmpty());
     QVERIFY(!abrirEnabled());
-    QVERIFY(f_->window->strClave().isEmpty());
+    QVERIFY(f_->window->selectedTopicKey().isEmpty());
 }
 
 void TopicSelectionTest::topicClickShowsItsDescription_data()
@@ -74,24 +74,24 @@ void TopicSelectionTest::topicClickShowsItsDescription()
     QFETCH(QString, key);
     QFETCH(QString, firstLine);
     click(key);
-    QCOMPARE(f_->window->strClave(), key);
+    QCOMPARE(f_->window->selectedTopicKey(), key);
     QCOMPARE(panelText(), shownDescription(key));
     QCOMPARE(panelText().section('\n', 0, 0), firstLine);
     QVERIFY2(!panelText().contains('\r'), "a break shows as one line break");
     QVERIFY(abrirEnabled());
-    QCOMPARE(TreeView::expandedImage(tree_->node(key)), int(OpenFolderImage));
+    QCOMPARE(KeyedTree::expandedImage(tree_->node(key)), int(OpenFolderImage));
 }
 
 void TopicSelectionTest::themeOrChapterClickOnlySetsItsExpandedImage()
 {
     click("final212");
-    QCOMPARE(TreeView::expandedImage(tree_->node("capitulo22")), 0);
+    QCOMPARE(KeyedTree::expandedImage(tree_->node("capitulo22")), 0);
     click("capitulo22");
-    QCOMPARE(TreeView::expandedImage(tree_->node("capitulo22")), int(OpenFolderImage));
+    QCOMPARE(KeyedTree::expandedImage(tree_->node("capitulo22")), int(OpenFolderImage));
     click("tema3");
-    QCOMPARE(TreeView::expandedImage(tree_->node("tema3")), int(OpenFolderImage));
-    QCOMPARE(TreeView::expandedImage(tree_->node("tema1")), 0);
-    QCOMPARE(f_->window->strClave(), QString("final212"));
+    QCOMPARE(KeyedTree::expandedImage(tree_->node("tema3")), int(OpenFolderImage));
+    QCOMPARE(KeyedTree::expandedImage(tree_->node("tema1")), 0);
+    QCOMPARE(f_->window->selectedTopicKey(), QString("final212"));
     QCOMPARE(panelText(), shownDescription("final212"));
     QVERIFY(abrirEnabled());
 }
@@ -115,7 +115,7 @@ void TopicSelectionTest::collapseBlanksThePanelButKeepsTheKey()
     tree_->collapseItem(tree_->node(collapsed));
     QVERIFY(panelText().isEmpty());
     QVERIFY(!abrirEnabled());
-    QCOMPARE(f_->window->strClave(), QString("final313"));
+    QCOMPARE(f_->window->selectedTopicKey(), QString("final313"));
 
     click("final313");
     QCOMPARE(panelText(), shownDescription("final313"));
@@ -130,7 +130,7 @@ void TopicSelectionTest::expandingChangesNothing()
     tree_->expandItem(tree_->node("capitulo61"));
     QCOMPARE(panelText(), text);
     QVERIFY(abrirEnabled());
-    QCOMPARE(f_->window->strClave(), QString("final522"));
+    QCOMPARE(f_->window->selectedTopicKey(), QString("final522"));
 }
 
 void TopicSelectionTest::keyboardSelectsLikeAClick()
@@ -140,14 +140,14 @@ void TopicSelectionTest::keyboardSelectsLikeAClick()
     QTest::keyClick(tree_, Qt::Key_Right); // expand it
     QTest::keyClick(tree_, Qt::Key_Down);  // onto the topic
     QCOMPARE(tree_->currentItem(), tree_->node("final111"));
-    QCOMPARE(f_->window->strClave(), QString("final111"));
+    QCOMPARE(f_->window->selectedTopicKey(), QString("final111"));
     QCOMPARE(panelText(), shownDescription("final111"));
     QVERIFY(abrirEnabled());
 
     QTest::keyClick(tree_, Qt::Key_Down);  // onto the next chapter: the panel stays
     QCOMPARE(tree_->currentItem(), tree_->node("capitulo12"));
     QCOMPARE(panelText(), shownDescription("final111"));
-    QCOMPARE(TreeView::expandedImage(tree_->node("capitulo12")), int(OpenFolderImage));
+    QCOMPARE(KeyedTree::expandedImage(tree_->node("capitulo12")), int(OpenFolderImage));
 
     QTest::keyClick(tree_, Qt::Key_Up);
     QTest::keyClick(tree_, Qt::Key_Up);    // back to the chapter, then collapse it

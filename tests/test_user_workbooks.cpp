@@ -1,5 +1,5 @@
-#include "platform/spreadsheet_link.h"
-#include "platform/user_folders.h"
+#include "spreadsheet/spreadsheet_link.h"
+#include "desktop/user_folders.h"
 #include "workbooks/user_workbooks.h"
 
 #include <QtTest>

@@ -9,12 +9,12 @@
 // find window: the list refilled, laid out and painted (offscreen).
 
 #include "app/find_window.h"
-#include "index/catalogue.h"
-#include "index/descriptions.h"
-#include "index/topic_search.h"
+#include "handbook/catalogue.h"
+#include "handbook/descriptions.h"
+#include "handbook/topic_search.h"
 #include "help/chm_help_viewer.h"
-#include "platform/message_boxes.h"
-#include "platform/services.h"
+#include "desktop/message_boxes.h"
+#include "app/services.h"
 
 #include "bench_support.h"
 

@@ -1,8 +1,8 @@
 #include "app/about_window.h"
 
-#include "app/maker.h"
-#include "app/twips.h"
-#include "app/window_parts.h"
+#include "handbook/maker.h"
+#include "widgets/twips.h"
+#include "widgets/window_parts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -70,7 +70,8 @@ AboutWindow::AboutWindow(const Services& services, QWidget* parent)
 
     buildLabels();
     buildPicturesAndButton();
-    connect(cmdAceptar_, &QPushButton::clicked, this, &AboutWindow::cmdAceptar_Click);
+    // The window stays, and comes back where it was.
+    connect(acceptButton_, &QPushButton::clicked, this, &AboutWindow::hide);
 
     load();
 }
@@ -84,26 +85,20 @@ void AboutWindow::buildLabels()
 
 void AboutWindow::buildPicturesAndButton()
 {
-    Fondo_ = makeImage(this, QStringLiteral("Fondo"), twipsRect(240, 840, 2145, 1545), ImageBorder::FixedSingle);
+    picture_ = makeImage(this, QStringLiteral("Fondo"), twipsRect(240, 840, 2145, 1545), ImageBorder::FixedSingle);
     makeLogo(this, QStringLiteral("Image1"), twipsRect(3480, 840, 720, 720));
     makeLine(this, QStringLiteral("Line1"), twipsLine(2640, 1800, 6000, 1800), 2);
-    cmdAceptar_ = makeButton(this, QStringLiteral("cmdAceptar"), QStringLiteral("Aceptar"),
+    acceptButton_ = makeButton(this, QStringLiteral("cmdAceptar"), QStringLiteral("Aceptar"),
                              twipsRect(4920, 4920, 1095, 375), arial(9.75), QStringLiteral("Aceptar"));
 }
 
 // A picture that is missing or unreadable is left out; the window goes on.
 void AboutWindow::load()
 {
-    loadWindowIcon(this, services_);
-    loadPointingCursor(cmdAceptar_, services_);
-    loadStructurePicture(Fondo_, services_);
-    centreIfNormal(this, services_);
-}
-
-// The window stays loaded, and comes back where it was.
-void AboutWindow::cmdAceptar_Click()
-{
-    hide();
+    loadWindowIcon(this, services_.applicationFolder);
+    loadPointingCursor(acceptButton_, services_.applicationFolder);
+    loadStructurePicture(picture_, services_.applicationFolder);
+    centreIfNormal(this, services_.desktop.screenSize());
 }
 
 } // namespace tarbo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/services.h"
+#include "app/services.h"
 
 #include <QWidget>
 
@@ -11,23 +11,21 @@ namespace tarbo {
 
 // frmAcercaDeEsp: the product's name and version, the maker and two notices
 // on the accuracy of the handbook's data. Modeless. Aceptar only hides it;
-// its close box unloads it (the window deletes itself).
+// its close box closes it for good (the window deletes itself).
 class AboutWindow : public QWidget {
     Q_OBJECT
 public:
     explicit AboutWindow(const Services& services, QWidget* parent = nullptr);
 
 private:
-    void cmdAceptar_Click();
-
     void buildLabels();
     void buildPicturesAndButton();
     void load();
 
     const Services& services_;
 
-    QLabel* Fondo_ = nullptr;
-    QPushButton* cmdAceptar_ = nullptr;
+    QLabel* picture_ = nullptr;
+    QPushButton* acceptButton_ = nullptr;
 };
 
 } // namespace tarbo

@@ -3,11 +3,11 @@
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "help/chm_help_viewer.h"
-#include "platform/services.h"
-#include "platform/spreadsheet_plugin.h"
-#include "platform/termination_signals.h"
-#include "platform/threaded_spreadsheet_link.h"
-#include "platform/translations.h"
+#include "app/services.h"
+#include "spreadsheet/spreadsheet_plugin.h"
+#include "desktop/termination_signals.h"
+#include "spreadsheet/threaded_spreadsheet_link.h"
+#include "desktop/translations.h"
 #include "workbooks/workbook_password.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "app/farewell_window.h"
 
-#include "app/maker.h"
-#include "app/twips.h"
-#include "app/window_parts.h"
+#include "handbook/maker.h"
+#include "widgets/twips.h"
+#include "widgets/window_parts.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -31,8 +31,8 @@ FarewellWindow::FarewellWindow(const Services& services, QWidget* parent)
 
     buildObjects();
 
-    Timer1_ = makeTimer(this, QStringLiteral("Timer1"), 1600);
-    connect(Timer1_, &QTimer::timeout, this, &FarewellWindow::Timer1_Timer);
+    endTimer_ = makeTimer(this, QStringLiteral("Timer1"), 1600);
+    connect(endTimer_, &QTimer::timeout, this, &FarewellWindow::endProgram);
 
     load();
 }
@@ -54,25 +54,15 @@ void FarewellWindow::buildObjects()
 
 void FarewellWindow::load()
 {
-    loadWindowIcon(this, services_);
-    centreIfNormal(this, services_);
+    loadWindowIcon(this, services_.applicationFolder);
+    centreIfNormal(this, services_.desktop.screenSize());
 }
 
 // Whatever the reason for the request, the window's close ends the program.
 void FarewellWindow::closeEvent(QCloseEvent* event)
 {
-    QueryUnload();
+    endProgram();
     event->accept();
-}
-
-void FarewellWindow::QueryUnload()
-{
-    endProgram();
-}
-
-void FarewellWindow::Timer1_Timer()
-{
-    endProgram();
 }
 
 // The timer and a close request can both come before the event loop has
@@ -82,7 +72,7 @@ void FarewellWindow::endProgram()
     if (ending_)
         return;
     ending_ = true;
-    Timer1_->stop();
+    endTimer_->stop();
     services_.desktop.endProgram();
 }
 

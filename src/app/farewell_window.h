@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/services.h"
+#include "app/services.h"
 
 #include <QWidget>
 
@@ -21,9 +21,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void QueryUnload();
-    void Timer1_Timer();
-
     void buildObjects();
     void load();
     void endProgram();
@@ -31,7 +28,7 @@ private:
     const Services& services_;
     bool ending_ = false;
 
-    QTimer* Timer1_ = nullptr;
+    QTimer* endTimer_ = nullptr;
 };
 
 } // namespace tarbo

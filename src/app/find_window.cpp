@@ -1,6 +1,6 @@
 #include "app/find_window.h"
 
-#include "app/window_parts.h"
+#include "widgets/window_parts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -132,28 +132,28 @@ FindWindow::FindWindow(const Services& services, QWidget* parent) : QWidget(pare
     setBackground(this, QColor(192, 192, 192));
     resize(kWindowSize);
 
-    txtBuscar = new QLineEdit(this);
-    txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
-    txtBuscar->setPlaceholderText(kPrompt);
-    txtBuscar->setClearButtonEnabled(true);
-    txtBuscar->installEventFilter(this);
-    connect(txtBuscar, &QLineEdit::textChanged, this, &FindWindow::txtBuscar_Change);
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("txtBuscar"));
+    field_->setPlaceholderText(kPrompt);
+    field_->setClearButtonEnabled(true);
+    field_->installEventFilter(this);
+    connect(field_, &QLineEdit::textChanged, this, &FindWindow::listMatches);
 
-    lstResultados = new QListWidget(this);
-    lstResultados->setObjectName(QStringLiteral("lstResultados"));
-    lstResultados->setFocusPolicy(Qt::NoFocus); // a click chooses a row; typing goes on in the field
-    lstResultados->setUniformItemSizes(true);
-    lstResultados->setItemDelegate(new ResultDelegate(lstResultados, matches_));
-    connect(lstResultados, &QListWidget::itemDoubleClicked, this, [this](const QListWidgetItem* item) {
-        choose(lstResultados->row(item), false);
+    results_ = new QListWidget(this);
+    results_->setObjectName(QStringLiteral("lstResultados"));
+    results_->setFocusPolicy(Qt::NoFocus); // a click chooses a row; typing goes on in the field
+    results_->setUniformItemSizes(true);
+    results_->setItemDelegate(new ResultDelegate(results_, matches_));
+    connect(results_, &QListWidget::itemDoubleClicked, this, [this](const QListWidgetItem* item) {
+        choose(results_->row(item), false);
     });
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(txtBuscar);
-    layout->addWidget(lstResultados);
-    setFocusProxy(txtBuscar);
+    layout->addWidget(field_);
+    layout->addWidget(results_);
+    setFocusProxy(field_);
 
-    loadWindowIcon(this, services);
+    loadWindowIcon(this, services.applicationFolder);
 }
 
 void FindWindow::bringForward()
@@ -161,19 +161,19 @@ void FindWindow::bringForward()
     show();
     raise();
     activateWindow();
-    txtBuscar->setFocus();
-    txtBuscar->selectAll();
+    field_->setFocus();
+    field_->selectAll();
 }
 
-void FindWindow::txtBuscar_Change()
+void FindWindow::listMatches()
 {
-    lstResultados->clear();
-    const QString typed = txtBuscar->text();
+    results_->clear();
+    const QString typed = field_->text();
     matches_ = search_.find(typed);
     if (typed.trimmed().isEmpty())
         return;
     if (matches_.isEmpty()) {
-        auto* none = new QListWidgetItem(kNoTopicMatches, lstResultados);
+        auto* none = new QListWidgetItem(kNoTopicMatches, results_);
         none->setFlags(Qt::NoItemFlags);
         none->setForeground(kDetailGrey);
         return;
@@ -181,15 +181,15 @@ void FindWindow::txtBuscar_Change()
     QStringList captions;
     for (const TopicMatch& match : std::as_const(matches_))
         captions.append(match.caption.text);
-    lstResultados->addItems(captions); // at once: one insertion for the list to lay out
-    lstResultados->setCurrentRow(0);
+    results_->addItems(captions); // at once: one insertion for the list to lay out
+    results_->setCurrentRow(0);
 }
 
 void FindWindow::moveCurrentRow(int step)
 {
-    const int row = lstResultados->currentRow() + step;
-    if (row >= 0 && row < lstResultados->count() && lstResultados->item(row)->flags().testFlag(Qt::ItemIsSelectable))
-        lstResultados->setCurrentRow(row);
+    const int row = results_->currentRow() + step;
+    if (row >= 0 && row < results_->count() && results_->item(row)->flags().testFlag(Qt::ItemIsSelectable))
+        results_->setCurrentRow(row);
 }
 
 // The window steps aside for the topic it found; shown again, it still holds
@@ -206,7 +206,7 @@ void FindWindow::choose(int row, bool openWorkbook)
 // it sees them.
 bool FindWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != txtBuscar || event->type() != QEvent::KeyPress)
+    if (watched != field_ || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<const QKeyEvent*>(event);
     switch (key->key()) {
@@ -218,7 +218,7 @@ bool FindWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        choose(lstResultados->currentRow(), key->modifiers().testFlag(Qt::ControlModifier));
+        choose(results_->currentRow(), key->modifiers().testFlag(Qt::ControlModifier));
         return true;
     default:
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "index/topic_search.h"
-#include "platform/services.h"
+#include "handbook/topic_search.h"
+#include "app/services.h"
 
 #include <QWidget>
 
@@ -30,15 +30,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void txtBuscar_Change();
+    void listMatches();
     void moveCurrentRow(int step);
     void choose(int row, bool openWorkbook);
 
     const TopicSearch search_;
     QList<TopicMatch> matches_; // the rows of the list, in order
 
-    QLineEdit* txtBuscar = nullptr;
-    QListWidget* lstResultados = nullptr;
+    QLineEdit* field_ = nullptr;
+    QListWidget* results_ = nullptr;
 };
 
 } // namespace tarbo

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/services.h"
-#include "workbooks/menu_bar.h"
-#include "platform/spreadsheet_link.h"
+#include "app/services.h"
+#include "spreadsheet/spreadsheet_link.h"
+#include "workbooks/open_procedure.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -18,10 +18,10 @@ class QTreeWidgetItem;
 namespace tarbo {
 
 class AboutWindow;
-class FileListBox;
+class FileList;
 class FindWindow;
-class ImageList;
-class TreeView;
+class KeyedTree;
+class NodeImages;
 
 // The main window: the handbook's index, the description panel, the list of
 // corporate editions and the menu bar, in one of three views (home, index,
@@ -30,101 +30,103 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // Creation: the corporate-edition probe (with its message when none is
-    // installed), Load, and the menu states that the probe decides.
+    // installed), the window's preparation, and the menu states that the
+    // probe decides.
     explicit MainWindow(const Services& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The three views the Indice menu switches between.
     enum class View { Home, Index, CorporateEditions };
     View view() const { return view_; }
+    // The list view chosen last (Home until either was chosen); going home
+    // leaves it as it was.
+    View lastListView() const { return lastListView_; }
+    bool editionFoundAtStart() const { return editionFoundAtStart_; }
 
-    const QString& strClave() const { return strClave_; }
-    // The list view chosen last, as the flags the handbook's windows keep:
-    // basica for the index, corporativa for the corporate editions. Before
-    // either was chosen, basica is true and corporativa tells whether an
-    // edition was found at start. Cerrar leaves them as they are.
-    bool basica() const { return listViewChosen_ != View::CorporateEditions; }
-    bool corporativa() const
-    {
-        return listViewChosen_ == View::Home ? editionFoundAtStart_ : listViewChosen_ == View::CorporateEditions;
-    }
-    SpreadsheetApplication* excelObj() const { return ExcelObj_.get(); }
+    // The key of the last topic chosen in the tree, empty until then.
+    const QString& selectedTopicKey() const { return selectedTopicKey_; }
+    SpreadsheetApplication* spreadsheet() const { return spreadsheet_.get(); }
 
-    // Indice menu.
-    void mnuEdicion_Click();
-    void mnuCorporativas_Click();
-    void mnuCerrar_Click();
-    void mnuBuscar_Click();
     // Goes to a topic in the index view as a click on its node does, then,
     // when asked, opens it as Abrir does.
     void goToTopic(const QString& key, bool openWorkbook);
-    // The index and the description panel.
-    void TreeView1_NodeClick(QTreeWidgetItem* node);
-    void TreeView1_Collapse(QTreeWidgetItem* node);
-    void cmdaceptar_Click();
-    // Leaving the program: Salir, or any request to close the window.
-    void mnuArchivoSalir_Click();
-    // Corporate editions, the calculator and the popup menu that offers it.
-    void File1_DblClick();
-    void Image2_MouseDown(Qt::MouseButton button);
-    void imgfondo_MouseDown(Qt::MouseButton button);
-    void mnuCalculadora_Click();
-    // The about window, shown until Aceptar hides it or its close box unloads it.
-    void mnuAyudaAcerca_Click();
-    // The handbook's help file.
-    void mnuAyudaQueEs_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The layout (main_window_layout.cpp).
+    void buildClientArea();
     void buildBackground(QWidget* client);
     void buildHeaderAndFooter(QWidget* client);
     void buildIndexAndPanel(QWidget* client);
     void buildMenus();
-    void Form_Load();
+
+    void prepare();
     void preStartSpreadsheet();
     void replaceSpreadsheet();
     void applyProbe(bool editionFound);
-    void pointFileListAtEditions();
+    void pointEditionListAtEditions();
     bool probeEditions() const;
     void showView(View view);
-    void menuCommand_Click(const MenuRow& row);
+
+    // The Indice menu.
+    void showIndex();
+    void showCorporateEditions();
+    void showHome();
+    void showFindWindow();
+    // The index and the description panel.
+    void chooseNode(QTreeWidgetItem* node);
+    void blankPanelOnCollapse(QTreeWidgetItem* node);
+    void openSelectedTopic();
+    // The topics' commands and Indice de Versiones.
+    void openFromMenu(const QString& relativePath);
+    OpenProcedure openProcedure();
+    // Corporate editions, the calculator and the popup menu that offers it.
+    void startSelectedEdition();
+    void showPopupOnRightButton(Qt::MouseButton button);
+    void startCalculator();
+    // The about window, shown until Aceptar hides it or its close box closes it.
+    void showAbout();
+    void showHelp();
+
+    // Leaving the program (main_window_leaving.cpp): Salir, or any request
+    // to close the window.
+    void leave();
     bool confirmLeaving();
     void showFarewell();
-    void closeSpreadsheetAndBeep();
-    void showPopupMenu(Qt::MouseButton button);
+    void quitSpreadsheetAndBeep();
 
     const Services& services_;
-    std::unique_ptr<SpreadsheetApplication> ExcelObj_;
-    QString strClave_;
+    std::unique_ptr<SpreadsheetApplication> spreadsheet_;
+    QString selectedTopicKey_;
     View view_ = View::Home;
-    View listViewChosen_ = View::Home; // Home: neither list view yet
+    View lastListView_ = View::Home;
     bool editionFoundAtStart_ = false;
     // True from the start of Salir until its question is cancelled: the close
     // that Salir itself makes must not ask again.
-    bool boton_ = false;
+    bool leavingThroughSalir_ = false;
 
-    QLabel* Image2 = nullptr;
-    QLabel* lblTarbo = nullptr;
-    QLabel* lblr = nullptr;
-    QLabel* lbledicion = nullptr;
-    QLabel* lblwww = nullptr;
-    QLabel* lblpro = nullptr;
-    QLabel* imgfondo = nullptr;
-    TreeView* TreeView1 = nullptr;
-    ImageList* ImageList1 = nullptr;
-    FileListBox* File1 = nullptr;
-    QFrame* picinfo = nullptr;
-    QFrame* frainfo = nullptr;
-    QLabel* lblinfo = nullptr;
-    QPushButton* cmdaceptar = nullptr;
-    QAction* mnuEdicion = nullptr;
-    QAction* mnuCorporativas = nullptr;
-    QAction* mnuCerrar = nullptr;
-    QMenu* mnuEmergente = nullptr;
-    QPointer<AboutWindow> frmAcercaDeEsp; // empty until loaded, and again once unloaded
-    FindWindow* frmBuscar = nullptr; // made at its first use, then shown again
+    QLabel* background_ = nullptr;
+    QLabel* productName_ = nullptr;
+    QLabel* registeredMark_ = nullptr;
+    QLabel* editionName_ = nullptr;
+    QLabel* webAddress_ = nullptr;
+    QLabel* firmName_ = nullptr;
+    QLabel* picture_ = nullptr;
+    KeyedTree* topicTree_ = nullptr;
+    NodeImages* nodeImages_ = nullptr;
+    FileList* editionList_ = nullptr;
+    QFrame* panelBox_ = nullptr;
+    QFrame* panel_ = nullptr;
+    QLabel* description_ = nullptr;
+    QPushButton* openButton_ = nullptr;
+    QAction* showIndexAction_ = nullptr;
+    QAction* showEditionsAction_ = nullptr;
+    QAction* showHomeAction_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
+    QPointer<AboutWindow> aboutWindow_; // empty until shown, and again once closed
+    FindWindow* findWindow_ = nullptr;  // made at its first use, then shown again
 };
 
 } // namespace tarbo

@@ -1,8 +1,8 @@
 #include "app/splash_window.h"
 
-#include "app/maker.h"
-#include "app/twips.h"
-#include "app/window_parts.h"
+#include "handbook/maker.h"
+#include "widgets/twips.h"
+#include "widgets/window_parts.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -33,10 +33,10 @@ SplashWindow::SplashWindow(const Services& services, std::function<void()> showM
     buildBody();
     buildFooter();
 
-    Timer1_ = makeTimer(this, QStringLiteral("Timer1"), 15000);
+    handOverTimer_ = makeTimer(this, QStringLiteral("Timer1"), 15000);
 
-    connect(cmdindice_, &QPushButton::clicked, this, &SplashWindow::cmdindice_Click);
-    connect(Timer1_, &QTimer::timeout, this, &SplashWindow::Timer1_Timer);
+    connect(acceptButton_, &QPushButton::clicked, this, &SplashWindow::handOver);
+    connect(handOverTimer_, &QTimer::timeout, this, &SplashWindow::handOverOnTimer);
 
     load();
 }
@@ -60,7 +60,7 @@ void SplashWindow::buildHeader()
 // The picture, the maker's logo, name and addresses, and Aceptar.
 void SplashWindow::buildBody()
 {
-    imgFondo_ = makeImage(this, QStringLiteral("imgFondo"), twipsRect(240, 1200, 3345, 2415), ImageBorder::FixedSingle);
+    picture_ = makeImage(this, QStringLiteral("imgFondo"), twipsRect(240, 1200, 3345, 2415), ImageBorder::FixedSingle);
     makeLogo(this, QStringLiteral("Image1"), twipsRect(4200, 1200, 720, 720));
     makeFirmName(this, {QStringLiteral("lblpro"), QStringLiteral("Label7"), QStringLiteral("Label3")}, 5040, 1200);
     makeLine(this, QStringLiteral("Line5"), twipsLine(3840, 2160, 6360, 2160), 2);
@@ -68,11 +68,11 @@ void SplashWindow::buildBody()
               {.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter, .sizedToText = true});
     makeLabel(this, QStringLiteral("Label11"), maker::kEmail, twipsRect(3840, 2520, 2505, 255),
               {.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter});
-    cmdindice_ = makeButton(this, QStringLiteral("cmdindice"), QStringLiteral("Aceptar"), twipsRect(5280, 3240, 1095, 375),
+    acceptButton_ = makeButton(this, QStringLiteral("cmdindice"), QStringLiteral("Aceptar"), twipsRect(5280, 3240, 1095, 375),
                             arial(9.75), QStringLiteral("Aceptar"));
     // The only button: Return presses it as well as Space.
-    cmdindice_->setAutoDefault(true);
-    cmdindice_->setDefault(true);
+    acceptButton_->setAutoDefault(true);
+    acceptButton_->setDefault(true);
 }
 
 // The notes at the bottom and the thin frame along the borderless edges.
@@ -91,10 +91,10 @@ void SplashWindow::buildFooter()
 // A picture that is missing or unreadable is left out; the window goes on.
 void SplashWindow::load()
 {
-    loadWindowIcon(this, services_);
-    loadPointingCursor(cmdindice_, services_);
-    loadStructurePicture(imgFondo_, services_);
-    centreIfNormal(this, services_);
+    loadWindowIcon(this, services_.applicationFolder);
+    loadPointingCursor(acceptButton_, services_.applicationFolder);
+    loadStructurePicture(picture_, services_.applicationFolder);
+    centreIfNormal(this, services_.desktop.screenSize());
 }
 
 // A splash is not activated by the desktop by itself: it takes the keyboard,
@@ -103,7 +103,7 @@ void SplashWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     activateWindow();
-    cmdindice_->setFocus(Qt::ActiveWindowFocusReason);
+    acceptButton_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 // Before the hand-over nothing else of the program is on screen: a request
@@ -122,15 +122,10 @@ void SplashWindow::closeEvent(QCloseEvent* event)
     }
 }
 
-void SplashWindow::cmdindice_Click()
+void SplashWindow::handOverOnTimer()
 {
     handOver();
-}
-
-void SplashWindow::Timer1_Timer()
-{
-    handOver();
-    Timer1_->stop();
+    handOverTimer_->stop();
 }
 
 // Creating the main window may show a modal message, whose event loop can

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/services.h"
+#include "app/services.h"
 
 #include <QWidget>
 
@@ -28,9 +28,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void cmdindice_Click();
-    void Timer1_Timer();
-
+    void handOverOnTimer();
     void buildHeader();
     void buildBody();
     void buildFooter();
@@ -42,9 +40,9 @@ private:
     bool handingOver_ = false; // the main window is being made
     bool handedOver_ = false;
 
-    QLabel* imgFondo_ = nullptr;
-    QPushButton* cmdindice_ = nullptr;
-    QTimer* Timer1_ = nullptr;
+    QLabel* picture_ = nullptr;
+    QPushButton* acceptButton_ = nullptr;
+    QTimer* handOverTimer_ = nullptr;
 };
 
 } // namespace tarbo

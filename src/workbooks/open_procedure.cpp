@@ -1,6 +1,5 @@
 #include "workbooks/open_procedure.h"
 
-#include "workbooks/user_workbooks.h"
 #include "workbooks/workbook_texts.h"
 
 #include <QFileInfo>
@@ -37,8 +36,8 @@ SpreadsheetError explained(const SpreadsheetError& error, const Explanation& exp
 
 } // namespace
 
-OpenProcedure::OpenProcedure(const Services& services, std::unique_ptr<SpreadsheetApplication>& application)
-    : services_(services), application_(application)
+OpenProcedure::OpenProcedure(OpeningServices services, std::unique_ptr<SpreadsheetApplication>& application)
+    : services_(std::move(services)), application_(application)
 {
 }
 
@@ -81,7 +80,6 @@ void OpenProcedure::ensureShowingApplication(OnFailure onFailure)
 
 void OpenProcedure::run(const QString& relativePath, OnFailure onFailure)
 {
-    const UserWorkbooks workbooks(services_.applicationFolder, services_.userDataFolder, services_.isWritable);
     const auto step = [&](const std::function<void(SpreadsheetApplication&)>& action, const Explanation& explain) {
         try {
             if (!application_)
@@ -102,7 +100,7 @@ void OpenProcedure::run(const QString& relativePath, OnFailure onFailure)
     step([](SpreadsheetApplication& app) { app.setVisible(true); }, applicationFailed);
     step([](SpreadsheetApplication& app) { app.setCaption(texts::kSpreadsheetCaption); }, applicationFailed);
     step([&](SpreadsheetApplication& app) {
-        app.openWorkbook(workbooks.pathToOpen(relativePath), services_.workbookPasswords);
+        app.openWorkbook(services_.workbooks.pathToOpen(relativePath), services_.passwords);
     }, workbookFailed);
 }
 

@@ -1,20 +1,31 @@
 #pragma once
 
-#include "platform/services.h"
-#include "platform/spreadsheet_link.h"
+#include "desktop/desktop.h"
+#include "spreadsheet/spreadsheet_link.h"
+#include "workbooks/user_workbooks.h"
 
 #include <memory>
 
 namespace tarbo {
 
+// What opening a workbook takes from outside: the link that makes
+// application objects, the program's pointer, where this user's workbooks
+// are opened from, and their passwords.
+struct OpeningServices {
+    SpreadsheetLink& spreadsheets;
+    MousePointer& pointer;
+    UserWorkbooks workbooks;
+    WorkbookPasswords passwords;
+};
+
 // The one sequence that opens a workbook in the spreadsheet application:
 // hourglass; a new application object unless the one held is showing; made
 // visible and titled; the workbook opened with the workbook passwords (from
-// the user's own copy where the installation is read-only, UserWorkbooks);
+// the user's own copy where the installation is read-only);
 // the default pointer again.
 class OpenProcedure {
 public:
-    OpenProcedure(const Services& services, std::unique_ptr<SpreadsheetApplication>& application);
+    OpenProcedure(OpeningServices services, std::unique_ptr<SpreadsheetApplication>& application);
 
     // Stops at the first failing step and throws its SpreadsheetError, with a
     // message for the user. The pointer is back to the default either way.
@@ -28,7 +39,7 @@ private:
     void ensureShowingApplication(OnFailure onFailure);
     bool applicationShowing(OnFailure onFailure) const;
 
-    const Services& services_;
+    OpeningServices services_;
     std::unique_ptr<SpreadsheetApplication>& application_;
 };
 

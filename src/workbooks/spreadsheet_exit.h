@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/spreadsheet_link.h"
+#include "spreadsheet/spreadsheet_link.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "workbooks/user_workbooks.h"
 
-#include "platform/spreadsheet_link.h"
+#include "spreadsheet/spreadsheet_link.h"
 #include "workbooks/workbook_texts.h"
 
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #include "support/installed_program.h"
 
 #include "app/texts.h"
-#include "app/twips.h"
+#include "widgets/twips.h"
 #include "support/test_installation.h"
 
 #include <QDeadlineTimer>
@@ -101,8 +101,8 @@ bool reachMainWindow(const InstalledProgram& program)
         QVERIFY(program.clickSplashAceptar());
 
         // The message about corporate editions comes while the splash is on
-        // screen, once Load has the office the program started: on a busy
-        // machine that can take as long as the office link itself allows.
+        // screen; on a busy machine that can take as long as the office link
+        // itself allows.
         QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO Ed. Corporativas"), 60000);
         QVERIFY(visibleWindow("Form1"));
         QVERIFY(!visibleWindow(texts::kMainWindowTitle));

@@ -14,6 +14,20 @@
 namespace tarbo::test {
 
 // One main window over a throw-away installation, with every service faked.
+// The main window's flags as the handbook's tables give them: basica for the
+// index, corporativa for the corporate editions, chosen last. Before either
+// view was chosen, basica is true and corporativa tells whether an edition
+// was found at start.
+inline bool basica(const MainWindow& window)
+{
+    return window.lastListView() != MainWindow::View::CorporateEditions;
+}
+inline bool corporativa(const MainWindow& window)
+{
+    return window.lastListView() == MainWindow::View::Home ? window.editionFoundAtStart()
+                                                            : window.lastListView() == MainWindow::View::CorporateEditions;
+}
+
 struct MainWindowFixture {
     explicit MainWindowFixture(bool withEdition = true)
     {

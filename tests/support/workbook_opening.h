@@ -1,6 +1,6 @@
 #pragma once
 
-#include "index/topic_tree.h"
+#include "widgets/topic_tree.h"
 
 #include "support/main_window_fixture.h"
 
@@ -15,7 +15,7 @@ namespace tarbo::test {
 // it first. A click needs the window on screen and the index view.
 inline void clickNode(const MainWindowFixture& f, const QString& key)
 {
-    auto* tree = f.widget<TreeView>("TreeView1");
+    auto* tree = f.widget<KeyedTree>("TreeView1");
     QTreeWidgetItem* node = tree->node(key);
     if (!node || tree->isHidden())
         qFatal("node %s cannot be clicked", qPrintable(key));
@@ -50,7 +50,7 @@ struct WindowState {
 inline WindowState stateOf(const MainWindowFixture& f)
 {
     const auto shown = [&](const char* name) { return !f.widget(name)->isHidden(); };
-    return {f.window->strClave(), f.widget<QLabel>("lblinfo")->text(), f.widget("cmdaceptar")->isEnabled(),
+    return {f.window->selectedTopicKey(), f.widget<QLabel>("lblinfo")->text(), f.widget("cmdaceptar")->isEnabled(),
             shown("TreeView1"), shown("File1"), shown("imgfondo")};
 }
 

@@ -8,8 +8,8 @@
 // no message stands between Aceptar and the main window; HOME holds an office
 // profile made beforehand and no office of it runs (scripts/bench_office.sh).
 
-#include "app/twips.h"
-#include "platform/office/uno_support.h"
+#include "widgets/twips.h"
+#include "office/uno_support.h"
 #include "workbooks/workbook_password.h"
 
 #include "bench_support.h"

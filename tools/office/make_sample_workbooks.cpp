@@ -4,9 +4,9 @@
 //
 //   make_sample_workbooks <source dir>
 
-#include "index/catalogue.h"
-#include "index/descriptions.h"
-#include "platform/office/workbook_writer.h"
+#include "handbook/catalogue.h"
+#include "handbook/descriptions.h"
+#include "office/workbook_writer.h"
 #include "workbooks/workbook_password.h"
 
 #include <QCoreApplication>
@@ -73,7 +73,7 @@ int main(int argc, char* argv[])
             topics.append(&entry);
     }
     try {
-        ProtectedWorkbookWriter writer;
+        office::ProtectedWorkbookWriter writer;
         const QString password = *passwords.toOpen;
         for (const CatalogueEntry* topic : topics)
             writer.write(data.filePath(workbookPath(QString::fromUtf8(topic->workbook)).mid(1)), topicRows(*topic), password);

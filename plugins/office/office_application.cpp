@@ -1,0 +1,277 @@
+#include "office/office_application.h"
+
+#include "office/load_answerer.h"
+#include "office/uno_support.h"
+#include "office/workbook_writer.h"
+
+#include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/document/XTypeDetection.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/frame/DispatchHelper.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
+#include <com/sun/star/frame/XLayoutManager.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/frame/XTitle.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace tarbo::office {
+
+using namespace css;
+using css::uno::Reference;
+
+namespace {
+
+QString cannotOpen(const QString& file)
+{
+    return QStringLiteral("No se ha podido abrir el libro %1.").arg(file);
+}
+
+QString wrongPassword(const QString& file)
+{
+    return QStringLiteral("La contraseña del libro %1 no es válida.").arg(file);
+}
+
+QString notAWorkbook(const QString& file)
+{
+    return QStringLiteral("El archivo %1 no es un libro de cálculo válido.").arg(QFileInfo(file).fileName());
+}
+
+OUString valueOf(const uno::Sequence<beans::PropertyValue>& values, const char* name)
+{
+    OUString value;
+    for (const beans::PropertyValue& each : values) {
+        if (each.Name.equalsAscii(name))
+            each.Value >>= value;
+    }
+    return value;
+}
+
+template <typename Interface>
+Reference<Interface> service(const Reference<uno::XComponentContext>& context, const char* name)
+{
+    return {context->getServiceManager()->createInstanceWithContext(OUString::createFromAscii(name), context),
+            uno::UNO_QUERY_THROW};
+}
+
+// The office's filter for a workbook, found from the file's bytes (its name
+// says .xls whatever they are). Files that are not spreadsheets, and those that
+// only a filter which asks the user for options would read (text, which the
+// office falls back to for bytes it cannot place), are refused before any
+// dialog can show.
+OUString spreadsheetFilter(const Reference<uno::XComponentContext>& context, const QString& file)
+{
+    uno::Sequence<beans::PropertyValue> descriptor = properties({property("URL", uno::Any(fileUrl(file)))});
+    service<document::XTypeDetection>(context, "com.sun.star.document.TypeDetection")
+        ->queryTypeByDescriptor(descriptor, true);
+    const OUString filter = valueOf(descriptor, "FilterName");
+    const Reference<container::XNameAccess> filters =
+        service<container::XNameAccess>(context, "com.sun.star.document.FilterFactory");
+    if (filter.isEmpty() || !filters->hasByName(filter))
+        throw SpreadsheetError(notAWorkbook(file));
+    uno::Sequence<beans::PropertyValue> filterProperties;
+    filters->getByName(filter) >>= filterProperties;
+    if (valueOf(filterProperties, "DocumentService") != "com.sun.star.sheet.SpreadsheetDocument"
+        || !valueOf(filterProperties, "UIComponent").isEmpty())
+        throw SpreadsheetError(notAWorkbook(file));
+    return filter;
+}
+
+Reference<frame::XModel> modelOf(const Reference<frame::XFrame>& frame)
+{
+    return frame->getController()->getModel();
+}
+
+bool isReadOnly(const Reference<frame::XModel>& model)
+{
+    return Reference<frame::XStorable>(model, uno::UNO_QUERY_THROW)->isReadonly();
+}
+
+// A workbook that also has a password to modify opens read-only; editing it
+// makes the office ask that password (through the load's interaction handler).
+void switchToEditing(const Reference<uno::XComponentContext>& context, const Reference<frame::XFrame>& frame)
+{
+    frame::DispatchHelper::create(context)->executeDispatch(
+        Reference<frame::XDispatchProvider>(frame, uno::UNO_QUERY_THROW), ".uno:EditDoc", "", 0, {});
+}
+
+// The office's names of the command bars the program shows.
+const char* toolbarResource(const QString& name)
+{
+    if (name == QLatin1String("Standard"))
+        return "private:resource/toolbar/standardbar";
+    if (name == QLatin1String("Formatting"))
+        return "private:resource/toolbar/formatobjectbar";
+    return nullptr;
+}
+
+} // namespace
+
+OfficeApplication::OfficeApplication(std::shared_ptr<OfficeSession> session) : session_(std::move(session)) {}
+
+bool OfficeApplication::visible()
+{
+    session_->checkConnected();
+    forgetClosedWorkbooks();
+    return visible_ && !(openedAny_ && workbooks_.empty());
+}
+
+void OfficeApplication::setVisible(bool visible)
+{
+    forgetClosedWorkbooks();
+    if (visible && !workbooks_.empty())
+        session_->noteWindowShown();
+    guarded(kNoAnswer, [&] {
+        for (const Workbook& workbook : workbooks_)
+            workbook.frame->getContainerWindow()->setVisible(visible);
+    });
+    visible_ = visible;
+}
+
+void OfficeApplication::setCaption(const QString& caption)
+{
+    forgetClosedWorkbooks();
+    caption_ = caption;
+    guarded(kNoAnswer, [&] {
+        for (const Workbook& workbook : workbooks_)
+            showTitle(workbook);
+    });
+}
+
+void OfficeApplication::openWorkbook(const QString& path, const WorkbookPasswords& passwords)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        throw SpreadsheetError(QStringLiteral("No se encuentra el libro %1 o no se puede leer.").arg(path));
+    const QString file = info.canonicalFilePath();
+
+    forgetClosedWorkbooks();
+    const auto open = std::find_if(workbooks_.begin(), workbooks_.end(),
+                                   [&](const Workbook& workbook) { return workbook.file == file; });
+    if (open != workbooks_.end()) {
+        if (visible_)
+            session_->noteWindowShown();
+        guarded(kNoAnswer, [&] {
+            const Reference<awt::XWindow> window = open->frame->getContainerWindow();
+            window->setVisible(visible_);
+            Reference<awt::XTopWindow>(window, uno::UNO_QUERY_THROW)->toFront();
+        });
+        return;
+    }
+    workbooks_.push_back(load(file, passwords));
+    openedAny_ = true;
+}
+
+// Loads hidden and shows the window only once the workbook is editable and
+// titled: the switch to editing costs less on a window not yet on screen.
+OfficeApplication::Workbook OfficeApplication::load(const QString& file, const WorkbookPasswords& passwords)
+{
+    const OUString filter = guarded(cannotOpen(file), [&] { return spreadsheetFilter(session_->context(), file); });
+    const rtl::Reference<LoadAnswerer> answerer = new LoadAnswerer(passwords, session_->officeInteractionHandler());
+    const auto failure = [&] { return answerer->refusedPassword() ? wrongPassword(file) : cannotOpen(file); };
+    try {
+        const Reference<frame::XModel> loaded(
+            session_->desktop()->loadComponentFromURL(
+                fileUrl(file), "_blank", 0,
+                properties({property("Hidden", uno::Any(true)), property("FilterName", uno::Any(filter)),
+                            property("InteractionHandler",
+                                     uno::Any(Reference<task::XInteractionHandler>(answerer.get())))})),
+            uno::UNO_QUERY);
+        if (!loaded.is())
+            throw SpreadsheetError(failure());
+        Workbook workbook{file, loaded->getCurrentController()->getFrame(), new ClosingWatch};
+
+        if (passwords.toModify && isReadOnly(loaded))
+            switchToEditing(session_->context(), workbook.frame);
+        const Reference<frame::XModel> model = modelOf(workbook.frame); // editing may have reloaded it
+        if (answerer->refusedPassword()) {
+            Reference<util::XCloseable>(model, uno::UNO_QUERY_THROW)->close(true);
+            throw SpreadsheetError(wrongPassword(file));
+        }
+        Reference<util::XCloseBroadcaster>(model, uno::UNO_QUERY_THROW)->addCloseListener(workbook.watch.get());
+        showTitle(workbook);
+        if (visible_)
+            session_->noteWindowShown();
+        workbook.frame->getContainerWindow()->setVisible(visible_);
+        return workbook;
+    } catch (const uno::Exception&) {
+        throw SpreadsheetError(failure());
+    }
+}
+
+void OfficeApplication::showTitle(const Workbook& workbook) const
+{
+    if (caption_.isEmpty())
+        return;
+    const QString title = caption_ + QStringLiteral(" - ") + QFileInfo(workbook.file).fileName();
+    Reference<frame::XTitle>(workbook.frame, uno::UNO_QUERY_THROW)->setTitle(toOUString(title));
+}
+
+void OfficeApplication::showCommandBar(const QString& name)
+{
+    const char* resource = toolbarResource(name);
+    if (!resource)
+        throw SpreadsheetError(QStringLiteral("No existe la barra de herramientas «%1».").arg(name));
+    const OUString url = OUString::createFromAscii(resource);
+    forgetClosedWorkbooks();
+    guarded(kNoAnswer, [&] {
+        for (const Workbook& workbook : workbooks_) {
+            Reference<frame::XLayoutManager> layout;
+            Reference<beans::XPropertySet>(workbook.frame, uno::UNO_QUERY_THROW)->getPropertyValue("LayoutManager") >>=
+                layout;
+            if (!layout.is())
+                continue;
+            if (!layout->getElement(url).is())
+                layout->createElement(url);
+            layout->showElement(url);
+        }
+    });
+}
+
+void OfficeApplication::quit()
+{
+    forgetClosedWorkbooks();
+    guarded(kNoAnswer, [&] {
+        std::erase_if(workbooks_, [](const Workbook& workbook) { return close(workbook); });
+    });
+    if (workbooks_.empty())
+        session_->endOfficeIfIdle();
+}
+
+// The controller's suspend puts the office's own save question to the user
+// when the workbook has unsaved changes; close alone would lose them.
+bool OfficeApplication::close(const Workbook& workbook)
+{
+    if (!workbook.frame->getController()->suspend(true))
+        return false;
+    Reference<util::XCloseable>(modelOf(workbook.frame), uno::UNO_QUERY_THROW)->close(true);
+    return true;
+}
+
+void OfficeApplication::forgetClosedWorkbooks()
+{
+    std::erase_if(workbooks_, [](const Workbook& workbook) { return workbook.watch->closed(); });
+}
+
+void OfficeApplication::warmUp(const std::shared_ptr<OfficeSession>& session)
+{
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("calentamiento.xls"));
+    // The .xls format keeps 15 characters of a password to modify.
+    const QString password = QUuid::createUuid().toString(QUuid::Id128).left(15);
+    writeProtectedWorkbook(*session, file, {}, password);
+    OfficeApplication hidden(session);
+    guarded(kNoAnswer, [&] { close(hidden.load(file, {password, password})); });
+}
+
+} // namespace tarbo::office

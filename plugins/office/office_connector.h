@@ -1,0 +1,53 @@
+#pragma once
+
+// Finding the office on this program's pipe and connecting to it, starting
+// it when none answers. Internal to the office layer.
+
+#include "office/office_process.h"
+#include "office/office_session.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+namespace tarbo::office {
+
+// Keeps the session for the next call as long as the office answers. Safe to
+// use from several threads.
+class OfficeConnector {
+public:
+    explicit OfficeConnector(OfficeLaunch launch);
+
+    // Starts the office unless this program's runs already; returns at once.
+    void startOffice();
+    // The shared session, connecting (and starting the office) when needed.
+    std::shared_ptr<OfficeSession> session();
+    // A connection of its own to the office that answers now; null when
+    // none answers (none started, still starting, or gone).
+    std::shared_ptr<OfficeSession> separateSession();
+    // The office this program started last, null if none.
+    std::shared_ptr<OfficeProcess> process() const;
+    // On leaving: no office is started from now on, and a connection under
+    // way gives up. The office this program started last, null if none.
+    std::shared_ptr<OfficeProcess> stopStarting();
+
+private:
+    std::shared_ptr<OfficeSession> connect();
+    std::shared_ptr<OfficeSession> sessionOn(const css::uno::Reference<css::uno::XComponentContext>& context) const;
+    std::shared_ptr<OfficeProcess> startProcess();
+    bool startsStopped() const;
+
+    const OfficeLaunch launch_;
+    std::mutex sessionMutex_;
+    std::shared_ptr<OfficeSession> session_;
+    mutable std::mutex processMutex_;
+    std::shared_ptr<OfficeProcess> process_;
+    bool startsStopped_ = false;
+};
+
+// The name of the pipe the office answers this program on: private to the
+// user and to this run.
+QString officePipeName();
+
+} // namespace tarbo::office

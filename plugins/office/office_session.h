@@ -1,0 +1,60 @@
+#pragma once
+
+// A connection to a running office. Internal to the office layer.
+
+#include "office/office_process.h"
+
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/task/XInteractionHandler.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include <QString>
+
+#include <memory>
+
+namespace tarbo::office {
+
+class OfficeSession {
+public:
+    // `process` is the office this program started, null when the office
+    // that answered was running before.
+    OfficeSession(css::uno::Reference<css::uno::XComponentContext> context, std::shared_ptr<OfficeProcess> process);
+
+    const css::uno::Reference<css::uno::XComponentContext>& context() const { return context_; }
+    const css::uno::Reference<css::frame::XDesktop2>& desktop() const { return desktop_; }
+
+    // Throws SpreadsheetError when the connection is gone. Answered by the
+    // office's connection alone: it does not wait while the office is busy.
+    void checkConnected() const;
+    // Throws SpreadsheetError when the office does not answer; waits while
+    // the office is busy in its own work.
+    void checkAnswers() const;
+    // The office's own dialogs, for every question the program does not answer.
+    css::uno::Reference<css::task::XInteractionHandler> officeInteractionHandler();
+    // The program shows a window of this office.
+    void noteWindowShown() const;
+
+    // Ends the office when this program started it and it holds no document,
+    // and waits (bounded) for its process to be gone.
+    void endOfficeIfIdle();
+    // Whether the office holds a window or unsaved changes of the user's;
+    // hidden, unchanged documents do not count. Throws SpreadsheetError when
+    // the office does not tell.
+    bool holdsUserWork() const;
+    // Tells the office to end and waits, bounded, for its process to be gone;
+    // an office that refuses, or takes too long, is killed. Only for an
+    // office that holds nothing the user could lose.
+    void endOffice(OfficeProcess& process);
+
+private:
+    // The office this program started, while it runs.
+    std::shared_ptr<OfficeProcess> ownProcess() const;
+    bool holdsDocuments() const;
+
+    css::uno::Reference<css::uno::XComponentContext> context_;
+    css::uno::Reference<css::frame::XDesktop2> desktop_;
+    css::uno::Reference<css::task::XInteractionHandler> officeHandler_;
+    std::shared_ptr<OfficeProcess> process_;
+};
+
+} // namespace tarbo::office

@@ -1,0 +1,63 @@
+#pragma once
+
+// Small helpers for the code that speaks UNO. Window code never includes this.
+
+#include "spreadsheet/spreadsheet_link.h"
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/uno/Exception.hpp>
+#include <com/sun/star/uno/Sequence.hxx>
+#include <rtl/ustring.hxx>
+
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+namespace tarbo::office {
+
+using rtl::OUString;
+
+// What a call reports when the office did not answer it.
+inline const QString kNoAnswer = QStringLiteral("LibreOffice no responde.");
+
+inline OUString toOUString(const QString& text)
+{
+    return OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()), text.size());
+}
+
+inline QString toQString(const OUString& text)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text.getStr()), text.getLength());
+}
+
+// "file:///..." for a local path, as the office expects it.
+OUString fileUrl(const QString& path);
+
+inline css::beans::PropertyValue property(const char* name, const css::uno::Any& value)
+{
+    css::beans::PropertyValue result;
+    result.Name = OUString::createFromAscii(name);
+    result.Value = value;
+    return result;
+}
+
+inline css::uno::Sequence<css::beans::PropertyValue> properties(std::initializer_list<css::beans::PropertyValue> list)
+{
+    return css::uno::Sequence<css::beans::PropertyValue>(list.begin(), static_cast<sal_Int32>(list.size()));
+}
+
+// Runs one conversation with the office. Whatever the office throws (it may
+// have died in the middle) reaches the caller as a SpreadsheetError carrying
+// `failure`; the program never sees a UNO exception.
+template <typename Work>
+auto guarded(const QString& failure, Work&& work) -> decltype(work())
+{
+    try {
+        return std::forward<Work>(work)();
+    } catch (const css::uno::Exception&) {
+        throw SpreadsheetError(failure);
+    }
+}
+
+} // namespace tarbo::office

@@ -1,0 +1,31 @@
+#include "desktop/message_boxes.h"
+
+#include <QMessageBox>
+
+namespace tarbo {
+
+namespace {
+
+QMessageBox::Icon qtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MessageAnswer QtMessageBoxes::show(QWidget* owner, const Message& message)
+{
+    QMessageBox box(qtIcon(message.icon), message.title, message.text, QMessageBox::Ok, owner);
+    if (message.buttons == MessageButtons::OkCancel) {
+        box.addButton(QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+} // namespace tarbo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "handbook/catalogue.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace tarbo {
+
+// A stretch of a text, by position and length.
+struct TextRange {
+    qsizetype start;
+    qsizetype length;
+    bool operator==(const TextRange&) const = default;
+};
+
+// A text with the stretches that match what the user typed, in order and
+// never overlapping.
+struct MarkedText {
+    QString text;
+    QList<TextRange> marks;
+};
+
+// A topic that holds every word typed.
+struct TopicMatch {
+    const CatalogueEntry* topic;
+    // Every word lies in the topic's caption, its chapter's or its theme's;
+    // otherwise at least one lies only in the description.
+    bool inHeading;
+    MarkedText caption;
+    MarkedText chapter;
+    MarkedText theme;
+    // The description's words around the first word found in it (its opening
+    // words when none is), "…" where it was cut.
+    MarkedText excerpt;
+};
+
+// Text made comparable: lower case, without accents ("Cálculo" and
+// "CALCULO" both become "calculo"), with the position in the original text
+// of every character, so that a match can be shown in the original.
+struct FoldedText {
+    QString original;
+    QString folded;
+    std::vector<qsizetype> origin; // one per folded character, then original.size()
+
+    explicit FoldedText(const QString& text = {});
+    // Where each word occurs, in the original text.
+    QList<TextRange> occurrences(const QStringList& foldedWords) const;
+};
+
+// Finds the handbook's topics by words typed, in any order and in part.
+// Everything is folded once, when the search is built; a query only compares.
+class TopicSearch {
+public:
+    TopicSearch();
+
+    // The topics that hold every word typed (separated by spaces) in their
+    // caption, chapter, theme or description: first those found wholly in
+    // their headings, then the others, each group in the catalogue's order.
+    // Nothing when nothing but spaces was typed.
+    QList<TopicMatch> find(const QString& typed) const;
+
+private:
+    struct Topic {
+        const CatalogueEntry* entry;
+        FoldedText caption;
+        FoldedText chapter;
+        FoldedText theme;
+        FoldedText description; // on one line: every break and indent one space
+    };
+    static bool inHeading(const Topic& topic, const QString& word);
+    static TopicMatch match(const Topic& topic, const QStringList& words, bool inHeading);
+
+    std::vector<Topic> topics_;
+};
+
+} // namespace tarbo

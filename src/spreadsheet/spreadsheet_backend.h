@@ -1,0 +1,68 @@
+#pragma once
+
+// What the office plugin offers the program: the spreadsheet link and the
+// life of the application's process. Header-only and Qt Core only, like
+// spreadsheet_link.h: the plugin implements it without linking the program.
+
+#include "spreadsheet/spreadsheet_link.h"
+
+#include <QtPlugin>
+
+#include <memory>
+
+namespace tarbo {
+
+// Every call may block for as long as the application takes. The program
+// makes them on threads of its own (ThreadedSpreadsheetLink), never on the
+// window's: the link's calls and warmUp one at a time on one thread,
+// checkAnswers and endOnLeaving on others, endUnanswering anywhere.
+class SpreadsheetBackend : public SpreadsheetLink {
+public:
+    // Starts the application's process and returns at once, so that the
+    // creations that follow only connect.
+    virtual void startEarly() = 0;
+    // Connects and makes the application load its spreadsheet code, without
+    // showing anything.
+    virtual void warmUp() = 0;
+    // Returns once the application answers a trivial call on a connection of
+    // its own, also while another call waits for the user's answer to one of
+    // the application's dialogs. Throws SpreadsheetError at once when there is
+    // nothing to ask (not started, or gone). A frozen application never
+    // answers: the call does not return until its process ends.
+    virtual void checkAnswers() = 0;
+    // For an application that does not answer: ends at once the process this
+    // backend started, unless the user could lose something there (it showed
+    // a workbook window); never one that was running before. True when it was
+    // ended; the next creation starts a fresh one. Does not block.
+    virtual bool endUnanswering() = 0;
+    // On leaving the program: quits the application this backend started
+    // unless it holds a window or unsaved changes of the user's. Blocks while
+    // the application takes to answer. From then on no application is
+    // started: a call still under way on another thread fails instead.
+    virtual void endOnLeaving() = 0;
+};
+
+// The plugin's entry point.
+class SpreadsheetBackendFactory {
+public:
+    virtual ~SpreadsheetBackendFactory() = default;
+    virtual std::unique_ptr<SpreadsheetBackend> makeBackend() = 0;
+};
+
+// What the user is told when the spreadsheet application cannot be had.
+inline QString spreadsheetNotInstalled()
+{
+    return QStringLiteral("LibreOffice Calc no está instalado en este equipo. Para instalarlo, escriba en una "
+                          "terminal:\nsudo apt install libreoffice-calc");
+}
+
+// What a call made while the program ends fails with.
+inline QString programEnding()
+{
+    return QStringLiteral("El programa se está cerrando.");
+}
+
+} // namespace tarbo
+
+#define TARBO_SPREADSHEET_BACKEND_IID "example.tarbo.SpreadsheetBackendFactory/1"
+Q_DECLARE_INTERFACE(tarbo::SpreadsheetBackendFactory, TARBO_SPREADSHEET_BACKEND_IID)

@@ -1,0 +1,63 @@
+#pragma once
+
+// The spreadsheet link as the windows see it. Header-only and Qt Core only:
+// the office plugin implements it without linking the program.
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace tarbo {
+
+// Raised by any spreadsheet operation that cannot be carried out. The text is
+// Spanish and fit to show to the user.
+class SpreadsheetError : public std::runtime_error {
+public:
+    // NotAnswering: the application did not answer in time (frozen), as
+    // opposed to one that refused the operation or is gone.
+    enum class Kind { Failed, NotAnswering };
+
+    explicit SpreadsheetError(const QString& message, Kind kind = Kind::Failed)
+        : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
+    const QString& message() const { return message_; }
+    bool notAnswering() const { return kind_ == Kind::NotAnswering; }
+
+private:
+    QString message_;
+    Kind kind_;
+};
+
+struct WorkbookPasswords {
+    std::optional<QString> toOpen;
+    std::optional<QString> toModify;
+};
+
+// One application object of the spreadsheet application. Destroying it is
+// the release: the program drops its reference and nothing else happens.
+class SpreadsheetApplication {
+public:
+    virtual ~SpreadsheetApplication() = default;
+
+    // False when never made visible, and once the user has closed every
+    // workbook window this object opened.
+    virtual bool visible() = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual void setCaption(const QString& caption) = 0;
+    virtual void openWorkbook(const QString& path, const WorkbookPasswords& passwords) = 0;
+    // Shows one of the application's toolbars, by its name: "Standard" or
+    // "Formatting".
+    virtual void showCommandBar(const QString& name) = 0;
+    virtual void quit() = 0;
+};
+
+// Makes application objects ("Create").
+class SpreadsheetLink {
+public:
+    virtual ~SpreadsheetLink() = default;
+    // A new, hidden application object holding no workbook.
+    virtual std::unique_ptr<SpreadsheetApplication> create() = 0;
+};
+
+} // namespace tarbo

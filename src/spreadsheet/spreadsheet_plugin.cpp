@@ -1,0 +1,30 @@
+#include "spreadsheet/spreadsheet_plugin.h"
+
+#include <QPluginLoader>
+
+namespace tarbo {
+
+namespace {
+
+class MissingBackend : public SpreadsheetBackend {
+public:
+    std::unique_ptr<SpreadsheetApplication> create() override { throw SpreadsheetError(spreadsheetNotInstalled()); }
+    void startEarly() override {}
+    void warmUp() override {}
+    void checkAnswers() override { throw SpreadsheetError(spreadsheetNotInstalled()); }
+    bool endUnanswering() override { return false; }
+    void endOnLeaving() override {}
+};
+
+} // namespace
+
+std::unique_ptr<SpreadsheetBackend> loadSpreadsheetBackend(const QString& pluginFolder)
+{
+    // The plugin stays loaded for the rest of the run.
+    QPluginLoader plugin(pluginFolder + QStringLiteral("/tarbo_office"));
+    if (auto* factory = qobject_cast<SpreadsheetBackendFactory*>(plugin.instance()))
+        return factory->makeBackend();
+    return std::make_unique<MissingBackend>();
+}
+
+} // namespace tarbo

@@ -1,0 +1,251 @@
+#include "spreadsheet/threaded_spreadsheet_link.h"
+
+#include "spreadsheet/call_thread.h"
+#include "spreadsheet/program_timers.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <optional>
+
+namespace tarbo {
+
+using std::chrono::steady_clock;
+
+namespace {
+
+// How often the waiting window looks at the time.
+constexpr std::chrono::milliseconds kTick{100};
+// How long leaving waits for the threads to finish their calls once the
+// application's end is settled.
+constexpr std::chrono::milliseconds kJoinBound{2000};
+
+QString frozenReason(std::chrono::milliseconds unanswered, bool ended)
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(unanswered).count();
+    return ended ? QStringLiteral("LibreOffice no ha respondido en %1 segundos y se ha cerrado; la próxima orden "
+                                  "lo abrirá de nuevo.").arg(seconds)
+                 : QStringLiteral("LibreOffice no ha respondido en %1 segundos. Sigue abierto, con los libros que "
+                                  "usted tenía en él.").arg(seconds);
+}
+
+// The hourglass while the window waits, if the program has a pointer.
+class WaitCursor {
+public:
+    WaitCursor() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (shown_)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor()
+    {
+        if (shown_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool shown_;
+};
+
+// An application object whose every call goes through the link.
+class ThreadedApplication : public SpreadsheetApplication {
+public:
+    ThreadedApplication(ThreadedSpreadsheetLink& link, std::shared_ptr<SpreadsheetApplication> application)
+        : link_(link), application_(std::move(application))
+    {
+    }
+    // The release, on the worker thread after whatever runs there now.
+    ~ThreadedApplication() override
+    {
+        link_.call([application = std::move(application_)](SpreadsheetBackend&) mutable { application.reset(); },
+                   false);
+    }
+
+    bool visible() override
+    {
+        auto answer = std::make_shared<bool>(false);
+        run([answer](SpreadsheetApplication& application) { *answer = application.visible(); });
+        return *answer;
+    }
+    void setVisible(bool visible) override
+    {
+        run([visible](SpreadsheetApplication& application) { application.setVisible(visible); });
+    }
+    void setCaption(const QString& caption) override
+    {
+        run([caption](SpreadsheetApplication& application) { application.setCaption(caption); });
+    }
+    void openWorkbook(const QString& path, const WorkbookPasswords& passwords) override
+    {
+        run([path, passwords](SpreadsheetApplication& application) { application.openWorkbook(path, passwords); });
+    }
+    void showCommandBar(const QString& name) override
+    {
+        run([name](SpreadsheetApplication& application) { application.showCommandBar(name); });
+    }
+    void quit() override
+    {
+        run([](SpreadsheetApplication& application) { application.quit(); });
+    }
+
+private:
+    void run(std::function<void(SpreadsheetApplication&)> action)
+    {
+        link_.call([application = application_, action = std::move(action)](SpreadsheetBackend&) {
+            action(*application);
+        });
+    }
+
+    ThreadedSpreadsheetLink& link_;
+    std::shared_ptr<SpreadsheetApplication> application_;
+};
+
+} // namespace
+
+ThreadedSpreadsheetLink::ThreadedSpreadsheetLink(std::unique_ptr<SpreadsheetBackend> backend, SpreadsheetWaits waits)
+    : backend_(std::move(backend)),
+      waits_(waits),
+      freezeWatch_(waits),
+      worker_(std::make_unique<CallThread>()),
+      checker_(std::make_unique<CallThread>()),
+      warmer_(std::make_unique<CallThread>())
+{
+    // Leaving the event loop ends every wait at once: the program is ending.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { ending_ = true; });
+}
+
+ThreadedSpreadsheetLink::~ThreadedSpreadsheetLink()
+{
+    leave();
+}
+
+std::unique_ptr<SpreadsheetApplication> ThreadedSpreadsheetLink::create()
+{
+    auto created = std::make_shared<std::shared_ptr<SpreadsheetApplication>>();
+    call([created](SpreadsheetBackend& backend) { *created = backend.create(); });
+    return std::make_unique<ThreadedApplication>(*this, *created);
+}
+
+void ThreadedSpreadsheetLink::startEarly()
+{
+    try {
+        backend_->startEarly();
+    } catch (const SpreadsheetError&) {
+        return; // the first creation tells the user
+    }
+    // Beside the worker, so that the first calls need not wait for it.
+    *warming_ = true;
+    warmer_->post([backend = backend_, warming = warming_] {
+        try {
+            backend->warmUp();
+        } catch (const SpreadsheetError&) {
+        }
+        *warming = false;
+    });
+}
+
+void ThreadedSpreadsheetLink::call(std::function<void(SpreadsheetBackend&)> work, bool waitForIt)
+{
+    if (ending_ || left_) {
+        if (waitForIt)
+            throw SpreadsheetError(programEnding());
+        return;
+    }
+    // Moved, so that what the work holds is let go on the worker.
+    const std::shared_ptr<PendingCall> pending =
+        worker_->post([backend = backend_, work = std::move(work)] { work(*backend); });
+    if (waitForIt)
+        wait(pending);
+}
+
+void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
+{
+    const HeldProgramTimers heldTimers;
+    const WaitCursor hourglass;
+    QEventLoop loop;
+    std::optional<std::chrono::milliseconds> frozenFor;
+    QTimer clock;
+    clock.setInterval(kTick);
+    connect(&clock, &QTimer::timeout, &loop, [&] {
+        frozenFor = frozen(pending);
+        if (frozenFor || ending_)
+            loop.quit();
+    });
+    if (pending->quitWhenDone(&loop) && !ending_) {
+        clock.start();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    pending->quitWhenDone(nullptr);
+    if (pending->done()) {
+        pending->rethrowError();
+        *answered_ = true;
+        return;
+    }
+    pending->abandon();
+    if (frozenFor) {
+        const bool ended = backend_->endUnanswering();
+        if (ended) {
+            *answered_ = false; // the next call starts a fresh one
+            // The question still waiting on the ended office means nothing
+            // more; its thread ends by itself once the end reaches it.
+            checker_->finish(steady_clock::now());
+            checker_ = std::make_unique<CallThread>();
+            check_.reset();
+        }
+        throw SpreadsheetError(frozenReason(*frozenFor, ended), SpreadsheetError::Kind::NotAnswering);
+    }
+    throw SpreadsheetError(programEnding());
+}
+
+std::optional<std::chrono::milliseconds> ThreadedSpreadsheetLink::frozen(const std::shared_ptr<PendingCall>& pending)
+{
+    std::optional<FreezeWatch::Question> last;
+    if (check_)
+        last = FreezeWatch::Question{check_->posted(), check_->over() ? std::optional(check_->ended()) : std::nullopt};
+    const FreezeWatch::Verdict verdict = freezeWatch_.look(steady_clock::now(), pending->posted(), last, starting());
+    if (verdict.ask) {
+        // A failed question (nothing started yet, or gone) is no sign of a
+        // frozen application: the call itself fails soon enough.
+        check_ = checker_->post([backend = backend_, answered = answered_] {
+            try {
+                backend->checkAnswers();
+                *answered = true;
+            } catch (const SpreadsheetError&) {
+            }
+        });
+    }
+    return verdict.frozenFor;
+}
+
+bool ThreadedSpreadsheetLink::leave()
+{
+    if (left_)
+        return joined_;
+    left_ = true;
+    // The application's end on a thread of its own, bounded: one that does
+    // not answer is ended only when nothing of the user's could be lost.
+    CallThread ender;
+    const std::shared_ptr<PendingCall> end = ender.post([backend = backend_] {
+        try {
+            backend->endOnLeaving();
+        } catch (const SpreadsheetError&) {
+        }
+    });
+    if (!end->waitOver(waits_.leaving))
+        backend_->endUnanswering();
+    const std::initializer_list<CallThread*> threads{&ender, worker_.get(), warmer_.get(), checker_.get()};
+    for (CallThread* thread : threads)
+        thread->stop();
+    const auto deadline = steady_clock::now() + kJoinBound;
+    joined_ = true;
+    for (CallThread* thread : threads)
+        joined_ = thread->finish(deadline) && joined_;
+    return joined_;
+}
+
+} // namespace tarbo

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "spreadsheet/freeze_watch.h"
+#include "spreadsheet/spreadsheet_backend.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarbo {
+
+class CallThread;
+class PendingCall;
+
+// The spreadsheet link as the windows use it: each call to the backend runs
+// on one worker thread, while the window's thread waits in a local event loop
+// that keeps painting and answering the window system but holds back the
+// user's input (the window manager's close requests included) and the
+// program's own timers, delivering them afterwards in their order. So the
+// calls stay synchronous for the windows, and nothing of the program's own
+// runs meanwhile, as if the call blocked; the hourglass shows.
+//
+// An application that waits for its user (its save question, a lock held by
+// someone else) still answers on another connection, and the call goes on
+// waiting. One that answers nothing for `unanswered` (for `starting` while
+// it starts) is frozen: the call fails with
+// SpreadsheetError::Kind::NotAnswering, and the backend ends it when nothing
+// of the user's could be lost.
+class ThreadedSpreadsheetLink : public QObject, public SpreadsheetLink {
+public:
+    explicit ThreadedSpreadsheetLink(std::unique_ptr<SpreadsheetBackend> backend, SpreadsheetWaits waits = {});
+    ~ThreadedSpreadsheetLink() override;
+
+    std::unique_ptr<SpreadsheetApplication> create() override;
+
+    // Starts the application's process now and warms it in the background,
+    // without waiting, so that the first calls only connect.
+    void startEarly();
+    // On leaving the program: refuses further calls, and ends the application
+    // it started unless the user could lose something there, within
+    // `leaving` whatever the application is doing. False when a thread is
+    // still inside a call to the application and cannot be joined.
+    bool leave();
+
+    // Runs `work` on the worker thread and, unless told not to, waits for it
+    // as described above.
+    void call(std::function<void(SpreadsheetBackend&)> work, bool waitForIt = true);
+
+private:
+    void wait(const std::shared_ptr<PendingCall>& pending);
+    // Asks again whether the application answers when it is time; once a
+    // question has gone unanswered for too long, the bound it passed.
+    std::optional<std::chrono::milliseconds> frozen(const std::shared_ptr<PendingCall>& pending);
+    bool starting() const { return *warming_ || !*answered_; }
+
+    std::shared_ptr<SpreadsheetBackend> backend_;
+    SpreadsheetWaits waits_;
+    FreezeWatch freezeWatch_;
+    std::unique_ptr<CallThread> worker_;
+    std::unique_ptr<CallThread> checker_;
+    std::unique_ptr<CallThread> warmer_;
+    std::shared_ptr<PendingCall> check_; // the last question whether the application answers
+    std::shared_ptr<std::atomic<bool>> warming_ = std::make_shared<std::atomic<bool>>(false);
+    // Whether the application has answered since it started, or since the
+    // link last ended it.
+    std::shared_ptr<std::atomic<bool>> answered_ = std::make_shared<std::atomic<bool>>(false);
+    bool ending_ = false;
+    bool left_ = false;
+    bool joined_ = true;
+};
+
+} // namespace tarbo
