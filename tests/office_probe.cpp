@@ -4,6 +4,8 @@
 #include "office/uno_support.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/document/XDocumentEventBroadcaster.hpp>
+#include <com/sun/star/frame/theGlobalEventBroadcaster.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
@@ -15,9 +17,15 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 
+#include <cppuhelper/implbase1.hxx>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QUrl>
+
+#include <mutex>
 
 namespace tarbo::test {
 
@@ -63,9 +71,56 @@ Reference<frame::XLayoutManager> layoutOf(const Reference<frame::XDesktop2>& des
 
 } // namespace
 
+class OfficeProbe::LoadWatch : public cppu::WeakImplHelper1<document::XDocumentEventListener> {
+public:
+    void SAL_CALL documentEventOccured(const document::DocumentEvent& event) override
+    {
+        const Reference<frame::XModel> model(event.Source, uno::UNO_QUERY);
+        if (event.EventName != "OnLoad" || !model.is())
+            return;
+        const std::lock_guard lock(mutex_);
+        loaded_.insert(QUrl(office::toQString(model->getURL())).toLocalFile());
+    }
+    void SAL_CALL disposing(const lang::EventObject&) override {}
+
+    bool saw(const QString& path) const
+    {
+        const std::lock_guard lock(mutex_);
+        return loaded_.contains(QFileInfo(path).canonicalFilePath());
+    }
+
+private:
+    mutable std::mutex mutex_;
+    QSet<QString> loaded_;
+};
+
 OfficeProbe::OfficeProbe() : connector_(std::make_unique<office::OfficeConnector>(office::OfficeLaunch{})) {}
 
-OfficeProbe::~OfficeProbe() = default;
+OfficeProbe::~OfficeProbe()
+{
+    if (!loads_.is())
+        return;
+    try {
+        Reference<document::XDocumentEventBroadcaster>(
+            frame::theGlobalEventBroadcaster::get(connector_->session()->context()), uno::UNO_QUERY_THROW)
+            ->removeDocumentEventListener(loads_);
+    } catch (const uno::Exception&) {
+    } catch (const SpreadsheetError&) {
+    }
+}
+
+void OfficeProbe::watchLoads()
+{
+    loads_ = new LoadWatch;
+    Reference<document::XDocumentEventBroadcaster>(
+        frame::theGlobalEventBroadcaster::get(connector_->session()->context()), uno::UNO_QUERY_THROW)
+        ->addDocumentEventListener(loads_);
+}
+
+bool OfficeProbe::sawLoaded(const QString& path) const
+{
+    return loads_.is() && static_cast<const LoadWatch*>(loads_.get())->saw(path);
+}
 
 int OfficeProbe::documentsOf(const QString& path) const
 {

@@ -5,6 +5,8 @@
 
 #include "support/x_desktop.h"
 
+#include <com/sun/star/document/XDocumentEventListener.hpp>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -32,8 +34,17 @@ public:
     void forgetChanges(const QString& path) const;
     void closeAsUser(const QString& path) const;
 
+    // From now on, notes the documents the office loads. The office tells
+    // its listeners in the order they came, so once this has seen a
+    // document, the program's own watch (set before) has seen it too.
+    void watchLoads();
+    bool sawLoaded(const QString& path) const;
+
 private:
+    class LoadWatch;
+
     std::unique_ptr<office::OfficeConnector> connector_;
+    css::uno::Reference<css::document::XDocumentEventListener> loads_;
 };
 
 

@@ -56,7 +56,7 @@ private slots:
     void emptyEditionListKeepsEverything();
     void editionInstalledAfterStartIsOfferedByCerrar();
     void editionListShowsTheEditions();
-    void loadPreStartsThenReplacesTheSpreadsheet();
+    void preparationPreStartsThenReplacesTheSpreadsheet();
     void loadGoesOnWithoutASpreadsheet_data();
     void loadGoesOnWithoutASpreadsheet();
     void loadGoesOnWithoutPictures_data();
@@ -188,12 +188,13 @@ void MainWindowTest::editionListShowsTheEditions()
     QCOMPARE(list->item(0)->text(), QString("TarboEmpresa.exe"));
 }
 
-void MainWindowTest::loadPreStartsThenReplacesTheSpreadsheet()
+// The window does not wait for the application it starts: no hourglass.
+void MainWindowTest::preparationPreStartsThenReplacesTheSpreadsheet()
 {
     Fixture f(true);
     QCOMPARE(f.platform.spreadsheets.log,
              (QStringList{"create#1", "visible=false#1", "caption=TARBO#1", "create#2", "release#1"}));
-    QCOMPARE(f.platform.pointer.history, (QStringList{"hourglass", "default"}));
+    QVERIFY(f.platform.pointer.history.isEmpty());
     QVERIFY(f.window->spreadsheet());
 }
 

@@ -6,7 +6,9 @@
 #include "office_probe.h"
 #include "office/office_backend.h"
 #include "spreadsheet/threaded_spreadsheet_link.h"
+#include "support/failing_on_exception.h"
 #include "support/test_installation.h"
+#include "support/users_office.h"
 #include "workbooks/workbook_password.h"
 
 #include <QElapsedTimer>
@@ -38,6 +40,8 @@ private slots:
     void leavingEndsAHiddenOfficeWhateverItsStage();
     void leavingKeepsAnOfficeWithUnsavedChanges();
     void aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne();
+    void theUsersOwnDocumentShowsAndOutlivesTheProgram();
+    void aStoppedOfficeWithTheUsersDocumentIsLeftAlone();
 
 private:
     std::unique_ptr<SpreadsheetApplication> showWorkbook(ThreadedSpreadsheetLink& link) const;
@@ -81,69 +85,134 @@ void OfficeLifetimeTest::leavingEndsAHiddenOfficeWhateverItsStage_data()
 
 void OfficeLifetimeTest::leavingEndsAHiddenOfficeWhateverItsStage()
 {
-    QFETCH(int, afterMs);
-    ThreadedSpreadsheetLink link(office::makeOfficeBackend());
-    link.startEarly();
-    QTRY_VERIFY(!officeProcesses(home_.path()).isEmpty());
-    QTest::qWait(afterMs);
+    failingOnException([&] {
+        QFETCH(int, afterMs);
+        ThreadedSpreadsheetLink link(office::makeOfficeBackend());
+        link.startEarly();
+        QTRY_VERIFY(!officeProcesses(home_.path()).isEmpty());
+        QTest::qWait(afterMs);
 
-    QElapsedTimer clock;
-    clock.start();
-    // Whether its threads could be joined too depends on the machine's load
-    // (the first start of the UNO runtime, say): the program ends either way.
-    link.leave();
+        QElapsedTimer clock;
+        clock.start();
+        // Whether its threads could be joined too depends on the machine's load
+        // (the first start of the UNO runtime, say): the program ends either way.
+        link.leave();
 
-    QTRY_VERIFY_WITH_TIMEOUT(officeProcesses(home_.path()).isEmpty(), 10000);
-    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(officeProcesses(home_.path()).isEmpty(), 10000);
+        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+    });
 }
 
 void OfficeLifetimeTest::leavingKeepsAnOfficeWithUnsavedChanges()
 {
-    ThreadedSpreadsheetLink link(office::makeOfficeBackend());
-    link.startEarly();
-    const std::unique_ptr<SpreadsheetApplication> application = showWorkbook(link);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 20000);
-    const OfficeProbe probe;
-    probe.changeContents(sampleInstallation() + kWorkbook);
+    failingOnException([&] {
+        ThreadedSpreadsheetLink link(office::makeOfficeBackend());
+        link.startEarly();
+        const std::unique_ptr<SpreadsheetApplication> application = showWorkbook(link);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 20000);
+        const OfficeProbe probe;
+        probe.changeContents(sampleInstallation() + kWorkbook);
 
-    link.leave();
+        link.leave();
 
-    QTest::qWait(2000);
-    QVERIFY(!officeProcesses(home_.path()).isEmpty());
-    QCOMPARE(probe.documentsOf(sampleInstallation() + kWorkbook), 1);
-    QVERIFY(visibleWindow(kWorkbookTitle));
-    probe.forgetChanges(sampleInstallation() + kWorkbook);
+        QTest::qWait(2000);
+        QVERIFY(!officeProcesses(home_.path()).isEmpty());
+        QCOMPARE(probe.documentsOf(sampleInstallation() + kWorkbook), 1);
+        QVERIFY(visibleWindow(kWorkbookTitle));
+        probe.forgetChanges(sampleInstallation() + kWorkbook);
+    });
 }
 
 void OfficeLifetimeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
 {
-    // Started by the first creation: stopped, it is not warming up.
-    const SpreadsheetWaits waits{500ms, 500ms, 4000ms, 5000ms};
-    ThreadedSpreadsheetLink link(office::makeOfficeBackend(), waits);
-    const std::unique_ptr<SpreadsheetApplication> hidden = link.create();
-    const QList<pid_t> stopped = officeProcesses(home_.path());
-    QVERIFY(!stopped.isEmpty());
-    for (const pid_t process : stopped)
-        kill(process, SIGSTOP);
+    failingOnException([&] {
+        // Started by the first creation: stopped, it is not warming up.
+        const SpreadsheetWaits waits{500ms, 500ms, 4000ms, 5000ms};
+        ThreadedSpreadsheetLink link(office::makeOfficeBackend(), waits);
+        const std::unique_ptr<SpreadsheetApplication> hidden = link.create();
+        const QList<pid_t> stopped = officeProcesses(home_.path());
+        QVERIFY(!stopped.isEmpty());
+        for (const pid_t process : stopped)
+            kill(process, SIGSTOP);
 
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        hidden->setVisible(true);
-        hidden->openWorkbook(sampleInstallation() + kWorkbook, readWorkbookPasswords(sampleInstallation()));
-        QFAIL("a stopped office opened the workbook");
-    } catch (const SpreadsheetError& error) {
-        QVERIFY2(error.notAnswering(), qPrintable(error.message()));
-    }
-    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
-    // It showed nothing of the user's: it is ended, and a fresh one serves.
-    QTRY_VERIFY_WITH_TIMEOUT(officeProcesses(home_.path()) != stopped, 5000);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            hidden->setVisible(true);
+            hidden->openWorkbook(sampleInstallation() + kWorkbook, readWorkbookPasswords(sampleInstallation()));
+            QFAIL("a stopped office opened the workbook");
+        } catch (const SpreadsheetError& error) {
+            QVERIFY2(error.notAnswering(), qPrintable(error.message()));
+        }
+        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+        // It showed nothing of the user's: it is ended, and a fresh one serves.
+        QTRY_VERIFY_WITH_TIMEOUT(officeProcesses(home_.path()) != stopped, 5000);
 
-    const std::unique_ptr<SpreadsheetApplication> fresh = showWorkbook(link);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 20000);
-    for (const pid_t process : stopped)
-        QVERIFY(!officeProcesses(home_.path()).contains(process));
-    fresh->quit();
+        const std::unique_ptr<SpreadsheetApplication> fresh = showWorkbook(link);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 20000);
+        for (const pid_t process : stopped)
+            QVERIFY(!officeProcesses(home_.path()).contains(process));
+        fresh->quit();
+    });
+}
+
+// The office that the program started takes the user's own documents as
+// any office does, and shows them; quitting closes the program's workbook
+// only, and leaving keeps the office for the user's.
+void OfficeLifetimeTest::theUsersOwnDocumentShowsAndOutlivesTheProgram()
+{
+    failingOnException([&] {
+        ThreadedSpreadsheetLink link(office::makeOfficeBackend());
+        link.startEarly();
+        const std::unique_ptr<SpreadsheetApplication> application = showWorkbook(link);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 20000);
+        const QString own = writeUsersSpreadsheet(home_.path());
+
+        QVERIFY(openAsTheUser(own));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(usersSpreadsheetTitle()), 20000);
+        const OfficeProbe probe;
+        probe.changeContents(own);
+        application->quit();
+        link.leave();
+
+        QVERIFY(!visibleWindow(kWorkbookTitle));
+        QVERIFY(!officeProcesses(home_.path()).isEmpty());
+        QCOMPARE(probe.documentsOf(own), 1);
+        QVERIFY(visibleWindow(usersSpreadsheetTitle()));
+        probe.forgetChanges(own);
+    });
+}
+
+// Frozen while it holds a document of the user's, the office is reported
+// and left as it is, though the program never showed anything in it.
+void OfficeLifetimeTest::aStoppedOfficeWithTheUsersDocumentIsLeftAlone()
+{
+    failingOnException([&] {
+        const SpreadsheetWaits waits{500ms, 500ms, 4000ms, 5000ms};
+        ThreadedSpreadsheetLink link(office::makeOfficeBackend(), waits);
+        const std::unique_ptr<SpreadsheetApplication> hidden = link.create();
+        OfficeProbe probe;
+        probe.watchLoads();
+        const QString own = writeUsersSpreadsheet(home_.path());
+        QVERIFY(openAsTheUser(own));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.sawLoaded(own), 20000);
+        const QList<pid_t> office = officeProcesses(home_.path());
+        for (const pid_t process : office)
+            kill(process, SIGSTOP);
+        const auto thaw = qScopeGuard([&] {
+            for (const pid_t process : office)
+                kill(process, SIGCONT);
+        });
+
+        try {
+            hidden->openWorkbook(sampleInstallation() + kWorkbook, readWorkbookPasswords(sampleInstallation()));
+            QFAIL("a stopped office opened the workbook");
+        } catch (const SpreadsheetError& error) {
+            QVERIFY2(error.notAnswering(), qPrintable(error.message()));
+            QVERIFY2(error.message().contains("Sigue abierto"), qPrintable(error.message()));
+        }
+        QCOMPARE(officeProcesses(home_.path()), office);
+    });
 }
 
 QTEST_GUILESS_MAIN(OfficeLifetimeTest)

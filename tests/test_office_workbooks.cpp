@@ -4,6 +4,7 @@
 #include "office_probe.h"
 #include "office/office_backend.h"
 #include "office/workbook_writer.h"
+#include "support/failing_on_exception.h"
 #include "support/test_installation.h"
 #include "workbooks/workbook_password.h"
 
@@ -57,7 +58,7 @@ private slots:
     void closingItsWindowsMakesAnApplicationInvisible();
     void aKilledOfficeFailsAndTheNextCreateStartsAnother();
     void quitKeepsAWorkbookWithUnsavedChangesOnCancel();
-    void quitClosesTheWindowsAndEndsTheOffice();
+    void quitClosesTheWindowsAndLeavingEndsTheOffice();
     void cleanupTestCase();
 
 private:
@@ -74,42 +75,46 @@ private:
 
 void OfficeWorkbooksTest::initTestCase()
 {
-    QVERIFY(home_.isValid() && installation_.isValid());
-    // The office keeps its profile in the home folder: this file gets a new one.
-    qputenv("HOME", QFile::encodeName(home_.path()));
-    qunsetenv("XDG_CONFIG_HOME");
-    // The profile is made before the backend starts the office: the first start
-    // on a new profile does one-time work and may restart the office.
-    QProcess profile;
-    profile.start(office::defaultOfficeProgram(), {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
-    QVERIFY(profile.waitForFinished(60000));
+    failingOnException([&] {
+        QVERIFY(home_.isValid() && installation_.isValid());
+        // The office keeps its profile in the home folder: this file gets a new one.
+        qputenv("HOME", QFile::encodeName(home_.path()));
+        qunsetenv("XDG_CONFIG_HOME");
+        // The profile is made before the backend starts the office: the first start
+        // on a new profile does one-time work and may restart the office.
+        QProcess profile;
+        profile.start(office::defaultOfficeProgram(), {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
+        QVERIFY(profile.waitForFinished(60000));
 
-    QFile settings(installation_.filePath(QStringLiteral("tarbo.ini")));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("[Libros]\nContrasena=" + kTestPassword.toUtf8() + "\n");
-    settings.close();
-    QVERIFY(QDir().mkpath(installation_.filePath(QStringLiteral("Excel"))));
+        QFile settings(installation_.filePath(QStringLiteral("tarbo.ini")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[Libros]\nContrasena=" + kTestPassword.toUtf8() + "\n");
+        settings.close();
+        QVERIFY(QDir().mkpath(installation_.filePath(QStringLiteral("Excel"))));
 
-    backend_ = office::makeOfficeBackend();
-    backend_->create(); // starts the office, so that it is this program's
-    office::ProtectedWorkbookWriter writer;
-    for (const QString& file : {kFirst, kSecond})
-        writer.write(workbook(file), {{QStringLiteral("Libro de prueba"), file}}, kTestPassword);
-    // Bytes that are no spreadsheet, under a workbook's name: the office
-    // would take them for text and ask how to import them.
-    QFile damaged(workbook(kNotAWorkbook));
-    QVERIFY(damaged.open(QIODevice::WriteOnly));
-    for (int i = 0; i < 4096; ++i)
-        damaged.putChar(char(QRandomGenerator::global()->generate()));
-    damaged.close();
-    probe_ = std::make_unique<OfficeProbe>();
+        backend_ = office::makeOfficeBackend();
+        backend_->create(); // starts the office, so that it is this program's
+        office::ProtectedWorkbookWriter writer;
+        for (const QString& file : {kFirst, kSecond})
+            writer.write(workbook(file), {{QStringLiteral("Libro de prueba"), file}}, kTestPassword);
+        // Bytes that are no spreadsheet, under a workbook's name: the office
+        // would take them for text and ask how to import them.
+        QFile damaged(workbook(kNotAWorkbook));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 4096; ++i)
+            damaged.putChar(char(QRandomGenerator::global()->generate()));
+        damaged.close();
+        probe_ = std::make_unique<OfficeProbe>();
+    });
 }
 
 void OfficeWorkbooksTest::createGivesAHiddenApplication()
 {
-    const std::unique_ptr<SpreadsheetApplication> application = backend_->create();
-    QVERIFY(!application->visible());
-    QVERIFY(visibleWindowTitles().isEmpty());
+    failingOnException([&] {
+        const std::unique_ptr<SpreadsheetApplication> application = backend_->create();
+        QVERIFY(!application->visible());
+        QVERIFY(visibleWindowTitles().isEmpty());
+    });
 }
 
 std::unique_ptr<SpreadsheetApplication> OfficeWorkbooksTest::shownApplication(const QString& file)
@@ -123,42 +128,48 @@ std::unique_ptr<SpreadsheetApplication> OfficeWorkbooksTest::shownApplication(co
 
 void OfficeWorkbooksTest::openShowsTheWorkbookEditableUnderTheCaption()
 {
-    shown_ = shownApplication(kFirst);
+    failingOnException([&] {
+        shown_ = shownApplication(kFirst);
 
-    // The window and nothing else: no password dialog, no other question.
-    QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
-    QVERIFY(shown_->visible());
-    QVERIFY(!probe_->isReadOnly(workbook(kFirst)));
+        // The window and nothing else: no password dialog, no other question.
+        QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+        QVERIFY(shown_->visible());
+        QVERIFY(!probe_->isReadOnly(workbook(kFirst)));
 
-    shown_->setCaption(QStringLiteral("Manual"));
-    QTRY_COMPARE(visibleWindowTitles(), QStringList{QStringLiteral("Manual - ") + kFirst});
-    shown_->setCaption(QStringLiteral("TARBO"));
-    QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+        shown_->setCaption(QStringLiteral("Manual"));
+        QTRY_COMPARE(visibleWindowTitles(), QStringList{QStringLiteral("Manual - ") + kFirst});
+        shown_->setCaption(QStringLiteral("TARBO"));
+        QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
 
-    shown_->setVisible(false);
-    QTRY_VERIFY(visibleWindowTitles().isEmpty());
-    QVERIFY(!shown_->visible());
-    shown_->setVisible(true);
-    QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+        shown_->setVisible(false);
+        QTRY_VERIFY(visibleWindowTitles().isEmpty());
+        QVERIFY(!shown_->visible());
+        shown_->setVisible(true);
+        QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+    });
 }
 
 void OfficeWorkbooksTest::openingTheSameWorkbookAgainKeepsOneWindow()
 {
-    shown_->openWorkbook(workbook(kFirst), passwords());
+    failingOnException([&] {
+        shown_->openWorkbook(workbook(kFirst), passwords());
 
-    QCOMPARE(probe_->documentsOf(workbook(kFirst)), 1);
-    QCOMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+        QCOMPARE(probe_->documentsOf(workbook(kFirst)), 1);
+        QCOMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+    });
 }
 
 void OfficeWorkbooksTest::theSampleWorkbooksOpenEditableWithTheInstallationPassword()
 {
-    const QString sample = sampleInstallation() + QStringLiteral("/Excel/1000UNID.xls");
-    const std::unique_ptr<SpreadsheetApplication> application = backend_->create();
+    failingOnException([&] {
+        const QString sample = sampleInstallation() + QStringLiteral("/Excel/1000UNID.xls");
+        const std::unique_ptr<SpreadsheetApplication> application = backend_->create();
 
-    application->openWorkbook(sample, readWorkbookPasswords(sampleInstallation()));
+        application->openWorkbook(sample, readWorkbookPasswords(sampleInstallation()));
 
-    QVERIFY(!probe_->isReadOnly(sample));
-    probe_->closeAsUser(sample);
+        QVERIFY(!probe_->isReadOnly(sample));
+        probe_->closeAsUser(sample);
+    });
 }
 
 void OfficeWorkbooksTest::showCommandBarShowsTheToolbar_data()
@@ -171,14 +182,16 @@ void OfficeWorkbooksTest::showCommandBarShowsTheToolbar_data()
 
 void OfficeWorkbooksTest::showCommandBarShowsTheToolbar()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, resource);
-    probe_->hideToolbar(workbook(kFirst), resource);
-    QVERIFY(!probe_->toolbarShows(workbook(kFirst), resource));
+    failingOnException([&] {
+        QFETCH(QString, name);
+        QFETCH(QString, resource);
+        probe_->hideToolbar(workbook(kFirst), resource);
+        QVERIFY(!probe_->toolbarShows(workbook(kFirst), resource));
 
-    shown_->showCommandBar(name);
+        shown_->showCommandBar(name);
 
-    QVERIFY(probe_->toolbarShows(workbook(kFirst), resource));
+        QVERIFY(probe_->toolbarShows(workbook(kFirst), resource));
+    });
 }
 
 void OfficeWorkbooksTest::showCommandBarRefusesAnUnknownBar()
@@ -201,119 +214,135 @@ void OfficeWorkbooksTest::openFailsQuicklyAndLeavesNoDialog_data()
 
 void OfficeWorkbooksTest::openFailsQuicklyAndLeavesNoDialog()
 {
-    QFETCH(QString, file);
-    QFETCH(QString, toOpen);
-    QFETCH(QString, toModify);
-    QFETCH(QString, reason);
-    const std::unique_ptr<SpreadsheetApplication> application = backend_->create();
-    application->setVisible(true);
-    application->setCaption(QStringLiteral("TARBO"));
+    failingOnException([&] {
+        QFETCH(QString, file);
+        QFETCH(QString, toOpen);
+        QFETCH(QString, toModify);
+        QFETCH(QString, reason);
+        const std::unique_ptr<SpreadsheetApplication> application = backend_->create();
+        application->setVisible(true);
+        application->setCaption(QStringLiteral("TARBO"));
 
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        application->openWorkbook(workbook(file), {toOpen, toModify});
-        QFAIL("the workbook opened");
-    } catch (const SpreadsheetError& error) {
-        QVERIFY2(error.message().contains(file), qPrintable(error.message()));
-        QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
-    }
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            application->openWorkbook(workbook(file), {toOpen, toModify});
+            QFAIL("the workbook opened");
+        } catch (const SpreadsheetError& error) {
+            QVERIFY2(error.message().contains(file), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+        }
 
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(probe_->documentsOf(workbook(file)), 0);
-    QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(probe_->documentsOf(workbook(file)), 0);
+        QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+    });
 }
 
 // The lock of an office that died, on another machine or with another
 // profile of the same user: the office would ask whether to open anyway.
 void OfficeWorkbooksTest::aLockLeftByTheSameUserIsPassedOver()
 {
-    QFile lock(installation_.filePath(QStringLiteral("Excel/.~lock.") + kSecond + QLatin1Char('#')));
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray(",") + getpwuid(getuid())->pw_name + ",otro-equipo,01.01.2024 10:00,file:///otro/perfil;");
-    lock.close();
+    failingOnException([&] {
+        QFile lock(installation_.filePath(QStringLiteral("Excel/.~lock.") + kSecond + QLatin1Char('#')));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray(",") + getpwuid(getuid())->pw_name + ",otro-equipo,01.01.2024 10:00,file:///otro/perfil;");
+        lock.close();
 
-    const std::unique_ptr<SpreadsheetApplication> application = shownApplication(kSecond);
+        const std::unique_ptr<SpreadsheetApplication> application = shownApplication(kSecond);
 
-    QTRY_COMPARE(visibleWindowTitles().size(), 2);
-    QVERIFY(visibleWindow(titleOf(kSecond)));
-    QVERIFY(!probe_->isReadOnly(workbook(kSecond)));
-    probe_->closeAsUser(workbook(kSecond));
-    QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+        QTRY_COMPARE(visibleWindowTitles().size(), 2);
+        QVERIFY(visibleWindow(titleOf(kSecond)));
+        QVERIFY(!probe_->isReadOnly(workbook(kSecond)));
+        probe_->closeAsUser(workbook(kSecond));
+        QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+    });
 }
 
 void OfficeWorkbooksTest::closingItsWindowsMakesAnApplicationInvisible()
 {
-    const std::unique_ptr<SpreadsheetApplication> other = shownApplication(kSecond);
-    QVERIFY(other->visible());
+    failingOnException([&] {
+        const std::unique_ptr<SpreadsheetApplication> other = shownApplication(kSecond);
+        QVERIFY(other->visible());
 
-    probe_->closeAsUser(workbook(kSecond));
-    QTRY_VERIFY(!other->visible());
-    QVERIFY(shown_->visible());
+        probe_->closeAsUser(workbook(kSecond));
+        QTRY_VERIFY(!other->visible());
+        QVERIFY(shown_->visible());
 
-    // The office's last document: its window stays, showing the Start Center.
-    probe_->closeAsUser(workbook(kFirst));
-    QTRY_VERIFY(!shown_->visible());
+        // The office's last document: its window stays, showing the Start Center.
+        probe_->closeAsUser(workbook(kFirst));
+        QTRY_VERIFY(!shown_->visible());
+    });
 }
 
 void OfficeWorkbooksTest::aKilledOfficeFailsAndTheNextCreateStartsAnother()
 {
-    const QList<pid_t> office = officeProcesses(home_.path());
-    QVERIFY(!office.isEmpty());
-    for (const pid_t process : office)
-        kill(process, SIGKILL);
-    QTRY_VERIFY(officeProcesses(home_.path()).isEmpty());
+    failingOnException([&] {
+        const QList<pid_t> office = officeProcesses(home_.path());
+        QVERIFY(!office.isEmpty());
+        for (const pid_t process : office)
+            kill(process, SIGKILL);
+        QTRY_VERIFY(officeProcesses(home_.path()).isEmpty());
 
-    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, shown_->visible());
+        QVERIFY_THROWS_EXCEPTION(SpreadsheetError, shown_->visible());
 
-    shown_ = backend_->create();
-    QVERIFY(!shown_->visible());
-    QVERIFY(!officeProcesses(home_.path()).isEmpty());
+        shown_ = backend_->create();
+        QVERIFY(!shown_->visible());
+        QVERIFY(!officeProcesses(home_.path()).isEmpty());
+    });
 }
 
 void OfficeWorkbooksTest::quitKeepsAWorkbookWithUnsavedChangesOnCancel()
 {
-    shown_ = shownApplication(kFirst);
-    QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
-    probe_->changeContents(workbook(kFirst));
+    failingOnException([&] {
+        shown_ = shownApplication(kFirst);
+        QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+        probe_->changeContents(workbook(kFirst));
 
-    // While the office waits for its user, it answers on another
-    // connection, made before (once the office is ending, it may take no new
-    // ones): it is not taken for a frozen one.
-    backend_->checkAnswers();
-    qint64 answeredInMs = -1;
-    std::thread asker([&] {
-        QElapsedTimer shown;
-        shown.start();
-        while (!visibleWindow(QStringLiteral("Save Document?")) && shown.elapsed() < 20000)
-            QThread::msleep(100);
-        QElapsedTimer clock;
-        clock.start();
-        try {
-            backend_->checkAnswers();
-            answeredInMs = clock.elapsed();
-        } catch (const SpreadsheetError&) {
-        }
+        // While the office waits for its user, it answers on another
+        // connection, made before (once the office is ending, it may take no new
+        // ones): it is not taken for a frozen one.
+        backend_->checkAnswers();
+        qint64 answeredInMs = -1;
+        std::thread asker([&] {
+            QElapsedTimer shown;
+            shown.start();
+            while (!visibleWindow(QStringLiteral("Save Document?")) && shown.elapsed() < 20000)
+                QThread::msleep(100);
+            QElapsedTimer clock;
+            clock.start();
+            try {
+                backend_->checkAnswers();
+                answeredInMs = clock.elapsed();
+            } catch (const SpreadsheetError&) {
+            }
+        });
+        DialogAnswer cancel(QStringLiteral("^Save Document"), QStringLiteral("Escape"), 3000);
+        shown_->quit();
+        asker.join();
+
+        QVERIFY(cancel.answered());
+        QVERIFY2(answeredInMs >= 0 && answeredInMs < 1000, qPrintable(QString::number(answeredInMs)));
+        QCOMPARE(probe_->documentsOf(workbook(kFirst)), 1);
+        QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+        QVERIFY(!officeProcesses(home_.path()).isEmpty());
     });
-    DialogAnswer cancel(QStringLiteral("^Save Document"), QStringLiteral("Escape"), 3000);
-    shown_->quit();
-    asker.join();
-
-    QVERIFY(cancel.answered());
-    QVERIFY2(answeredInMs >= 0 && answeredInMs < 1000, qPrintable(QString::number(answeredInMs)));
-    QCOMPARE(probe_->documentsOf(workbook(kFirst)), 1);
-    QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
-    QVERIFY(!officeProcesses(home_.path()).isEmpty());
 }
 
-void OfficeWorkbooksTest::quitClosesTheWindowsAndEndsTheOffice()
+// Quit closes the program's workbooks; the office itself goes as the
+// program leaves.
+void OfficeWorkbooksTest::quitClosesTheWindowsAndLeavingEndsTheOffice()
 {
-    probe_->forgetChanges(workbook(kFirst));
+    failingOnException([&] {
+        probe_->forgetChanges(workbook(kFirst));
 
-    shown_->quit();
+        shown_->quit();
 
-    QTRY_VERIFY(visibleWindowTitles().isEmpty());
-    QTRY_VERIFY(officeProcesses(home_.path()).isEmpty());
+        QTRY_VERIFY(visibleWindowTitles().isEmpty());
+        QVERIFY(!officeProcesses(home_.path()).isEmpty());
+        backend_->endOnLeaving();
+        QTRY_VERIFY(officeProcesses(home_.path()).isEmpty());
+    });
 }
 
 void OfficeWorkbooksTest::cleanupTestCase()

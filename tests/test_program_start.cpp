@@ -2,9 +2,11 @@
 #include "widgets/twips.h"
 
 #include "support/installed_program.h"
+#include "support/users_office.h"
 #include "support/x_desktop.h"
 
 #include <QElapsedTimer>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <signal.h>
@@ -33,19 +35,45 @@ private slots:
     void aSignalRightAfterStartLeavesNoOffice();
     void aSignalLeavesAWorkbookWithUnsavedChangesOpen();
     void aSecondSignalEndsAtOnceWhileTheOfficeIsFrozen();
+    void theUsersOwnDocumentOutlivesTheProgram_data();
+    void theUsersOwnDocumentOutlivesTheProgram();
+    void twoRunsShareTheOfficeAndTheLastToLeaveEndsIt_data();
+    void twoRunsShareTheOfficeAndTheLastToLeaveEndsIt();
+    void theMainWindowShowsBeforeTheOfficeAnswers();
 
 private:
-    // Fundamentos, Unidades from the keyboard: its workbook's window.
-    XWindow openUnidades();
+    // Fundamentos, Unidades from the keyboard, in the program started first
+    // unless another is named: its workbook's window.
+    XWindow openUnidades(const InstalledProgram* program = nullptr);
+    // Archivo, Salir and Aceptar in a program's main window; true once the
+    // program has ended.
+    bool salir(const InstalledProgram& program);
+    // The gate of an office that starts only once the test lets it.
+    QString slowOfficeGate() const { return program_->path(QStringLiteral("/soffice-lento.adelante")); }
 
     std::unique_ptr<InstalledProgram> program_;
 };
 
 void ProgramStartTest::init()
 {
-    const bool withoutPlugin = QTest::currentTestFunction() == QByteArray("withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInstall");
+    const QByteArray test = QTest::currentTestFunction();
+    const bool withoutPlugin = test == "withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInstall";
     program_ = std::make_unique<InstalledProgram>(withoutPlugin ? InstalledProgram::Office::NoPlugin
                                                                 : InstalledProgram::Office::Plugin);
+    if (test == "theMainWindowShowsBeforeTheOfficeAnswers") {
+        // An office that is slow to start: it waits for the test's word (a
+        // minute at most), then starts the real one.
+        const QString standIn = program_->path(QStringLiteral("/soffice-lento"));
+        QFile script(standIn);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "i=0\n"
+                     "while [ ! -e \"$0.adelante\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+                     "exec '" + QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("soffice"))) + "' \"$@\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        program_->setEnvironment(QStringLiteral("TARBO_SOFFICE"), standIn);
+    }
     QVERIFY(program_->start());
 }
 
@@ -54,9 +82,9 @@ void ProgramStartTest::cleanup()
     program_.reset();
 }
 
-XWindow ProgramStartTest::openUnidades()
+XWindow ProgramStartTest::openUnidades(const InstalledProgram* program)
 {
-    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
+    typeKeys(*(program ? *program : *program_).window(texts::kMainWindowTitle), {"alt+f", "u"});
     const QString title = QStringLiteral("TARBO - 1000UNID.xls");
     [&] { QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(title), 60000); }();
     return visibleWindow(title).value_or(XWindow{});
@@ -108,16 +136,25 @@ void ProgramStartTest::topicCommandFromTheKeyboardOpensItsWorkbookInCalc()
     QVERIFY(program_->running());
 }
 
+bool ProgramStartTest::salir(const InstalledProgram& program)
+{
+    [&] {
+        QVERIFY(program.window(texts::kMainWindowTitle));
+        typeKeys(*program.window(texts::kMainWindowTitle), {"alt+a", "s"});
+        QTRY_VERIFY_WITH_TIMEOUT(program.window("SALIR"), 10000);
+        typeKeys(*program.window("SALIR"), {"Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(!program.running(), 30000);
+    }();
+    return !QTest::currentTestFailed();
+}
+
 void ProgramStartTest::salirEndsTheProgramAndTheOfficeItStarted()
 {
     QVERIFY(reachMainWindow(*program_));
     QVERIFY(program_->officeRunning());
     openUnidades();
 
-    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+a", "s"});
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("SALIR"), 10000);
-    typeKeys(*visibleWindow("SALIR"), {"Return"});
-    QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 30000);
+    QVERIFY(salir(*program_));
     QTRY_VERIFY_WITH_TIMEOUT(!program_->officeRunning(), 15000);
     QVERIFY(visibleWindowTitles().isEmpty());
 }
@@ -247,6 +284,79 @@ void ProgramStartTest::aSecondSignalEndsAtOnceWhileTheOfficeIsFrozen()
     QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 3000);
     QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(program_->officeRunning()); // it holds the user's workbook: left alone
+}
+
+void ProgramStartTest::theUsersOwnDocumentOutlivesTheProgram_data()
+{
+    QTest::addColumn<bool>("bySalir"); // otherwise by SIGTERM
+    QTest::newRow("Salir") << true;
+    QTest::newRow("SIGTERM") << false;
+}
+
+// While the program runs, the user opens a spreadsheet of their own, which
+// the office the program started shows as usual; the user's changes outlive
+// the program, whichever way it ends.
+void ProgramStartTest::theUsersOwnDocumentOutlivesTheProgram()
+{
+    QFETCH(bool, bySalir);
+    QVERIFY(reachMainWindow(*program_));
+    const XWindow workbook = openUnidades();
+    QVERIFY(openAsTheUser(writeUsersSpreadsheet(program_->home()), program_->environment()));
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(usersSpreadsheetTitle()), 30000);
+    typeKeys(*visibleWindow(usersSpreadsheetTitle()), {"4", "2", "Return"});
+
+    if (bySalir) {
+        QVERIFY(salir(*program_));
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(workbook.title), 10000);
+    } else {
+        program_->signal(SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 10000);
+    }
+
+    QVERIFY(program_->officeRunning());
+    QVERIFY(visibleWindow(usersSpreadsheetTitle()));
+}
+
+void ProgramStartTest::twoRunsShareTheOfficeAndTheLastToLeaveEndsIt_data()
+{
+    QTest::addColumn<bool>("starterLeavesFirst");
+    QTest::newRow("the run that started the office leaves first") << true;
+    QTest::newRow("the other run leaves first") << false;
+}
+
+// Two runs of the program of one user share one office: the first to leave
+// keeps it for the other, and the last ends it, whichever started it.
+void ProgramStartTest::twoRunsShareTheOfficeAndTheLastToLeaveEndsIt()
+{
+    QFETCH(bool, starterLeavesFirst);
+    QVERIFY(reachMainWindow(*program_));
+    InstalledProgram second(*program_);
+    QVERIFY(second.start());
+    QVERIFY(reachMainWindow(second));
+    InstalledProgram& first = starterLeavesFirst ? *program_ : second;
+    InstalledProgram& last = starterLeavesFirst ? second : *program_;
+    const XWindow workbook = openUnidades(&last); // in the office the first run started
+
+    QVERIFY(salir(first));
+    QVERIFY(program_->officeRunning());
+    QVERIFY(visibleWindow(workbook.title)); // the other run's workbook stays
+
+    QVERIFY(salir(last));
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->officeRunning(), 15000);
+    QVERIFY(visibleWindowTitles().isEmpty());
+}
+
+// The main window does not wait for the office it starts: with an office
+// that has not even started yet, it shows all the same; the first command
+// that needs the office waits for it, and then opens the workbook.
+void ProgramStartTest::theMainWindowShowsBeforeTheOfficeAnswers()
+{
+    QVERIFY(reachMainWindow(*program_));
+    QFile gate(slowOfficeGate());
+    QVERIFY(gate.open(QIODevice::WriteOnly));
+    gate.close();
+
+    openUnidades();
 }
 
 QTEST_MAIN(ProgramStartTest)

@@ -14,6 +14,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -169,6 +170,9 @@ private slots:
     void aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded_data();
     void aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded();
     void theApplicationObjectIsReleasedOnTheWorker();
+    void madeInBackgroundTheCallerGoesOnAndTheFirstCallWaits();
+    void madeInBackgroundWithoutAnApplicationEveryCallFails_data();
+    void madeInBackgroundWithoutAnApplicationEveryCallFails();
     void withoutThePluginEveryCreationSaysHowToInstall_data();
     void withoutThePluginEveryCreationSaysHowToInstall();
 };
@@ -282,6 +286,66 @@ void ThreadedLinkTest::theApplicationObjectIsReleasedOnTheWorker()
 
     QTRY_VERIFY(backend.releasedOn.load() != std::thread::id());
     QVERIFY(backend.releasedOn.load() != std::this_thread::get_id());
+}
+
+// The window's preparation does not wait for the application: the object
+// comes back while the backend is still making it, and its first call waits.
+void ThreadedLinkTest::madeInBackgroundTheCallerGoesOnAndTheFirstCallWaits()
+{
+    auto owned = std::make_unique<SlowBackend>();
+    SlowBackend& backend = *owned;
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    std::atomic<int> made = 0;
+    backend.whileCreating = [&] {
+        opened.wait();
+        ++made;
+    };
+    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+
+    const std::unique_ptr<SpreadsheetApplication> application =
+        link.makeInBackground([](SpreadsheetLink& direct) { return direct.create(); });
+    QVERIFY(application);
+    QCOMPARE(made.load(), 0);
+
+    QTimer::singleShot(300, [&] { gate.set_value(); });
+    try {
+        QVERIFY(!application->visible());
+    } catch (const SpreadsheetError& error) {
+        QFAIL(qPrintable(error.message()));
+    }
+    QCOMPARE(made.load(), 1);
+}
+
+void ThreadedLinkTest::madeInBackgroundWithoutAnApplicationEveryCallFails_data()
+{
+    QTest::addColumn<bool>("makerFails");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the maker fails") << true << "fallo del arranque";
+    QTest::newRow("the maker makes none") << false << "No se ha podido iniciar LibreOffice";
+}
+
+void ThreadedLinkTest::madeInBackgroundWithoutAnApplicationEveryCallFails()
+{
+    QFETCH(bool, makerFails);
+    QFETCH(QString, reason);
+    ThreadedSpreadsheetLink link(std::make_unique<SlowBackend>(), kShortWaits);
+
+    const std::unique_ptr<SpreadsheetApplication> application =
+        link.makeInBackground([makerFails](SpreadsheetLink&) -> std::unique_ptr<SpreadsheetApplication> {
+            if (makerFails)
+                throw SpreadsheetError(QStringLiteral("fallo del arranque"));
+            return nullptr;
+        });
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            application->setVisible(true);
+            QFAIL("a call went to no application");
+        } catch (const SpreadsheetError& error) {
+            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+        }
+    }
 }
 
 void ThreadedLinkTest::withoutThePluginEveryCreationSaysHowToInstall_data()

@@ -126,9 +126,13 @@ bool OfficeApplication::visible()
     return visible_ && !(openedAny_ && workbooks_.empty());
 }
 
+// Each workbook takes the visibility and the caption when it is loaded: only
+// a change reaches those already open.
 void OfficeApplication::setVisible(bool visible)
 {
     forgetClosedWorkbooks();
+    if (visible == visible_)
+        return;
     if (visible && !workbooks_.empty())
         session_->noteWindowShown();
     guarded(kNoAnswer, [&] {
@@ -141,6 +145,8 @@ void OfficeApplication::setVisible(bool visible)
 void OfficeApplication::setCaption(const QString& caption)
 {
     forgetClosedWorkbooks();
+    if (caption == caption_)
+        return;
     caption_ = caption;
     guarded(kNoAnswer, [&] {
         for (const Workbook& workbook : workbooks_)
@@ -177,6 +183,7 @@ void OfficeApplication::openWorkbook(const QString& path, const WorkbookPassword
 OfficeApplication::Workbook OfficeApplication::load(const QString& file, const WorkbookPasswords& passwords)
 {
     const OUString filter = guarded(cannotOpen(file), [&] { return spreadsheetFilter(session_->context(), file); });
+    session_->noteOwnDocument(file);
     const rtl::Reference<LoadAnswerer> answerer = new LoadAnswerer(passwords, session_->officeInteractionHandler());
     const auto failure = [&] { return answerer->refusedPassword() ? wrongPassword(file) : cannotOpen(file); };
     try {
@@ -190,6 +197,7 @@ OfficeApplication::Workbook OfficeApplication::load(const QString& file, const W
         if (!loaded.is())
             throw SpreadsheetError(failure());
         Workbook workbook{file, loaded->getCurrentController()->getFrame(), new ClosingWatch};
+        workbook.frame->setName(OUString::createFromAscii(kProgramFrameName));
 
         if (passwords.toModify && isReadOnly(loaded))
             switchToEditing(session_->context(), workbook.frame);
@@ -238,14 +246,16 @@ void OfficeApplication::showCommandBar(const QString& name)
     });
 }
 
+// The program's own workbooks only, each with the office's own question
+// about unsaved changes. The office itself is ended as the program leaves,
+// unless it holds something of the user's or another run of the program
+// uses it (the backend's endOnLeaving).
 void OfficeApplication::quit()
 {
     forgetClosedWorkbooks();
     guarded(kNoAnswer, [&] {
         std::erase_if(workbooks_, [](const Workbook& workbook) { return close(workbook); });
     });
-    if (workbooks_.empty())
-        session_->endOfficeIfIdle();
 }
 
 // The controller's suspend puts the office's own save question to the user

@@ -2,6 +2,7 @@
 
 #include "office/office_application.h"
 #include "office/office_connector.h"
+#include "office/office_users.h"
 #include "office/uno_support.h"
 
 #include <mutex>
@@ -16,12 +17,12 @@ public:
 
     std::unique_ptr<SpreadsheetApplication> create() override
     {
-        return std::make_unique<OfficeApplication>(connector_.session());
+        return std::make_unique<OfficeApplication>(session());
     }
 
     void startEarly() override { connector_.startOffice(); }
 
-    void warmUp() override { OfficeApplication::warmUp(connector_.session()); }
+    void warmUp() override { OfficeApplication::warmUp(session()); }
 
     // The connection of its own is kept from one check to the next, and
     // made again once its office is gone. A check left waiting on a frozen
@@ -45,22 +46,28 @@ public:
     bool endUnanswering() override
     {
         const std::shared_ptr<OfficeProcess> process = connector_.process();
-        if (!process || !process->runs() || process->windowShown())
+        if (!process || !process->runs() || process->mayHoldUserWork())
             return false;
         process->kill();
         return true;
     }
 
+    // The last run of the program to leave ends the office that a run
+    // started, this one or another, unless it holds something of the user's.
     // An office that is still starting holds nothing yet and is not waited
-    // for; one that cannot tell what it holds is judged by what the program
-    // showed in it.
+    // for; one that cannot tell what it holds is judged by what this run
+    // knows of it, and one that another run started is then left alone.
     void endOnLeaving() override
     {
-        const std::shared_ptr<OfficeProcess> process = connector_.stopStarting();
-        if (!process || !process->runs())
+        const std::shared_ptr<OfficeProcess> started = connector_.stopStarting();
+        if (!users_.leave())
+            return;
+        const bool ownStart = started && started->runs();
+        const std::shared_ptr<OfficeProcess> office = ownStart ? started : users_.recordedOffice();
+        if (!office)
             return;
         std::shared_ptr<OfficeSession> session;
-        bool inUse = process->windowShown();
+        bool inUse = !ownStart || office->mayHoldUserWork();
         try {
             session = connector_.separateSession();
             if (session)
@@ -71,12 +78,28 @@ public:
         if (inUse)
             return;
         if (session)
-            session->endOffice(*process);
+            session->endOffice(*office);
         else
-            process->kill();
+            office->kill();
+        users_.forgetOffice(*office);
     }
 
 private:
+    // The shared session. A new connection to an office this run started
+    // records it for the other runs, and watches it for the user's documents.
+    std::shared_ptr<OfficeSession> session()
+    {
+        std::shared_ptr<OfficeSession> session = connector_.session();
+        const std::lock_guard lock(watchMutex_);
+        if (session != watched_) {
+            session->watchUserDocuments();
+            if (const std::shared_ptr<OfficeProcess>& process = session->startedProcess())
+                users_.recordOffice(*process);
+            watched_ = session;
+        }
+        return session;
+    }
+
     std::shared_ptr<OfficeSession> answeringSession()
     {
         const std::lock_guard lock(answeringMutex_);
@@ -89,6 +112,9 @@ private:
     }
 
     OfficeConnector connector_;
+    OfficeUsers users_;
+    std::mutex watchMutex_;
+    std::shared_ptr<OfficeSession> watched_;
     std::mutex answeringMutex_;
     std::shared_ptr<OfficeSession> answering_; // checkAnswers' own
 };

@@ -19,11 +19,6 @@ using namespace css;
 using css::uno::Reference;
 using std::chrono::steady_clock;
 
-QString officePipeName()
-{
-    return QStringLiteral("tarbo-%1-%2").arg(getuid()).arg(getpid());
-}
-
 namespace {
 
 // The UNO runtime of this process, bootstrapped once from the office's own

@@ -46,8 +46,4 @@ private:
     bool startsStopped_ = false;
 };
 
-// The name of the pipe the office answers this program on: private to the
-// user and to this run.
-QString officePipeName();
-
 } // namespace tarbo::office

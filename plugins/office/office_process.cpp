@@ -19,6 +19,16 @@ using std::chrono::steady_clock;
 
 namespace {
 
+QString pipePrefix()
+{
+    return QStringLiteral("tarbo-%1-").arg(getuid());
+}
+
+QString acceptArgument(const QString& pipeName)
+{
+    return QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipeName);
+}
+
 bool processRuns(pid_t process)
 {
     if (process <= 0 || ::kill(process, 0) != 0)
@@ -36,6 +46,8 @@ bool processRuns(pid_t process)
 
 QString defaultOfficeProgram()
 {
+    if (const QString chosen = qEnvironmentVariable("TARBO_SOFFICE"); !chosen.isEmpty())
+        return chosen;
     QString program = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (program.isEmpty() && QFileInfo(QStringLiteral(TARBO_OFFICE_PROGRAM "/soffice")).isExecutable())
         program = QStringLiteral(TARBO_OFFICE_PROGRAM "/soffice");
@@ -48,8 +60,11 @@ std::shared_ptr<OfficeProcess> OfficeProcess::start(const QString& program, cons
 {
     QProcess office;
     office.setProgram(program);
-    office.setArguments({QStringLiteral("--invisible"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                         QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipeName)});
+    // No Start Center, no splash, no documents of an earlier session: nothing
+    // shows until the program opens a workbook. Not --invisible, which would
+    // also swallow whatever the user opens on the same profile meanwhile.
+    office.setArguments({QStringLiteral("--nodefault"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                         acceptArgument(pipeName)});
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("URE_BOOTSTRAP"));
     office.setProcessEnvironment(environment);
@@ -62,6 +77,34 @@ std::shared_ptr<OfficeProcess> OfficeProcess::start(const QString& program, cons
         throw SpreadsheetError(QStringLiteral("No se ha podido iniciar LibreOffice (%1).").arg(program));
     const pid_t group = getpgid(static_cast<pid_t>(process));
     return std::shared_ptr<OfficeProcess>(new OfficeProcess(static_cast<pid_t>(process), group));
+}
+
+QString officePipeName()
+{
+    return pipePrefix() + QString::number(getpid());
+}
+
+// The process must still run, in its group, with the program's argument
+// among its own: a number reused by another process is not taken for it.
+std::shared_ptr<OfficeProcess> OfficeProcess::adopt(pid_t process, pid_t group)
+{
+    QFile command(QStringLiteral("/proc/%1/cmdline").arg(process));
+    if (!processRuns(process) || getpgid(process) != group || !command.open(QIODevice::ReadOnly)
+        || !command.readAll().contains(QByteArray("--accept=pipe,name=") + pipePrefix().toUtf8()))
+        return nullptr;
+    return std::shared_ptr<OfficeProcess>(new OfficeProcess(process, group));
+}
+
+void OfficeProcess::noteOwnDocument(const QString& path)
+{
+    const std::lock_guard lock(documentsMutex_);
+    ownDocuments_.insert(path);
+}
+
+bool OfficeProcess::isOwnDocument(const QString& path) const
+{
+    const std::lock_guard lock(documentsMutex_);
+    return ownDocuments_.contains(path);
 }
 
 OfficeProcess::OfficeProcess(pid_t process, pid_t group)

@@ -2,17 +2,21 @@
 
 // The office process this program starts. Internal to the office layer.
 
+#include <QSet>
 #include <QString>
 
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <sys/types.h>
 
 namespace tarbo::office {
 
-// soffice on the PATH or in LibreOffice's usual folder; empty when neither
-// has it, or when the office lacks its spreadsheet part.
+// The office program that TARBO_SOFFICE names (an office installed out of
+// the usual places, or a stand-in); otherwise soffice on the PATH or in
+// LibreOffice's usual folder. Empty when neither has it, or when the office
+// lacks its spreadsheet part.
 QString defaultOfficeProgram();
 
 // How the program reaches the office.
@@ -30,9 +34,17 @@ inline constexpr std::chrono::seconds kEndingBound{5};
 // ends that group. Safe to use from any thread.
 class OfficeProcess {
 public:
-    // Starts `program` detached, accepting connections on `pipeName`. Throws
-    // SpreadsheetError when it cannot be started.
+    // Starts `program` detached, accepting connections on `pipeName`. It
+    // shows no window of its own, and takes the user's documents opened on
+    // the same profile meanwhile as any office does. Throws SpreadsheetError
+    // when it cannot be started.
     static std::shared_ptr<OfficeProcess> start(const QString& program, const QString& pipeName);
+    // The office that another run of the program started, as it recorded it;
+    // null when that process no longer runs as such an office.
+    static std::shared_ptr<OfficeProcess> adopt(pid_t process, pid_t group);
+
+    pid_t id() const { return process_; }
+    pid_t group() const { return group_; }
 
     // Whether the process started still runs. When a running office took
     // over the request (the user's own, on the same profile), the process
@@ -55,6 +67,16 @@ public:
     void noteWindowShown() { windowShown_ = true; }
     bool windowShown() const { return windowShown_; }
 
+    // The documents the program opens in this office (canonical paths); any
+    // other document that comes up there is the user's, and from then on
+    // the office is left alone when it freezes.
+    void noteOwnDocument(const QString& path);
+    bool isOwnDocument(const QString& path) const;
+    void noteUserDocument() { userDocumentSeen_ = true; }
+    bool userDocumentSeen() const { return userDocumentSeen_; }
+    // Whether the user could lose something if the office were killed.
+    bool mayHoldUserWork() const { return windowShown_ || userDocumentSeen_; }
+
 private:
     OfficeProcess(pid_t process, pid_t group);
 
@@ -64,6 +86,14 @@ private:
     std::atomic<bool> windowShown_ = false;
     std::atomic<bool> killed_ = false;
     std::atomic<bool> answered_ = false;
+    std::atomic<bool> userDocumentSeen_ = false;
+    mutable std::mutex documentsMutex_;
+    QSet<QString> ownDocuments_;
 };
+
+// The name of the pipe the office answers this run of the program on:
+// private to the user and to the run. An office that a run of the program
+// started is known by it among its arguments.
+QString officePipeName();
 
 } // namespace tarbo::office

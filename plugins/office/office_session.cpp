@@ -5,14 +5,21 @@
 #include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/document/XDocumentEventBroadcaster.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/theGlobalEventBroadcaster.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
 #include <com/sun/star/task/InteractionHandler.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
+#include <cppuhelper/implbase1.hxx>
+
+#include <QUrl>
 
 #include <functional>
 
@@ -45,14 +52,55 @@ bool isModified(const Reference<frame::XModel>& model)
     return modifiable.is() && modifiable->isModified();
 }
 
-bool isShown(const Reference<frame::XModel>& model)
+bool isShown(const Reference<frame::XFrame>& frame)
 {
-    const Reference<frame::XController> controller = model->getCurrentController();
-    if (!controller.is() || !controller->getFrame().is())
-        return false;
-    const Reference<awt::XWindow2> window(controller->getFrame()->getContainerWindow(), uno::UNO_QUERY);
+    const Reference<awt::XWindow2> window(frame->getContainerWindow(), uno::UNO_QUERY);
     return window.is() && window->isVisible();
 }
+
+// A frame on screen that shows a document, or that is not one the program
+// made for its workbooks (the Start Center the user asked for).
+bool showsUserWindow(const Reference<frame::XFrame>& frame)
+{
+    if (!frame.is() || !isShown(frame))
+        return false;
+    const Reference<frame::XController> controller = frame->getController();
+    const bool showsDocument = controller.is() && controller->getModel().is();
+    return showsDocument || frame->getName() != OUString::createFromAscii(kProgramFrameName);
+}
+
+bool loadedHidden(const Reference<frame::XModel>& model)
+{
+    bool hidden = false;
+    for (const beans::PropertyValue& argument : model->getArgs()) {
+        if (argument.Name == "Hidden")
+            argument.Value >>= hidden;
+    }
+    return hidden;
+}
+
+// Learns of every document that comes up in the office: one the program did
+// not open (it loads its own hidden, and notes them first) is the user's.
+class UserDocumentWatch : public cppu::WeakImplHelper1<document::XDocumentEventListener> {
+public:
+    explicit UserDocumentWatch(std::shared_ptr<OfficeProcess> process) : process_(std::move(process)) {}
+
+    void SAL_CALL documentEventOccured(const document::DocumentEvent& event) override
+    {
+        if (event.EventName != "OnNew" && event.EventName != "OnLoad")
+            return;
+        const Reference<frame::XModel> model(event.Source, uno::UNO_QUERY);
+        if (!model.is() || loadedHidden(model))
+            return;
+        const QString path = QUrl(toQString(model->getURL())).toLocalFile();
+        if (path.isEmpty() || !process_->isOwnDocument(path))
+            process_->noteUserDocument();
+    }
+    void SAL_CALL disposing(const lang::EventObject&) override {}
+
+private:
+    std::shared_ptr<OfficeProcess> process_;
+};
 
 } // namespace
 
@@ -60,6 +108,29 @@ OfficeSession::OfficeSession(Reference<uno::XComponentContext> context, std::sha
     : context_(std::move(context)), process_(std::move(process))
 {
     desktop_ = guarded(kNoAnswer, [&] { return frame::Desktop::create(context_); });
+}
+
+// An office that is gone, or going, has dropped the watch already.
+OfficeSession::~OfficeSession()
+{
+    if (!documentWatch_.is())
+        return;
+    try {
+        Reference<document::XDocumentEventBroadcaster>(frame::theGlobalEventBroadcaster::get(context_), uno::UNO_QUERY_THROW)
+            ->removeDocumentEventListener(documentWatch_);
+    } catch (const uno::Exception&) {
+    }
+}
+
+void OfficeSession::watchUserDocuments()
+{
+    if (!process_ || documentWatch_.is())
+        return;
+    documentWatch_ = new UserDocumentWatch(process_);
+    guarded(kNoAnswer, [&] {
+        Reference<document::XDocumentEventBroadcaster>(frame::theGlobalEventBroadcaster::get(context_), uno::UNO_QUERY_THROW)
+            ->addDocumentEventListener(documentWatch_);
+    });
 }
 
 void OfficeSession::checkConnected() const
@@ -91,6 +162,12 @@ void OfficeSession::noteWindowShown() const
         process_->noteWindowShown();
 }
 
+void OfficeSession::noteOwnDocument(const QString& path) const
+{
+    if (process_)
+        process_->noteOwnDocument(path);
+}
+
 std::shared_ptr<OfficeProcess> OfficeSession::ownProcess() const
 {
     return process_ && process_->runs() ? process_ : nullptr;
@@ -105,13 +182,22 @@ bool OfficeSession::holdsDocuments() const
 
 bool OfficeSession::holdsUserWork() const
 {
-    bool inUse = false;
-    guarded(kNoAnswer, [&] {
-        forEachDocument(desktop_, [&](const Reference<frame::XModel>& model) {
-            inUse = inUse || isModified(model) || isShown(model);
-        });
+    return guarded(kNoAnswer, [&] {
+        bool inUse = false;
+        forEachDocument(desktop_, [&](const Reference<frame::XModel>& model) { inUse = inUse || isModified(model); });
+        const Reference<container::XIndexAccess> frames(desktop_->getFrames(), uno::UNO_QUERY_THROW);
+        for (sal_Int32 i = 0; !inUse && i < frames->getCount(); ++i) {
+            // One closed meanwhile is passed over.
+            try {
+                Reference<frame::XFrame> frame;
+                frames->getByIndex(i) >>= frame;
+                inUse = showsUserWindow(frame);
+            } catch (const lang::DisposedException&) {
+            } catch (const lang::IndexOutOfBoundsException&) {
+            }
+        }
+        return inUse;
     });
-    return inUse;
 }
 
 void OfficeSession::endOffice(OfficeProcess& process)

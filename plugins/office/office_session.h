@@ -4,7 +4,9 @@
 
 #include "office/office_process.h"
 
+#include <com/sun/star/document/XDocumentEventListener.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/task/XInteractionHandler.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
@@ -14,14 +16,24 @@
 
 namespace tarbo::office {
 
+// The name the program gives the frames of its workbooks. The office shows
+// its Start Center in such a frame once the user has closed the workbook in
+// it; that window is the program's, not the user's.
+inline constexpr char kProgramFrameName[] = "tarbo-libro";
+
 class OfficeSession {
 public:
     // `process` is the office this program started, null when the office
     // that answered was running before.
     OfficeSession(css::uno::Reference<css::uno::XComponentContext> context, std::shared_ptr<OfficeProcess> process);
+    ~OfficeSession();
+    OfficeSession(const OfficeSession&) = delete;
+    OfficeSession& operator=(const OfficeSession&) = delete;
 
     const css::uno::Reference<css::uno::XComponentContext>& context() const { return context_; }
     const css::uno::Reference<css::frame::XDesktop2>& desktop() const { return desktop_; }
+    // The office this program started, null when it was running before.
+    const std::shared_ptr<OfficeProcess>& startedProcess() const { return process_; }
 
     // Throws SpreadsheetError when the connection is gone. Answered by the
     // office's connection alone: it does not wait while the office is busy.
@@ -33,12 +45,20 @@ public:
     css::uno::Reference<css::task::XInteractionHandler> officeInteractionHandler();
     // The program shows a window of this office.
     void noteWindowShown() const;
+    // The program is about to open this document in the office.
+    void noteOwnDocument(const QString& path) const;
+    // From now on, tells the office this program started of every document
+    // that comes up in it which the program did not open: the user's.
+    void watchUserDocuments();
 
     // Ends the office when this program started it and it holds no document,
     // and waits (bounded) for its process to be gone.
     void endOfficeIfIdle();
-    // Whether the office holds a window or unsaved changes of the user's;
-    // hidden, unchanged documents do not count. Throws SpreadsheetError when
+    // Whether the office holds a window or unsaved changes of the user's: a
+    // document on screen (the program's workbooks too: the user may have
+    // worked in them), a Start Center the user asked for, any document with
+    // unsaved changes. Hidden, unchanged documents and the Start Center left
+    // in a frame of the program's do not count. Throws SpreadsheetError when
     // the office does not tell.
     bool holdsUserWork() const;
     // Tells the office to end and waits, bounded, for its process to be gone;
@@ -54,6 +74,7 @@ private:
     css::uno::Reference<css::uno::XComponentContext> context_;
     css::uno::Reference<css::frame::XDesktop2> desktop_;
     css::uno::Reference<css::task::XInteractionHandler> officeHandler_;
+    css::uno::Reference<css::document::XDocumentEventListener> documentWatch_;
     std::shared_ptr<OfficeProcess> process_;
 };
 

@@ -33,6 +33,27 @@ bool isThemeOrChapter(const QString& key)
     return entry && !entry->isTopic();
 }
 
+// The spreadsheet application started early, which makes the first opening
+// quick: an application object made hidden and titled, then a second one in
+// its place. Without an application the program goes on: the open procedure
+// makes its own.
+std::unique_ptr<SpreadsheetApplication> preStartSpreadsheet(SpreadsheetLink& link)
+{
+    std::unique_ptr<SpreadsheetApplication> application;
+    try {
+        application = link.create();
+        application->setVisible(false);
+        application->setCaption(texts::kSpreadsheetCaption);
+    } catch (const SpreadsheetError&) {
+    }
+    // If the second cannot be made, the first stays.
+    try {
+        application = link.create();
+    } catch (const SpreadsheetError&) {
+    }
+    return application;
+}
+
 } // namespace
 
 MainWindow::MainWindow(const Services& services, QWidget* parent)
@@ -65,6 +86,8 @@ bool MainWindow::probeEditions() const
 
 // Before the window first shows: the home view, the pictures, the top left
 // corner of the screen, the spreadsheet application started early, the index.
+// The window does not wait for the application, which may take a while to
+// start: the first command that needs it does.
 void MainWindow::prepare()
 {
     showView(View::Home);
@@ -73,33 +96,8 @@ void MainWindow::prepare()
     loadPointingCursor(openButton_, services_.applicationFolder);
     move(0, 0);
 
-    preStartSpreadsheet();
+    spreadsheet_ = services_.spreadsheets.makeInBackground(preStartSpreadsheet);
     buildTopicTree(*topicTree_, *nodeImages_);
-    services_.pointer.setHourglass();
-    replaceSpreadsheet();
-    services_.pointer.setDefault();
-}
-
-// Starting the spreadsheet application early makes the first opening quick.
-// Without one the program goes on: the open procedure makes its own.
-void MainWindow::preStartSpreadsheet()
-{
-    try {
-        spreadsheet_ = services_.spreadsheets.create();
-        spreadsheet_->setVisible(false);
-        spreadsheet_->setCaption(texts::kSpreadsheetCaption);
-    } catch (const SpreadsheetError&) {
-    }
-}
-
-// A second application object takes the pre-started one's place; if it
-// cannot be made, the pre-started one stays.
-void MainWindow::replaceSpreadsheet()
-{
-    try {
-        spreadsheet_ = services_.spreadsheets.create();
-    } catch (const SpreadsheetError&) {
-    }
 }
 
 void MainWindow::applyProbe(bool editionFound)

@@ -63,8 +63,6 @@ private:
     void buildMenus();
 
     void prepare();
-    void preStartSpreadsheet();
-    void replaceSpreadsheet();
     void applyProbe(bool editionFound);
     void pointEditionListAtEditions();
     bool probeEditions() const;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -52,12 +53,20 @@ public:
     virtual void quit() = 0;
 };
 
-// Makes application objects ("Create").
+// Makes application objects.
 class SpreadsheetLink {
 public:
+    using Maker = std::function<std::unique_ptr<SpreadsheetApplication>(SpreadsheetLink& link)>;
+
     virtual ~SpreadsheetLink() = default;
     // A new, hidden application object holding no workbook.
     virtual std::unique_ptr<SpreadsheetApplication> create() = 0;
+    // The application object that `make` makes (and prepares) on a link of
+    // its own. A link that calls the application beside the caller does it
+    // there and returns at once: the object's first call waits until `make`
+    // is done, and fails when `make` failed or made none. Here it is made at
+    // once.
+    virtual std::unique_ptr<SpreadsheetApplication> makeInBackground(const Maker& make) { return make(*this); }
 };
 
 } // namespace tarbo

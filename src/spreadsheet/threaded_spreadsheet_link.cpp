@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <exception>
 #include <optional>
 
 namespace tarbo {
@@ -52,18 +53,33 @@ private:
     bool shown_;
 };
 
+// The application object behind a ThreadedApplication, as the worker thread
+// made it: touched on that thread only.
+struct MadeApplication {
+    std::unique_ptr<SpreadsheetApplication> application;
+    std::exception_ptr failure;
+
+    SpreadsheetApplication& get() const
+    {
+        if (failure)
+            std::rethrow_exception(failure);
+        if (!application)
+            throw SpreadsheetError(QStringLiteral("No se ha podido iniciar LibreOffice."));
+        return *application;
+    }
+};
+
 // An application object whose every call goes through the link.
 class ThreadedApplication : public SpreadsheetApplication {
 public:
-    ThreadedApplication(ThreadedSpreadsheetLink& link, std::shared_ptr<SpreadsheetApplication> application)
-        : link_(link), application_(std::move(application))
+    ThreadedApplication(ThreadedSpreadsheetLink& link, std::shared_ptr<MadeApplication> made)
+        : link_(link), made_(std::move(made))
     {
     }
     // The release, on the worker thread after whatever runs there now.
     ~ThreadedApplication() override
     {
-        link_.call([application = std::move(application_)](SpreadsheetBackend&) mutable { application.reset(); },
-                   false);
+        link_.call([made = std::move(made_)](SpreadsheetBackend&) mutable { made.reset(); }, false);
     }
 
     bool visible() override
@@ -96,13 +112,11 @@ public:
 private:
     void run(std::function<void(SpreadsheetApplication&)> action)
     {
-        link_.call([application = application_, action = std::move(action)](SpreadsheetBackend&) {
-            action(*application);
-        });
+        link_.call([made = made_, action = std::move(action)](SpreadsheetBackend&) { action(made->get()); });
     }
 
     ThreadedSpreadsheetLink& link_;
-    std::shared_ptr<SpreadsheetApplication> application_;
+    std::shared_ptr<MadeApplication> made_;
 };
 
 } // namespace
@@ -126,9 +140,22 @@ ThreadedSpreadsheetLink::~ThreadedSpreadsheetLink()
 
 std::unique_ptr<SpreadsheetApplication> ThreadedSpreadsheetLink::create()
 {
-    auto created = std::make_shared<std::shared_ptr<SpreadsheetApplication>>();
-    call([created](SpreadsheetBackend& backend) { *created = backend.create(); });
-    return std::make_unique<ThreadedApplication>(*this, *created);
+    auto made = std::make_shared<MadeApplication>();
+    call([made](SpreadsheetBackend& backend) { made->application = backend.create(); });
+    return std::make_unique<ThreadedApplication>(*this, made);
+}
+
+std::unique_ptr<SpreadsheetApplication> ThreadedSpreadsheetLink::makeInBackground(const Maker& make)
+{
+    auto made = std::make_shared<MadeApplication>();
+    call([made, make](SpreadsheetBackend& backend) {
+        try {
+            made->application = make(backend);
+        } catch (...) {
+            made->failure = std::current_exception();
+        }
+    }, false);
+    return std::make_unique<ThreadedApplication>(*this, made);
 }
 
 void ThreadedSpreadsheetLink::startEarly()

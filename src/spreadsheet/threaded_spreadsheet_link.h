@@ -36,6 +36,7 @@ public:
     ~ThreadedSpreadsheetLink() override;
 
     std::unique_ptr<SpreadsheetApplication> create() override;
+    std::unique_ptr<SpreadsheetApplication> makeInBackground(const Maker& make) override;
 
     // Starts the application's process now and warms it in the background,
     // without waiting, so that the first calls only connect.

@@ -42,14 +42,22 @@ InstalledProgram::InstalledProgram(Office office)
     program_.setProgram(path(QStringLiteral("/tarbo")));
 }
 
+InstalledProgram::InstalledProgram(const InstalledProgram& sameUser)
+    : applicationFolder_(sameUser.applicationFolder_), home_(sameUser.home_)
+{
+    program_.setProcessEnvironment(sameUser.program_.processEnvironment());
+    program_.setProgram(sameUser.program_.program());
+    program_.setArguments(sameUser.program_.arguments());
+}
+
 InstalledProgram::InstalledProgram(const QString& applicationFolder, const QString& command,
                                    const QStringList& arguments)
-    : applicationFolder_(applicationFolder)
+    : applicationFolder_(applicationFolder), home_(ownHome_.emplace().path())
 {
     // Everything of the user's session under the home folder: no folder
     // named apart from it.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home_.path());
+    environment.insert(QStringLiteral("HOME"), home_);
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
         environment.remove(QString::fromLatin1(name));
     program_.setProcessEnvironment(environment);
@@ -63,13 +71,25 @@ InstalledProgram::~InstalledProgram()
     program_.waitForFinished(5000);
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
-        const QList<pid_t> office = officeProcesses(home_.path());
+        const QList<pid_t> office = officeProcesses(home_);
         if (office.isEmpty())
             break;
         for (pid_t process : office)
             kill(process, SIGKILL);
         QThread::msleep(100);
     }
+}
+
+void InstalledProgram::setEnvironment(const QString& name, const QString& value)
+{
+    QProcessEnvironment environment = program_.processEnvironment();
+    environment.insert(name, value);
+    program_.setProcessEnvironment(environment);
+}
+
+std::optional<XWindow> InstalledProgram::window(const QString& title) const
+{
+    return visibleWindowOf(pid_t(program_.processId()), title);
 }
 
 bool InstalledProgram::start()
@@ -85,7 +105,7 @@ void InstalledProgram::signal(int signalNumber) const
 
 bool InstalledProgram::clickSplashAceptar() const
 {
-    const std::optional<XWindow> splash = visibleWindow(QStringLiteral("Form1"));
+    const std::optional<XWindow> splash = window(QStringLiteral("Form1"));
     if (!splash)
         return false;
     const QPoint aceptar = splash->geometry.topLeft() + twipsRect(5280, 3240, 1095, 375).center();
@@ -97,20 +117,19 @@ bool InstalledProgram::clickSplashAceptar() const
 bool reachMainWindow(const InstalledProgram& program)
 {
     [&] {
-        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("Form1"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(program.window("Form1"), 10000);
         QVERIFY(program.clickSplashAceptar());
 
         // The message about corporate editions comes while the splash is on
-        // screen; on a busy machine that can take as long as the office link
-        // itself allows.
-        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO Ed. Corporativas"), 60000);
-        QVERIFY(visibleWindow("Form1"));
-        QVERIFY(!visibleWindow(texts::kMainWindowTitle));
-        typeKeys(*visibleWindow("TARBO Ed. Corporativas"), {"Return"});
+        // screen; on a busy machine that can take a few seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(program.window("TARBO Ed. Corporativas"), 60000);
+        QVERIFY(program.window("Form1"));
+        QVERIFY(!program.window(texts::kMainWindowTitle));
+        typeKeys(*program.window("TARBO Ed. Corporativas"), {"Return"});
 
-        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(texts::kMainWindowTitle), 60000);
-        QTRY_VERIFY(!visibleWindow("Form1"));
-        QVERIFY(!visibleWindow("TARBO Ed. Corporativas"));
+        QTRY_VERIFY_WITH_TIMEOUT(program.window(texts::kMainWindowTitle), 60000);
+        QTRY_VERIFY(!program.window("Form1"));
+        QVERIFY(!program.window("TARBO Ed. Corporativas"));
     }();
     return !QTest::currentTestFailed();
 }

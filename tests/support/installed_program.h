@@ -18,26 +18,35 @@ public:
     // The program of the build, on its own copy of the sample installation
     // (without the office plugin, as where LibreOffice is not installed).
     explicit InstalledProgram(Office office = Office::Plugin);
+    // A second run of the program of the same user: same home folder, so
+    // the same office profile.
+    explicit InstalledProgram(const InstalledProgram& sameUser);
     // A program installed elsewhere (an unpacked package), started by running
     // `command` with `arguments`.
     InstalledProgram(const QString& applicationFolder, const QString& command, const QStringList& arguments);
     ~InstalledProgram();
 
+    // Before start: a variable of the program's environment.
+    void setEnvironment(const QString& name, const QString& value);
     bool start();
     QString path(const QString& relativePath) const { return applicationFolder_ + relativePath; }
-    QString home() const { return home_.path(); }
+    QString home() const { return home_; }
+    QProcessEnvironment environment() const { return program_.processEnvironment(); }
+    // A window that this program shows (its office's are the office's).
+    std::optional<XWindow> window(const QString& title) const;
     bool running() const { return program_.state() == QProcess::Running; }
     // Sends the program a signal, as kill, a terminal or the session would.
     void signal(int signalNumber) const;
-    bool officeRunning() const { return !officeProcesses(home_.path()).isEmpty(); }
-    QList<pid_t> officeProcessIds() const { return officeProcesses(home_.path()); }
+    bool officeRunning() const { return !officeProcesses(home_).isEmpty(); }
+    QList<pid_t> officeProcessIds() const { return officeProcesses(home_); }
     // Clicks Aceptar on the splash, once the splash is on screen.
     bool clickSplashAceptar() const;
 
 private:
     std::optional<QTemporaryDir> installationCopy_;
     QString applicationFolder_;
-    QTemporaryDir home_;
+    std::optional<QTemporaryDir> ownHome_;
+    QString home_;
     QProcess program_;
 };
 

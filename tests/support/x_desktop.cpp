@@ -6,11 +6,42 @@
 
 #include <optional>
 
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace tarbo::test {
 
 namespace {
+
+// Every process this test program starts, and those they start in turn (the
+// program, its office), carry this mark in their environment: on a display
+// that other work shares, the windows of this test are those of its own
+// processes.
+const QByteArray kRunMark = [] {
+    const QByteArray mark = QByteArray::number(getpid());
+    qputenv("TARBO_TEST_RUN", mark);
+    return "TARBO_TEST_RUN=" + mark;
+}();
+
+bool belongsToThisTest(quint32 process)
+{
+    if (process == quint32(getpid()))
+        return true;
+    QFile environment(QStringLiteral("/proc/%1/environ").arg(process));
+    return process != 0 && environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(kRunMark);
+}
+
+// The process that made a window, as the window says; 0 when it does not.
+quint32 ownerOf(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmPid)
+{
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, netWmPid, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    quint32 process = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+        process = *static_cast<const quint32*>(xcb_get_property_value(reply));
+    free(reply);
+    return process;
+}
 
 QString xdotool(const QStringList& arguments)
 {
@@ -42,13 +73,14 @@ QByteArray textProperty(xcb_connection_t* connection, xcb_window_t window, xcb_a
     return text;
 }
 
-// A mapped top-level window (without a window manager, a child of the root),
-// as the server has it at the moment of asking.
+// A mapped top-level window (without a window manager, a child of the root)
+// of this test's processes, as the server has it at the moment of asking.
 struct TopLevel {
     xcb_window_t id;
     QString title;
     QByteArray windowClass;
     QRect geometry;
+    pid_t owner;
 };
 
 // Asked of the server directly, one window at a time: a window that goes
@@ -65,13 +97,15 @@ QList<TopLevel> mappedTopLevels()
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_atom_t netWmName = atom(connection, "_NET_WM_NAME");
     const xcb_atom_t utf8 = atom(connection, "UTF8_STRING");
+    const xcb_atom_t netWmPid = atom(connection, "_NET_WM_PID");
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
     const xcb_window_t* children = tree ? xcb_query_tree_children(tree) : nullptr;
     for (int i = 0; tree && i < xcb_query_tree_children_length(tree); ++i) {
         const xcb_window_t window = children[i];
         xcb_get_window_attributes_reply_t* attributes =
             xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
-        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        const quint32 owner = ownerOf(connection, window, netWmPid);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && belongsToThisTest(owner);
         free(attributes);
         xcb_get_geometry_reply_t* geometry =
             viewable ? xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr) : nullptr;
@@ -81,7 +115,7 @@ QList<TopLevel> mappedTopLevels()
         if (title.isEmpty())
             title = QString::fromLatin1(textProperty(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
         found.append({window, title, textProperty(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING),
-                      QRect(geometry->x, geometry->y, geometry->width, geometry->height)});
+                      QRect(geometry->x, geometry->y, geometry->width, geometry->height), pid_t(owner)});
         free(geometry);
     }
     free(tree);
@@ -96,7 +130,7 @@ QList<XWindow> visibleWindows()
     QList<XWindow> windows;
     for (const TopLevel& window : mappedTopLevels()) {
         if (!window.title.isEmpty())
-            windows.append({QString::number(window.id), window.title, window.geometry});
+            windows.append({QString::number(window.id), window.title, window.geometry, window.owner});
     }
     return windows;
 }
@@ -121,6 +155,15 @@ std::optional<XWindow> visibleWindow(const QString& title)
 {
     for (const XWindow& window : visibleWindows()) {
         if (window.title == title)
+            return window;
+    }
+    return std::nullopt;
+}
+
+std::optional<XWindow> visibleWindowOf(pid_t owner, const QString& title)
+{
+    for (const XWindow& window : visibleWindows()) {
+        if (window.owner == owner && window.title == title)
             return window;
     }
     return std::nullopt;

@@ -11,14 +11,18 @@
 namespace tarbo::test {
 
 // The desktop as a user would see it: the top-level windows on the X
-// server, and the programs running.
+// server that this test's own processes show (the program, its office; not
+// those of other work on the same display), and the programs running.
 struct XWindow {
     QString id;
     QString title;
     QRect geometry;
+    pid_t owner; // the process that shows it
 };
 
 QList<XWindow> visibleWindows();
+// The visible window with exactly this title that `owner` shows.
+std::optional<XWindow> visibleWindowOf(pid_t owner, const QString& title);
 // How many windows are on screen, titled or not (an open popup menu has no
 // title of its own).
 int visibleWindowCount();

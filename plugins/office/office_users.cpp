@@ -1,0 +1,164 @@
+#include "office/office_users.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace tarbo::office {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The office's own profile, where it finds it: one office serves it.
+QString officeProfileFolder()
+{
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return (config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : config) + QStringLiteral("/libreoffice");
+}
+
+// The record of the runs that use the office of this profile; empty when
+// the session has no runtime folder for it.
+QString recordFolder()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        return {};
+    const QByteArray profile =
+        QCryptographicHash::hash(QFile::encodeName(officeProfileFolder()), QCryptographicHash::Sha256).toHex().left(16);
+    const QString folder = runtime + QStringLiteral("/tarbo/") + QString::fromLatin1(profile);
+    return QDir().mkpath(folder + QStringLiteral("/usos")) ? folder : QString();
+}
+
+// Kept from the office the program starts, whose processes must not hold
+// the record's locks.
+int openRecordFile(const QString& path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+
+} // namespace
+
+// The record's own lock, for the moment a run reads or changes it. A run
+// never waits long for another: past a bound it goes on without.
+class OfficeUsers::Lock {
+public:
+    explicit Lock(const QString& folder) : file_(openRecordFile(folder + QStringLiteral("/cerrojo")))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        while (file_ >= 0 && ::flock(file_, LOCK_EX | LOCK_NB) != 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+    }
+    ~Lock()
+    {
+        if (file_ >= 0)
+            ::close(file_); // and the lock with it
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    int file_;
+};
+
+OfficeUsers::OfficeUsers() : folder_(recordFolder())
+{
+    if (folder_.isEmpty())
+        return;
+    const Lock lock(folder_);
+    mark_ = openRecordFile(folder_ + QStringLiteral("/usos/%1").arg(getpid()));
+    if (mark_ >= 0 && ::flock(mark_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(mark_);
+        mark_ = -1;
+    }
+}
+
+OfficeUsers::~OfficeUsers()
+{
+    if (mark_ >= 0)
+        leave();
+}
+
+// One office serves the profile: an office recorded before that still runs
+// is the one. (A start that hands its request over to it may look like the
+// office for a moment, until its launcher ends.)
+void OfficeUsers::recordOffice(const OfficeProcess& office)
+{
+    if (folder_.isEmpty())
+        return;
+    const Lock lock(folder_);
+    if (const std::shared_ptr<OfficeProcess> recorded = readRecord(); recorded && recorded->id() != office.id())
+        return;
+    QSaveFile record(folder_ + QStringLiteral("/oficina"));
+    if (record.open(QIODevice::WriteOnly)) {
+        record.write(QByteArray::number(office.id()) + ' ' + QByteArray::number(office.group()) + '\n');
+        record.commit();
+    }
+}
+
+std::shared_ptr<OfficeProcess> OfficeUsers::recordedOffice() const
+{
+    if (folder_.isEmpty())
+        return nullptr;
+    const Lock lock(folder_);
+    return readRecord();
+}
+
+std::shared_ptr<OfficeProcess> OfficeUsers::readRecord() const
+{
+    QFile record(folder_ + QStringLiteral("/oficina"));
+    if (!record.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QList<QByteArray> fields = record.readAll().simplified().split(' ');
+    if (fields.size() != 2)
+        return nullptr;
+    return OfficeProcess::adopt(fields[0].toInt(), fields[1].toInt());
+}
+
+void OfficeUsers::forgetOffice(const OfficeProcess& office)
+{
+    if (folder_.isEmpty())
+        return;
+    const Lock lock(folder_);
+    QFile record(folder_ + QStringLiteral("/oficina"));
+    if (record.open(QIODevice::ReadOnly) && record.readAll().simplified().split(' ').value(0).toInt() == office.id())
+        record.remove();
+}
+
+// A mark that can be locked belongs to a run that ended without leaving:
+// it goes.
+bool OfficeUsers::leave()
+{
+    if (folder_.isEmpty())
+        return true;
+    const Lock lock(folder_);
+    if (mark_ >= 0) {
+        QFile::remove(folder_ + QStringLiteral("/usos/%1").arg(getpid()));
+        ::close(mark_);
+        mark_ = -1;
+    }
+    const QDir marks(folder_ + QStringLiteral("/usos"));
+    bool othersRun = false;
+    for (const QString& name : marks.entryList(QDir::Files)) {
+        const int mark = openRecordFile(marks.filePath(name));
+        if (mark < 0)
+            continue;
+        if (::flock(mark, LOCK_EX | LOCK_NB) == 0)
+            QFile::remove(marks.filePath(name));
+        else
+            othersRun = true;
+        ::close(mark);
+    }
+    return !othersRun;
+}
+
+} // namespace tarbo::office
