@@ -1,0 +1,46 @@
+#include "support/expected_label.h"
+
+#include "support/find_child.h"
+
+#include <QLabel>
+#include <QtTest>
+
+namespace tarbo::test {
+
+void labelTable(const QList<ExpectedLabel>& labels)
+{
+    QTest::addColumn<ExpectedLabel>("label");
+    for (const ExpectedLabel& label : labels)
+        QTest::newRow(qPrintable(label.name)) << label;
+}
+
+void verifyLabel(const QWidget* window, const ExpectedLabel& expected)
+{
+    const auto* label = childNamed<QLabel>(window, expected.name);
+    if (expected.place.size().isEmpty()) {
+        QCOMPARE(label->pos(), expected.place.topLeft());
+        QCOMPARE(label->size(), label->sizeHint());
+    } else {
+        QCOMPARE(label->geometry(), expected.place);
+    }
+    QCOMPARE(label->text(), expected.text);
+
+    if (expected.family.isEmpty())
+        QCOMPARE(label->font(), window->font());
+    else
+        QCOMPARE(label->font().family(), expected.family);
+    QCOMPARE(label->font().pointSizeF(), expected.points);
+    QCOMPARE(label->font().bold(), bool(expected.style & font::Bold));
+    QCOMPARE(label->font().italic(), bool(expected.style & font::Italic));
+    QCOMPARE(label->palette().color(QPalette::WindowText), expected.colour);
+
+    QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, expected.alignment);
+    QVERIFY(label->alignment() & Qt::AlignTop);
+    QCOMPARE(label->wordWrap(), expected.wordWrap);
+    if (expected.wordWrap)
+        QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    QVERIFY(!label->autoFillBackground()); // transparent on the window's ground
+    QCOMPARE(label->cursor().shape(), expected.cursor);
+}
+
+} // namespace tarbo::test

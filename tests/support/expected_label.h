@@ -1,0 +1,40 @@
+#pragma once
+
+#include "widgets/window_parts.h"
+
+#include <QColor>
+#include <QList>
+#include <QMetaType>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace tarbo::test {
+
+// How a label of a window looks. A place with no size stands for a label
+// that keeps its top left corner and takes the size of its text.
+struct ExpectedLabel {
+    QString name;
+    QRect place;
+    QString text;
+    qreal points = 0;
+    int style = font::Regular;
+    QColor colour = Qt::black;
+    Qt::Alignment alignment = Qt::AlignLeft; // across; every label's text starts at the top
+    bool wordWrap = false;
+    QString family = QStringLiteral("Arial"); // empty: the window's own font
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+};
+
+// The test data: one row a label, tagged with its name, in a column "label".
+void labelTable(const QList<ExpectedLabel>& labels);
+
+// Finds the label in the window by its name and compares what it shows with
+// what is expected. The label is transparent on the window's ground, and a
+// label that breaks its text into lines has room for all of them.
+void verifyLabel(const QWidget* window, const ExpectedLabel& expected);
+
+} // namespace tarbo::test
+
+Q_DECLARE_METATYPE(tarbo::test::ExpectedLabel)
