@@ -3,7 +3,7 @@
 #include "widgets/twips.h"
 #include "widgets/window_parts.h"
 
-#include "support/expected_label.h"
+#include "support/window_checks.h"
 #include "support/main_window_fixture.h"
 #include "support/window_fixture.h"
 
@@ -38,6 +38,7 @@ private slots:
     void labels_data();
     void labels();
     void picturesLineAndButton();
+    void withoutPictures_data();
     void withoutPictures();
 
     void firstChoiceLoadsItCentred();
@@ -54,16 +55,12 @@ void AboutWindowTest::window()
     AboutWindow* w = about.window;
     QCOMPARE(w->objectName(), QStringLiteral("frmAcercaDeEsp"));
     QCOMPARE(w->windowTitle(), QStringLiteral("TARBO"));
-    QVERIFY(w->isWindow());
     QCOMPARE(w->windowModality(), Qt::NonModal);
     QCOMPARE(w->size(), twipsRect(0, 0, 6240, 5520).size());
-    QCOMPARE(w->minimumSize(), w->maximumSize());
-    const Qt::WindowFlags flags = w->windowFlags();
-    QVERIFY(flags.testFlag(Qt::WindowTitleHint) && flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint) && !flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(w->autoFillBackground());
     QCOMPARE(w->palette().color(QPalette::Window), QColor(192, 192, 192));
     QCOMPARE(w->pos(), kCentred);
+    verifyFixedSingleBorder(w);
 }
 
 void AboutWindowTest::labels_data()
@@ -102,9 +99,7 @@ void AboutWindowTest::labels_data()
 
 void AboutWindowTest::labels()
 {
-    QFETCH(ExpectedLabel, label);
-    About about;
-    verifyLabel(about.window, label);
+    verifyLabelOfRow<About>();
 }
 
 void AboutWindowTest::picturesLineAndButton()
@@ -136,9 +131,16 @@ void AboutWindowTest::picturesLineAndButton()
     QVERIFY(!about.window->windowIcon().isNull());
 }
 
+void AboutWindowTest::withoutPictures_data()
+{
+    spoiledPicturesTable();
+}
+
 void AboutWindowTest::withoutPictures()
 {
-    About about({.pictures = Pictures::Missing});
+    QFETCH(Pictures, pictures);
+
+    About about({.pictures = pictures});
     QVERIFY(about.window->windowIcon().isNull());
     QVERIFY(about.child<QLabel>(QStringLiteral("Fondo"))->pixmap().isNull());
     QCOMPARE(about.child<QPushButton>(QStringLiteral("cmdAceptar"))->cursor().shape(), Qt::ArrowCursor);

@@ -2,7 +2,7 @@
 #include "handbook/maker.h"
 #include "widgets/twips.h"
 #include "widgets/window_parts.h"
-#include "support/expected_label.h"
+#include "support/window_checks.h"
 #include "support/window_fixture.h"
 
 #include <QLabel>
@@ -52,19 +52,10 @@ void FarewellWindowTest::window()
     FarewellWindow* w = farewell.window;
     QCOMPARE(w->objectName(), QStringLiteral("frmFinalEsp"));
     QCOMPARE(w->windowTitle(), QStringLiteral("TARBO"));
-    QVERIFY(w->isWindow());
     QCOMPARE(w->size(), twipsRect(0, 0, 3870, 1605).size());
-    QCOMPARE(w->minimumSize(), w->maximumSize()); // fixed border: not resizable
-
-    const Qt::WindowFlags flags = w->windowFlags();
-    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::FramelessWindowHint));
-
     QVERIFY(w->autoFillBackground());
     QCOMPARE(w->palette().color(QPalette::Window), QColor(192, 192, 192));
+    verifyFixedSingleBorder(w);
 }
 
 void FarewellWindowTest::labels_data()
@@ -85,9 +76,7 @@ void FarewellWindowTest::labels_data()
 
 void FarewellWindowTest::labels()
 {
-    QFETCH(ExpectedLabel, label);
-    Farewell farewell;
-    verifyLabel(farewell.window, label);
+    verifyLabelOfRow<Farewell>();
 }
 
 void FarewellWindowTest::bars_data()
@@ -150,9 +139,7 @@ void FarewellWindowTest::iconFromTheInstallation()
 
 void FarewellWindowTest::withoutIcon_data()
 {
-    QTest::addColumn<Pictures>("pictures");
-    QTest::newRow("file missing") << Pictures::Missing;
-    QTest::newRow("file empty") << Pictures::Empty;
+    spoiledPicturesTable();
 }
 
 void FarewellWindowTest::withoutIcon()

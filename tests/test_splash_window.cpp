@@ -3,7 +3,7 @@
 #include "widgets/twips.h"
 #include "widgets/window_parts.h"
 #include "widgets/pictures.h"
-#include "support/expected_label.h"
+#include "support/window_checks.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>
@@ -114,9 +114,7 @@ void SplashWindowTest::labels_data()
 
 void SplashWindowTest::labels()
 {
-    QFETCH(ExpectedLabel, label);
-    Splash splash;
-    verifyLabel(splash.window, label);
+    verifyLabelOfRow<Splash>();
 }
 
 void SplashWindowTest::otherObjects()
@@ -219,9 +217,7 @@ void SplashWindowTest::aceptarCursorPointsWithTheFingertip()
 
 void SplashWindowTest::withoutPictures_data()
 {
-    QTest::addColumn<Pictures>("pictures");
-    QTest::newRow("files missing") << Pictures::Missing;
-    QTest::newRow("files empty") << Pictures::Empty;
+    spoiledPicturesTable();
 }
 
 void SplashWindowTest::withoutPictures()

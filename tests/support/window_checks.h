@@ -7,9 +7,11 @@
 #include <QMetaType>
 #include <QRect>
 #include <QString>
+#include <QTest>
 
 class QWidget;
 
+// What the tests of the handbook's small windows check alike.
 namespace tarbo::test {
 
 // How a label of a window looks. A place with no size stands for a label
@@ -34,6 +36,23 @@ void labelTable(const QList<ExpectedLabel>& labels);
 // what is expected. The label is transparent on the window's ground, and a
 // label that breaks its text into lines has room for all of them.
 void verifyLabel(const QWidget* window, const ExpectedLabel& expected);
+
+// The label of the current row of a labelTable, in a window built afresh.
+template <typename Fixture>
+void verifyLabelOfRow()
+{
+    QFETCH(ExpectedLabel, label);
+    Fixture fixture;
+    verifyLabel(fixture.window, label);
+}
+
+// The test data for a window built without the installation's pictures:
+// a column "pictures", the files missing or empty.
+void spoiledPicturesTable();
+
+// A window with a fixed single border: a title bar with a close box and no
+// minimise or maximise button, and a size the user cannot change.
+void verifyFixedSingleBorder(const QWidget* window);
 
 } // namespace tarbo::test
 

@@ -1,6 +1,7 @@
-#include "support/expected_label.h"
+#include "support/window_checks.h"
 
 #include "support/find_child.h"
+#include "support/window_fixture.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -41,6 +42,25 @@ void verifyLabel(const QWidget* window, const ExpectedLabel& expected)
         QVERIFY(label->heightForWidth(label->width()) <= label->height());
     QVERIFY(!label->autoFillBackground()); // transparent on the window's ground
     QCOMPARE(label->cursor().shape(), expected.cursor);
+}
+
+void spoiledPicturesTable()
+{
+    QTest::addColumn<Pictures>("pictures");
+    QTest::newRow("files missing") << Pictures::Missing;
+    QTest::newRow("files empty") << Pictures::Empty;
+}
+
+void verifyFixedSingleBorder(const QWidget* window)
+{
+    QVERIFY(window->isWindow());
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::FramelessWindowHint));
 }
 
 } // namespace tarbo::test
