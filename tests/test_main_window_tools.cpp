@@ -297,12 +297,8 @@ void MainWindowToolsTest::noCalculatorIsSaid()
     f.platform.shell.failing = true;
     f.choose("mnuCalculadora");
     QCOMPARE(f.platform.shell.started.first().program, f.installation.path("/CALC.EXE"));
-    QCOMPARE(f.platform.messages.shown.size(), 1);
-    const Message& message = f.platform.messages.shown.first();
-    QCOMPARE(message.text, QStringLiteral("No se ha podido iniciar ninguna calculadora."));
-    QCOMPARE(message.title, QStringLiteral("Calculadora"));
-    QCOMPARE(message.icon, MessageIcon::Information);
-    QCOMPARE(message.buttons, MessageButtons::Ok);
+    QCOMPARE(f.platform.messages.shown, (QList<Message>{{"No se ha podido iniciar ninguna calculadora.", "Calculadora",
+                                                         MessageIcon::Information, MessageButtons::Ok}}));
 }
 
 // The name goes to the help viewer as the handbook gives it, with no folder

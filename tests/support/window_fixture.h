@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QTimer>
 
+#include <functional>
 #include <utility>
 
 namespace tarbo::test {
@@ -16,25 +17,39 @@ namespace tarbo::test {
 // The installation's pictures as a window finds them at its load.
 enum class Pictures { Kept, Missing, Empty };
 
-// The world a window is built in, where it differs from the sample
-// installation on an 800 x 600 screen.
+// How the world a window is built in differs from the sample installation
+// on an 800 x 600 screen, with every service answering.
 struct WindowSetup {
     QSize screen{800, 600};
     Pictures pictures = Pictures::Kept;
+    // Runs on the fakes before the window is built.
+    std::function<void(FakePlatform&)> prepare;
 };
 
-// One window of the program over a throw-away installation, with every
-// service faked. Arguments after the setup go to the window's constructor,
-// after the services. A window that deletes itself is not deleted again.
-template <typename Window>
-struct WindowFixture {
-    template <typename... Extra>
-    explicit WindowFixture(const WindowSetup& setup = {}, Extra&&... extra)
+// A throw-away installation with every service faked, set up for a window.
+struct FakeWorld {
+    explicit FakeWorld(const WindowSetup& setup)
     {
         platform.desktop.screen = setup.screen;
         if (setup.pictures != Pictures::Kept)
             installation.spoilPictures(setup.pictures == Pictures::Empty);
-        window = new Window(platform.services, std::forward<Extra>(extra)...);
+        if (setup.prepare)
+            setup.prepare(platform);
+    }
+
+    TestInstallation installation;
+    FakePlatform platform{installation.folder()};
+};
+
+// One window of the program in a world of its own. Arguments after the
+// setup go to the window's constructor, after the services. A window that
+// deletes itself is not deleted again.
+template <typename Window>
+struct WindowFixture : FakeWorld {
+    template <typename... Extra>
+    explicit WindowFixture(const WindowSetup& setup = {}, Extra&&... extra)
+        : FakeWorld(setup), window(new Window(platform.services, std::forward<Extra>(extra)...))
+    {
     }
     ~WindowFixture() { delete window.data(); }
     WindowFixture(const WindowFixture&) = delete;
@@ -44,8 +59,6 @@ struct WindowFixture {
     // The timer of the windows that have one.
     QTimer* timer() const { return child<QTimer>(QStringLiteral("Timer1")); }
 
-    TestInstallation installation;
-    FakePlatform platform{installation.folder()};
     QPointer<Window> window;
 };
 
