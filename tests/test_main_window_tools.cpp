@@ -17,7 +17,7 @@ using Start = FakeDesktopShell::Start;
 
 // A main window over an installation whose corporate editions are given:
 // "name" for a program, "name:document" for a file without the execute bit.
-struct Editions {
+struct Editions : FakeWorld {
     explicit Editions(const QStringList& editions)
     {
         installation.addFolder(QStringLiteral("/Corporativas"));
@@ -53,8 +53,6 @@ struct Editions {
     }
     void doubleClick(const QString& name) const { doubleClickAt(list->visualItemRect(entry(name)).center()); }
 
-    TestInstallation installation;
-    FakePlatform platform{installation.folder()};
     std::unique_ptr<MainWindow> window;
     FileList* list = nullptr;
 };

@@ -28,7 +28,7 @@ struct WindowSetup {
 
 // A throw-away installation with every service faked, set up for a window.
 struct FakeWorld {
-    explicit FakeWorld(const WindowSetup& setup)
+    explicit FakeWorld(const WindowSetup& setup = {})
     {
         platform.desktop.screen = setup.screen;
         if (setup.pictures != Pictures::Kept)
