@@ -124,7 +124,10 @@ QString viewName(MainWindow::View view)
 QStringList effectsOf(MainWindowFixture& f, const char* command)
 {
     FakePlatform& fakes = f.platform;
+    fakes.messages.shown.clear();
     fakes.spreadsheets.log.clear();
+    fakes.shell.started.clear();
+    fakes.help.shown.clear();
     const MainWindow::View view = f.window->view();
     const QSet<QString> windows = shownWindows();
 
