@@ -156,8 +156,7 @@ void FarewellWindowTest::withoutIcon()
 
 void FarewellWindowTest::centredOnScreen_data()
 {
-    QTest::addColumn<QSize>("screen");
-    QTest::addColumn<QPoint>("position");
+    centringColumns();
 
     // 800 px = 12000 twips: (12000 - 3870) / 2 = 4065 twips = 271 px;
     // 600 px = 9000 twips: (9000 - 1605) / 2 = 3697 twips = 246.5, so 246 px.
@@ -170,12 +169,7 @@ void FarewellWindowTest::centredOnScreen_data()
 
 void FarewellWindowTest::centredOnScreen()
 {
-    QFETCH(QSize, screen);
-    QFETCH(QPoint, position);
-
-    Farewell farewell({.screen = screen});
-    QCOMPARE(farewell.window->pos(), position);
-    QCOMPARE(farewell.window->size(), QSize(258, 107)); // moved, not resized
+    verifyCentringOfRow<Farewell>(QSize(258, 107));
 }
 
 void FarewellWindowTest::notMovedWhenNotNormal_data()

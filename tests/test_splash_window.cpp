@@ -369,8 +369,7 @@ void SplashWindowTest::centringOffset()
 
 void SplashWindowTest::centredOnScreen_data()
 {
-    QTest::addColumn<QSize>("screen");
-    QTest::addColumn<QPoint>("position");
+    centringColumns();
 
     // 800 px = 12000 twips: (12000 - 6615) / 2 = 2692 twips = 179 px.
     QTest::newRow("800 x 600") << QSize(800, 600) << QPoint(179, 151);
@@ -381,12 +380,7 @@ void SplashWindowTest::centredOnScreen_data()
 
 void SplashWindowTest::centredOnScreen()
 {
-    QFETCH(QSize, screen);
-    QFETCH(QPoint, position);
-
-    Splash splash({.screen = screen});
-    QCOMPARE(splash.window->pos(), position);
-    QCOMPARE(splash.window->size(), QSize(441, 297)); // moved, not resized
+    verifyCentringOfRow<Splash>(QSize(441, 297));
 }
 
 QTEST_MAIN(SplashWindowTest)

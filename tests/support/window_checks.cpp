@@ -51,6 +51,12 @@ void spoiledPicturesTable()
     QTest::newRow("files empty") << Pictures::Empty;
 }
 
+void centringColumns()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QPoint>("position");
+}
+
 void verifyFixedSingleBorder(const QWidget* window)
 {
     QVERIFY(window->isWindow());

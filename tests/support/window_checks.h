@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QList>
 #include <QMetaType>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QTest>
 
@@ -49,6 +51,22 @@ void verifyLabelOfRow()
 // The test data for a window built without the installation's pictures:
 // a column "pictures", the files missing or empty.
 void spoiledPicturesTable();
+
+// The test data for a window centred at its load: columns "screen", the
+// screen's size, and "position", where the window's top left corner goes.
+void centringColumns();
+
+// The window built for the current row's screen stands at the row's
+// position, with the size it has on any screen.
+template <typename Fixture>
+void verifyCentringOfRow(QSize windowSize)
+{
+    QFETCH(QSize, screen);
+    QFETCH(QPoint, position);
+    Fixture fixture({.screen = screen});
+    QCOMPARE(fixture.window->pos(), position);
+    QCOMPARE(fixture.window->size(), windowSize); // moved, not resized
+}
 
 // A window with a fixed single border: a title bar with a close box and no
 // minimise or maximise button, and a size the user cannot change.
