@@ -3,8 +3,8 @@
 #include "widgets/twips.h"
 #include "widgets/window_parts.h"
 
-#include "support/window_checks.h"
 #include "support/main_window_fixture.h"
+#include "support/window_checks.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 
 class QWidget;
 
-// What the tests of the handbook's small windows check alike.
+// What the window tests check alike.
 namespace tarbo::test {
 
 // How a label of a window looks. A place with no size stands for a label
