@@ -4,6 +4,8 @@
 #include "widgets/window_parts.h"
 
 #include "support/main_window_fixture.h"
+#include "support/window_checks.h"
+#include "support/window_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,17 +18,7 @@ using namespace tarbo::test;
 
 namespace {
 
-// An about window on its own, over a throw-away installation.
-struct About {
-    About() : window(new AboutWindow(platform.services)) {}
-    ~About() { delete window.data(); }
-
-    template <typename T = QWidget> T* child(const QString& name) const { return childNamed<T>(window, name); }
-
-    TestInstallation installation;
-    FakePlatform platform{installation.folder()};
-    QPointer<AboutWindow> window;
-};
+using About = WindowFixture<AboutWindow>;
 
 AboutWindow* aboutOf(const MainWindowFixture& f)
 {
@@ -45,9 +37,8 @@ private slots:
     void window();
     void labels_data();
     void labels();
-    void webAddressTakesTheSizeOfItsText();
-    void noticesFitTheirBoxes();
     void picturesLineAndButton();
+    void withoutPictures_data();
     void withoutPictures();
 
     void firstChoiceLoadsItCentred();
@@ -64,114 +55,51 @@ void AboutWindowTest::window()
     AboutWindow* w = about.window;
     QCOMPARE(w->objectName(), QStringLiteral("frmAcercaDeEsp"));
     QCOMPARE(w->windowTitle(), QStringLiteral("TARBO"));
-    QVERIFY(w->isWindow());
     QCOMPARE(w->windowModality(), Qt::NonModal);
     QCOMPARE(w->size(), twipsRect(0, 0, 6240, 5520).size());
-    QCOMPARE(w->minimumSize(), w->maximumSize());
-    const Qt::WindowFlags flags = w->windowFlags();
-    QVERIFY(flags.testFlag(Qt::WindowTitleHint) && flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint) && !flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(w->autoFillBackground());
     QCOMPARE(w->palette().color(QPalette::Window), QColor(192, 192, 192));
     QCOMPARE(w->pos(), kCentred);
+    verifyFixedSingleBorder(w);
 }
 
 void AboutWindowTest::labels_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("place");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<qreal>("points");
-    QTest::addColumn<int>("style");
-    QTest::addColumn<QColor>("colour");
-    QTest::addColumn<int>("alignment");
-    QTest::addColumn<bool>("wordWrap");
-
     const QColor navy(0, 0, 128), grey(64, 64, 64), blue(0, 0, 192), black(0, 0, 0);
     const int bold = font::Bold, italic = font::Italic, boldItalic = font::Bold | font::Italic, regular = font::Regular;
-    const int left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
+    const Qt::Alignment left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
 
-    QTest::newRow("Label1(0)") << "Label1(0)" << twipsRect(240, 120, 3255, 255) << "TARBO      Edición Básica" << 9.75
-                               << boldItalic << navy << left << true;
-    QTest::newRow("Label1(1)") << "Label1(1)" << twipsRect(960, 0, 255, 255) << "®" << 9.75 << bold << navy << left
-                               << false;
-    QTest::newRow("Label14(0)") << "Label14(0)" << twipsRect(4680, 120, 1335, 255) << "Versión 12/02" << 8.25 << bold
-                                << grey << right << false;
-    QTest::newRow("Label14(2)") << "Label14(2)" << twipsRect(4680, 360, 1335, 255) << "Revisión 01" << 8.25 << bold
-                                << grey << right << false;
-    QTest::newRow("Label2") << "Label2" << twipsRect(240, 360, 3735, 255) << "Manual de Diseño y Cálculo Estructural"
-                            << 8.25 << bold << navy << left << false;
-    QTest::newRow("lblpro") << "lblpro" << twipsRect(4320, 840, 975, 375) << maker::kFirmWords[0] << 12.0 << boldItalic
-                            << blue << left << false;
-    QTest::newRow("Label9") << "Label9" << twipsRect(4320, 1080, 975, 375) << maker::kFirmWords[1] << 12.0 << boldItalic
-                            << blue << left << false;
-    QTest::newRow("Label8") << "Label8" << twipsRect(4320, 1320, 975, 375) << maker::kFirmWords[2] << 12.0 << boldItalic
-                            << blue << left << false;
-    QTest::newRow("Label11") << "Label11" << twipsRect(2640, 2160, 3360, 255) << maker::kEmail << 9.0 << italic
-                             << black << centre << false;
-    QTest::newRow("Label12") << "Label12" << twipsRect(240, 2640, 5895, 855)
-                             << "Se ha tenido especial cuidado en asegurar la objetividad de todos los datos e "
-                                "información presentados en este programa, así como la exactitud de los valores "
-                                "numéricos. En la medida de nuestros conocimientos, en el momento de su edición, toda "
-                                "la información contenida en el mismo es correcta."
-                             << 8.25 << regular << black << left << true;
-    QTest::newRow("Label7") << "Label7" << twipsRect(240, 3600, 5895, 735)
-                            << "Los autores no asumen responsabilidad alguna por los posibles errores o por la "
-                               "interpretación incorrecta de la información contenida en este programa o del uso que "
-                               "de ella se haga. "
-                            << 8.25 << regular << black << left << true;
-    QTest::newRow("Label13") << "Label13" << twipsRect(240, 4320, 5895, 495) << maker::kCopyrightNotice << 8.25
-                             << regular << black << left << true;
-    QTest::newRow("Label4") << "Label4" << twipsRect(240, 5040, 3975, 255) << maker::kCopyright << 8.25 << regular
-                            << black << left << false;
+    // The notices break into lines that fit their boxes, and the edition
+    // into one line.
+    labelTable({
+        {"Label1(0)", twipsRect(240, 120, 3255, 255), "TARBO      Edición Básica", 9.75, boldItalic, navy, left, true},
+        {"Label1(1)", twipsRect(960, 0, 255, 255), "®", 9.75, bold, navy},
+        {"Label14(0)", twipsRect(4680, 120, 1335, 255), "Versión 12/02", 8.25, bold, grey, right},
+        {"Label14(2)", twipsRect(4680, 360, 1335, 255), "Revisión 01", 8.25, bold, grey, right},
+        {"Label2", twipsRect(240, 360, 3735, 255), "Manual de Diseño y Cálculo Estructural", 8.25, bold, navy},
+        {"lblpro", twipsRect(4320, 840, 975, 375), maker::kFirmWords[0], 12.0, boldItalic, blue},
+        {"Label9", twipsRect(4320, 1080, 975, 375), maker::kFirmWords[1], 12.0, boldItalic, blue},
+        {"Label8", twipsRect(4320, 1320, 975, 375), maker::kFirmWords[2], 12.0, boldItalic, blue},
+        // The web address keeps its top left corner and takes the size of its text.
+        {"Label10", twipsRect(3270, 1920, 0, 0), maker::kWeb, 9.0, italic, black, centre},
+        {"Label11", twipsRect(2640, 2160, 3360, 255), maker::kEmail, 9.0, italic, black, centre},
+        {"Label12", twipsRect(240, 2640, 5895, 855),
+         "Se ha tenido especial cuidado en asegurar la objetividad de todos los datos e información presentados en "
+         "este programa, así como la exactitud de los valores numéricos. En la medida de nuestros conocimientos, en "
+         "el momento de su edición, toda la información contenida en el mismo es correcta.",
+         8.25, regular, black, left, true},
+        {"Label7", twipsRect(240, 3600, 5895, 735),
+         "Los autores no asumen responsabilidad alguna por los posibles errores o por la interpretación incorrecta de "
+         "la información contenida en este programa o del uso que de ella se haga. ",
+         8.25, regular, black, left, true},
+        {"Label13", twipsRect(240, 4320, 5895, 495), maker::kCopyrightNotice, 8.25, regular, black, left, true},
+        {"Label4", twipsRect(240, 5040, 3975, 255), maker::kCopyright, 8.25, regular, black},
+    });
 }
 
 void AboutWindowTest::labels()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, place);
-    QFETCH(QString, text);
-    QFETCH(qreal, points);
-    QFETCH(int, style);
-    QFETCH(QColor, colour);
-    QFETCH(int, alignment);
-    QFETCH(bool, wordWrap);
-
-    About about;
-    const auto* label = about.child<QLabel>(name);
-    QCOMPARE(label->geometry(), place);
-    QCOMPARE(label->text(), text);
-    QCOMPARE(label->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(label->font().pointSizeF(), points);
-    QCOMPARE(label->font().bold(), bool(style & font::Bold));
-    QCOMPARE(label->font().italic(), bool(style & font::Italic));
-    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
-    QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
-    QCOMPARE(label->wordWrap(), wordWrap);
-    QVERIFY(!label->autoFillBackground()); // transparent on the window's grey
-}
-
-void AboutWindowTest::webAddressTakesTheSizeOfItsText()
-{
-    About about;
-    const auto* web = about.child<QLabel>(QStringLiteral("Label10"));
-    QCOMPARE(web->text(), maker::kWeb);
-    QCOMPARE(web->pos(), twipsRect(3270, 1920, 0, 0).topLeft());
-    QCOMPARE(web->size(), web->sizeHint());
-    QCOMPARE(web->font().pointSizeF(), 9.0);
-    QVERIFY(web->font().italic() && !web->font().bold());
-    QCOMPARE(int(web->alignment() & Qt::AlignHorizontal_Mask), int(Qt::AlignHCenter));
-}
-
-// The notices break into lines that fit their boxes, and the edition into
-// one line.
-void AboutWindowTest::noticesFitTheirBoxes()
-{
-    About about;
-    for (const char* name : {"Label1(0)", "Label12", "Label7", "Label13"}) {
-        const auto* label = about.child<QLabel>(QString::fromUtf8(name));
-        QVERIFY2(label->heightForWidth(label->width()) <= label->height(), name);
-    }
+    verifyLabelOfRow<About>();
 }
 
 void AboutWindowTest::picturesLineAndButton()
@@ -203,16 +131,20 @@ void AboutWindowTest::picturesLineAndButton()
     QVERIFY(!about.window->windowIcon().isNull());
 }
 
+void AboutWindowTest::withoutPictures_data()
+{
+    spoiledPicturesTable();
+}
+
 void AboutWindowTest::withoutPictures()
 {
-    TestInstallation installation;
-    installation.spoilPictures(false);
-    FakePlatform platform(installation.folder());
-    AboutWindow about(platform.services);
-    QVERIFY(about.windowIcon().isNull());
-    QVERIFY(about.findChild<QLabel*>(QStringLiteral("Fondo"))->pixmap().isNull());
-    QCOMPARE(about.findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->cursor().shape(), Qt::ArrowCursor);
-    QCOMPARE(about.pos(), kCentred); // the load went on to the centring
+    QFETCH(Pictures, pictures);
+
+    About about({.pictures = pictures});
+    QVERIFY(about.window->windowIcon().isNull());
+    QVERIFY(about.child<QLabel>(QStringLiteral("Fondo"))->pixmap().isNull());
+    QCOMPARE(about.child<QPushButton>(QStringLiteral("cmdAceptar"))->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(about.window->pos(), kCentred); // the load went on to the centring
 }
 
 void AboutWindowTest::firstChoiceLoadsItCentred()

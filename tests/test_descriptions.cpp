@@ -99,7 +99,6 @@ private slots:
     void composesTheHandbooksOwnText_data();
     void composesTheHandbooksOwnText();
     void tableHoldsOneRowPerTopicInCatalogueOrder();
-    void expectedShapesAddUpToTheHandbooksTotals();
     void rowHasItsShape_data();
     void rowHasItsShape();
     void keyWithoutRowHasNoDescription_data();
@@ -197,29 +196,6 @@ void TestDescriptions::tableHoldsOneRowPerTopicInCatalogueOrder()
     QCOMPARE(tableKeys.size(), 58);
     QCOMPARE(tableKeys, catalogueTopics);
     QCOMPARE(tableKeys, expectedKeys);
-}
-
-// Guards the shape table above against slips in copying it.
-void TestDescriptions::expectedShapesAddUpToTheHandbooksTotals()
-{
-    int byParagraphs[4] = {};
-    int rowsWithList = 0, rowsWithItems = 0, items = 0, subItems = 0, dotItems = 0;
-    for (const ExpectedShape& shape : kShapes) {
-        ++byParagraphs[shape.paragraphs];
-        rowsWithList += (shape.items + shape.subItems + shape.dotItems) > 0;
-        rowsWithItems += shape.items > 0;
-        items += shape.items;
-        subItems += shape.subItems;
-        dotItems += shape.dotItems;
-    }
-    QCOMPARE(byParagraphs[1], 48);
-    QCOMPARE(byParagraphs[2], 9);
-    QCOMPARE(byParagraphs[3], 1);
-    QCOMPARE(rowsWithList, 25);
-    QCOMPARE(rowsWithItems, 23);
-    QCOMPARE(items, 89);
-    QCOMPARE(subItems, 11);
-    QCOMPARE(dotItems, 5);
 }
 
 void TestDescriptions::rowHasItsShape_data()

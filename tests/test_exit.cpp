@@ -84,11 +84,8 @@ void ExitTest::cancelledLeavingChangesNothing()
     // Asked again the next time.
     f.window->close();
     QCOMPARE(f.platform.messages.shown.size(), 2);
-    const Message& question = f.platform.messages.shown.last();
-    QCOMPARE(question.text, QString("¿Realmente desea salir de TARBO?"));
-    QCOMPARE(question.title, QString("SALIR"));
-    QCOMPARE(question.icon, MessageIcon::None);
-    QCOMPARE(question.buttons, MessageButtons::OkCancel);
+    QCOMPARE(f.platform.messages.shown.last(),
+             (Message{"¿Realmente desea salir de TARBO?", "SALIR", MessageIcon::None, MessageButtons::OkCancel}));
     QVERIFY(f.window->isVisible());
 }
 
@@ -162,24 +159,18 @@ void ExitTest::failingSpreadsheetDoesNotKeepTheProgram()
     QFETCH(QString, failing);
     QFETCH(QStringList, log);
 
-    TestInstallation installation;
-    FakePlatform platform(installation.folder());
-    platform.spreadsheets.failing.insert(failing);
-    MainWindow window(platform.services);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    platform.spreadsheets.log.clear();
+    MainWindowFixture f(false, {.prepare = [&](FakePlatform& fakes) { fakes.spreadsheets.failing.insert(failing); }});
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.platform.spreadsheets.log.clear();
 
-    if (how == QLatin1String("salir"))
-        childNamed<QAction>(window.menuBar(), QStringLiteral("mnuArchivoSalir"))->trigger();
-    else
-        window.close();
-    QCOMPARE(platform.spreadsheets.log, log);
-    QVERIFY(!window.spreadsheet());
-    QCOMPARE(platform.desktop.beeps, 1);
+    leave(f, how);
+    QCOMPARE(f.platform.spreadsheets.log, log);
+    QVERIFY(!f.window->spreadsheet());
+    QCOMPARE(f.platform.desktop.beeps, 1);
     QVERIFY(farewellWindow());
-    QVERIFY(!window.isVisible());
-    QVERIFY(!platform.pointer.hourglass);
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(!f.platform.pointer.hourglass);
 }
 
 QTEST_MAIN(ExitTest)

@@ -2,13 +2,10 @@
 #include "handbook/maker.h"
 #include "widgets/twips.h"
 #include "widgets/window_parts.h"
-#include "support/fake_platform.h"
-#include "support/find_child.h"
-#include "support/test_installation.h"
+#include "support/window_checks.h"
+#include "support/window_fixture.h"
 
-#include <QDir>
 #include <QLabel>
-#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -17,24 +14,10 @@ using namespace tarbo::test;
 
 namespace {
 
-// A farewell window on a throw-away installation; the fake desktop counts
-// the requests to end the program.
-struct Farewell {
-    explicit Farewell(QSize screen = {800, 600})
-    {
-        platform.desktop.screen = screen;
-        window = new FarewellWindow(platform.services);
-    }
-    ~Farewell() { delete window.data(); }
-
-    template <typename T> T* child(const QString& name) const { return childNamed<T>(window, name); }
-    QTimer* timer() const { return child<QTimer>(QStringLiteral("Timer1")); }
-    void fireTimer() const { fire(timer()); }
+// The fake desktop counts the requests to end the program.
+struct Farewell : WindowFixture<FarewellWindow> {
+    using WindowFixture::WindowFixture;
     int endRequests() const { return platform.desktop.endRequests; }
-
-    TestInstallation installation;
-    FakePlatform platform{installation.folder()};
-    QPointer<FarewellWindow> window;
 };
 
 } // namespace
@@ -46,7 +29,6 @@ private slots:
     void window();
     void labels_data();
     void labels();
-    void greetingFitsItsBox();
     void bars_data();
     void bars();
     void rule();
@@ -70,71 +52,31 @@ void FarewellWindowTest::window()
     FarewellWindow* w = farewell.window;
     QCOMPARE(w->objectName(), QStringLiteral("frmFinalEsp"));
     QCOMPARE(w->windowTitle(), QStringLiteral("TARBO"));
-    QVERIFY(w->isWindow());
     QCOMPARE(w->size(), twipsRect(0, 0, 3870, 1605).size());
-    QCOMPARE(w->minimumSize(), w->maximumSize()); // fixed border: not resizable
-
-    const Qt::WindowFlags flags = w->windowFlags();
-    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::FramelessWindowHint));
-
     QVERIFY(w->autoFillBackground());
     QCOMPARE(w->palette().color(QPalette::Window), QColor(192, 192, 192));
+    verifyFixedSingleBorder(w);
 }
 
 void FarewellWindowTest::labels_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QPoint>("topLeft");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<qreal>("points");
-    QTest::addColumn<int>("style");
-    QTest::addColumn<int>("cursor");
+    const QColor black(0, 0, 0);
+    const Qt::Alignment centre = Qt::AlignHCenter;
+    const QString arial = QStringLiteral("Arial");
 
-    QTest::newRow("Label1") << "Label1" << twipsRect(480, 120, 0, 0).topLeft() << "Gracias por utilizar TARBO ..." << 15.75
-                            << (font::Bold | font::Italic) << int(Qt::ArrowCursor);
-    QTest::newRow("Label2") << "Label2" << twipsRect(600, 1320, 0, 0).topLeft() << maker::kCopyright << 8.25
-                            << int(font::Regular) << int(Qt::WaitCursor);
+    // The greeting keeps its box and breaks into lines that fit it; the
+    // copyright line takes the size of its text.
+    labelTable({
+        {"Label1", twipsRect(480, 120, 3015, 735), "Gracias por utilizar TARBO ...", 15.75, font::Bold | font::Italic,
+         black, centre, true},
+        {"Label2", twipsRect(600, 1320, 0, 0), maker::kCopyright, 8.25, font::Regular, black, centre, false, arial,
+         Qt::WaitCursor},
+    });
 }
 
 void FarewellWindowTest::labels()
 {
-    QFETCH(QString, name);
-    QFETCH(QPoint, topLeft);
-    QFETCH(QString, text);
-    QFETCH(qreal, points);
-    QFETCH(int, style);
-    QFETCH(int, cursor);
-
-    Farewell farewell;
-    const auto* label = farewell.child<QLabel>(name);
-    QCOMPARE(label->pos(), topLeft);
-    QCOMPARE(label->text(), text);
-    QCOMPARE(label->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(label->font().pointSizeF(), points);
-    QCOMPARE(label->font().bold(), bool(style & font::Bold));
-    QCOMPARE(label->font().italic(), bool(style & font::Italic));
-    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
-    QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), int(Qt::AlignHCenter));
-    QVERIFY(!label->autoFillBackground()); // transparent on the window's grey
-    QCOMPARE(int(label->cursor().shape()), cursor);
-}
-
-// The greeting keeps its box and breaks into lines that fit it; the
-// copyright line takes the size of its text.
-void FarewellWindowTest::greetingFitsItsBox()
-{
-    Farewell farewell;
-    const auto* greeting = farewell.child<QLabel>(QStringLiteral("Label1"));
-    QCOMPARE(greeting->geometry(), twipsRect(480, 120, 3015, 735));
-    QVERIFY(greeting->wordWrap());
-    QVERIFY(greeting->heightForWidth(greeting->width()) <= greeting->height());
-
-    const auto* copyright = farewell.child<QLabel>(QStringLiteral("Label2"));
-    QCOMPARE(copyright->size(), copyright->sizeHint());
+    verifyLabelOfRow<Farewell>();
 }
 
 void FarewellWindowTest::bars_data()
@@ -197,31 +139,24 @@ void FarewellWindowTest::iconFromTheInstallation()
 
 void FarewellWindowTest::withoutIcon_data()
 {
-    QTest::addColumn<bool>("emptyFile");
-    QTest::newRow("file missing") << false;
-    QTest::newRow("file empty") << true;
+    spoiledPicturesTable();
 }
 
 void FarewellWindowTest::withoutIcon()
 {
-    QFETCH(bool, emptyFile);
+    QFETCH(Pictures, pictures);
 
-    TestInstallation installation;
-    installation.spoilPictures(emptyFile);
-    FakePlatform platform(installation.folder());
-    FarewellWindow farewell(platform.services);
-
-    QVERIFY(farewell.windowIcon().isNull());
-    QCOMPARE(farewell.pos(), QPoint(271, 246)); // the load went on to the centring
-    farewell.show();
-    farewell.close();
-    QCOMPARE(platform.desktop.endRequests, 1);
+    Farewell farewell({.pictures = pictures});
+    QVERIFY(farewell.window->windowIcon().isNull());
+    QCOMPARE(farewell.window->pos(), QPoint(271, 246)); // the load went on to the centring
+    farewell.window->show();
+    farewell.window->close();
+    QCOMPARE(farewell.endRequests(), 1);
 }
 
 void FarewellWindowTest::centredOnScreen_data()
 {
-    QTest::addColumn<QSize>("screen");
-    QTest::addColumn<QPoint>("position");
+    centringColumns();
 
     // 800 px = 12000 twips: (12000 - 3870) / 2 = 4065 twips = 271 px;
     // 600 px = 9000 twips: (9000 - 1605) / 2 = 3697 twips = 246.5, so 246 px.
@@ -234,12 +169,7 @@ void FarewellWindowTest::centredOnScreen_data()
 
 void FarewellWindowTest::centredOnScreen()
 {
-    QFETCH(QSize, screen);
-    QFETCH(QPoint, position);
-
-    Farewell farewell(screen);
-    QCOMPARE(farewell.window->pos(), position);
-    QCOMPARE(farewell.window->size(), QSize(258, 107)); // moved, not resized
+    verifyCentringOfRow<Farewell>(QSize(258, 107));
 }
 
 void FarewellWindowTest::notMovedWhenNotNormal_data()
@@ -254,18 +184,17 @@ void FarewellWindowTest::notMovedWhenNotNormal()
 {
     QFETCH(int, state);
 
-    TestInstallation installation;
-    FakePlatform platform(installation.folder());
+    const QSize screen(800, 600);
     QWidget window;
     window.setFixedSize(258, 107);
     window.move(5, 7);
     window.setWindowState(Qt::WindowState(state));
 
-    centreIfNormal(&window, platform.desktop.screen);
+    centreIfNormal(&window, screen);
     QCOMPARE(window.pos(), QPoint(5, 7));
 
     window.setWindowState(Qt::WindowNoState);
-    centreIfNormal(&window, platform.desktop.screen);
+    centreIfNormal(&window, screen);
     QCOMPARE(window.pos(), QPoint(271, 246));
 }
 
@@ -312,7 +241,7 @@ void FarewellWindowTest::endIsAskedOnce()
     // Closing ends the program at once, without waiting for the timer.
     for (const QString& event : events) {
         if (event == QStringLiteral("timer"))
-            farewell.fireTimer();
+            fire(farewell.timer());
         else if (event == QStringLiteral("close box"))
             farewell.window->windowHandle()->close();
         else

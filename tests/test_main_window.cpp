@@ -6,6 +6,7 @@
 #include "widgets/file_list.h"
 
 #include "support/main_window_fixture.h"
+#include "support/window_checks.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -120,18 +121,17 @@ void MainWindowTest::viewsFollowTheIndiceCommands()
 
 void MainWindowTest::noEditionMessageComesOnceBeforeThePreparation()
 {
-    TestInstallation installation;
-    FakePlatform platform(installation.folder());
     QStringList spreadsheetCallsWhileShown;
-    platform.messages.whileShown = [&](const Message&) { spreadsheetCallsWhileShown = platform.spreadsheets.log; };
-    MainWindow window(platform.services);
+    const auto watch = [&](FakePlatform& fakes) {
+        fakes.messages.whileShown = [&, log = &fakes.spreadsheets.log](const Message&) {
+            spreadsheetCallsWhileShown = *log;
+        };
+    };
+    Fixture f(false, {.prepare = watch});
 
-    QCOMPARE(platform.messages.shown.size(), 1);
-    const Message& message = platform.messages.shown.first();
-    QCOMPARE(message.text, QString("No tiene ninguna Edición Corporativa instalada en el ordenador."));
-    QCOMPARE(message.title, QString("TARBO Ed. Corporativas"));
-    QCOMPARE(message.icon, MessageIcon::Information);
-    QCOMPARE(message.buttons, MessageButtons::Ok);
+    QCOMPARE(f.platform.messages.shown, (QList<Message>{{"No tiene ninguna Edición Corporativa instalada en el ordenador.",
+                                                         "TARBO Ed. Corporativas", MessageIcon::Information,
+                                                         MessageButtons::Ok}}));
     QVERIFY2(spreadsheetCallsWhileShown.isEmpty(), "the message comes before the office is called");
 
     Fixture withEdition(true);
@@ -153,10 +153,9 @@ void MainWindowTest::emptyEditionListKeepsEverything()
     const ViewState before = stateOf(none);
     emit none.action("mnuCorporativas")->triggered();
     QCOMPARE(none.platform.messages.shown.size(), 2);
-    const Message& message = none.platform.messages.shown.last();
-    QCOMPARE(message.text, QString("No existe ninguna edición corporativa instalada en el ordenador."));
-    QCOMPARE(message.title, QString("Corporativas"));
-    QCOMPARE(message.icon, MessageIcon::Information);
+    QCOMPARE(none.platform.messages.shown.last(),
+             (Message{"No existe ninguna edición corporativa instalada en el ordenador.", "Corporativas",
+                      MessageIcon::Information, MessageButtons::Ok}));
     QCOMPARE(stateOf(none), before);
 }
 
@@ -216,33 +215,25 @@ void MainWindowTest::loadGoesOnWithoutASpreadsheet()
     QFETCH(QStringList, log);
     QFETCH(bool, holdsOne);
 
-    TestInstallation installation;
-    FakePlatform platform(installation.folder());
-    platform.spreadsheets.failing.insert(failing);
-    MainWindow window(platform.services);
-    QCOMPARE(platform.spreadsheets.log, log);
-    QCOMPARE(window.spreadsheet() != nullptr, holdsOne);
-    QVERIFY(!platform.pointer.hourglass);
-    QCOMPARE(window.findChild<KeyedTree*>("TreeView1")->topLevelItemCount(), 6);
+    Fixture f(false, {.prepare = [&](FakePlatform& fakes) { fakes.spreadsheets.failing.insert(failing); }});
+    QCOMPARE(f.platform.spreadsheets.log, log);
+    QCOMPARE(f.window->spreadsheet() != nullptr, holdsOne);
+    QVERIFY(!f.platform.pointer.hourglass);
+    QCOMPARE(f.widget<KeyedTree>("TreeView1")->topLevelItemCount(), 6);
 }
 
 void MainWindowTest::loadGoesOnWithoutPictures_data()
 {
-    QTest::addColumn<bool>("emptyFiles");
-    QTest::newRow("files missing") << false;
-    QTest::newRow("files empty") << true;
+    spoiledPicturesTable();
 }
 
 void MainWindowTest::loadGoesOnWithoutPictures()
 {
-    QFETCH(bool, emptyFiles);
-    TestInstallation installation;
-    installation.spoilPictures(emptyFiles);
-    FakePlatform platform(installation.folder());
-    MainWindow window(platform.services);
-    QVERIFY(window.windowIcon().isNull());
-    QVERIFY(window.findChild<QLabel*>("imgfondo")->pixmap().isNull());
-    QCOMPARE(window.findChild<QPushButton*>("cmdaceptar")->cursor().shape(), Qt::ArrowCursor);
+    QFETCH(Pictures, pictures);
+    Fixture spoiled(false, {.pictures = pictures});
+    QVERIFY(spoiled.window->windowIcon().isNull());
+    QVERIFY(spoiled.widget<QLabel>("imgfondo")->pixmap().isNull());
+    QCOMPARE(spoiled.widget("cmdaceptar")->cursor().shape(), Qt::ArrowCursor);
 
     Fixture f(true);
     QVERIFY(!f.window->windowIcon().isNull());

@@ -17,7 +17,7 @@ using Start = FakeDesktopShell::Start;
 
 // A main window over an installation whose corporate editions are given:
 // "name" for a program, "name:document" for a file without the execute bit.
-struct Editions {
+struct Editions : FakeWorld {
     explicit Editions(const QStringList& editions)
     {
         installation.addFolder(QStringLiteral("/Corporativas"));
@@ -53,8 +53,6 @@ struct Editions {
     }
     void doubleClick(const QString& name) const { doubleClickAt(list->visualItemRect(entry(name)).center()); }
 
-    TestInstallation installation;
-    FakePlatform platform{installation.folder()};
     std::unique_ptr<MainWindow> window;
     FileList* list = nullptr;
 };
@@ -297,12 +295,8 @@ void MainWindowToolsTest::noCalculatorIsSaid()
     f.platform.shell.failing = true;
     f.choose("mnuCalculadora");
     QCOMPARE(f.platform.shell.started.first().program, f.installation.path("/CALC.EXE"));
-    QCOMPARE(f.platform.messages.shown.size(), 1);
-    const Message& message = f.platform.messages.shown.first();
-    QCOMPARE(message.text, QStringLiteral("No se ha podido iniciar ninguna calculadora."));
-    QCOMPARE(message.title, QStringLiteral("Calculadora"));
-    QCOMPARE(message.icon, MessageIcon::Information);
-    QCOMPARE(message.buttons, MessageButtons::Ok);
+    QCOMPARE(f.platform.messages.shown, (QList<Message>{{"No se ha podido iniciar ninguna calculadora.", "Calculadora",
+                                                         MessageIcon::Information, MessageButtons::Ok}}));
 }
 
 // The name goes to the help viewer as the handbook gives it, with no folder

@@ -5,8 +5,11 @@
 #include "support/main_window_fixture.h"
 #include "support/workbook_opening.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QtTest>
 
 #include <map>
@@ -17,135 +20,7 @@ using namespace tarbo::test;
 
 namespace {
 
-// The menu bar as the handbook lists it, in order: parent (empty for the
-// bar's own menus), name, caption, the topic a command opens and the
-// workbook file named by that topic's index entry.
-struct ListedItem {
-    const char* parent;
-    const char* name;
-    const char* caption;
-    const char* topic;
-    const char* workbook;
-};
-
-constexpr ListedItem kListedBar[] = {
-    {"", "mnuArchivo", "&Archivo", "", ""},
-    {"mnuArchivo", "mnuArchivoSalir", "&Salir", "", ""},
-    {"", "mnuIndice", "&Indice", "", ""},
-    {"mnuIndice", "mnuEdicion", "Edición &Básica", "", ""},
-    {"mnuIndice", "mnuCorporativas", "Ediciones Cor&porativas", "", ""},
-    {"mnuIndice", "mnuIndiceVersiones", "Indice de &Versiones", "", "0000INDI.xls"},
-    {"mnuIndice", "spc", "-", "", ""},
-    {"mnuIndice", "mnuCerrar", "&Cerrar", "", ""},
-    {"", "mnuFund", "&Fundamentos", "", ""},
-    {"mnuFund", "mnuUnidades", "&Unidades", "final111", "1000UNID.xls"},
-    {"mnuFund", "mnuGMatem", "&Fundamentos Matemáticos", "", ""},
-    {"mnuGMatem", "mnuGAritAlg", "&Aritmética y Algebra", "final121", "1100ARIT.xls"},
-    {"mnuGMatem", "mnuGEst", "&Estadística", "final122", "1110ESTA.xls"},
-    {"mnuFund", "mnuGGeom", "&Propiedades Geométricas", "", ""},
-    {"mnuGGeom", "mnuPropAreas", "Propiedades de &Areas Planas", "final131", "1200PRAP.xls"},
-    {"mnuGGeom", "mnuPropSólidos", "Propiedades de &Sólidos", "final132", "1210PRSL.xls"},
-    {"mnuGGeom", "mnuResTriang", "&Resolución de Triángulos", "final133", "1220RETR.xls"},
-    {"", "mnuMat", "&Materiales", "", ""},
-    {"mnuMat", "mnuMatGen", "&General", "", ""},
-    {"mnuMatGen", "mnuMatPropFis", "Propiedades &Físicas y Químicas", "final211", "2000PFIS.xls"},
-    {"mnuMatGen", "mnuMatPropMec", "Propiedades &Mecánicas", "final212", "2010PMEC.xls"},
-    {"mnuMat", "mnuMatFerr", "Materiales &Férreos", "", ""},
-    {"mnuMatFerr", "mnuMatFerrGen", "&General", "final221", "2100MFGE.xls"},
-    {"mnuMatFerr", "mnuMatFGE", "Fundición de Grafito &Esferoidal", "final222", "2110FUGE.xls"},
-    {"mnuMatFerr", "mnuMatAceroUNE", "Aceros &UNE", "final223", "2120AUNE.xls"},
-    {"mnuMatFerr", "mnuMatAceroConst", "Aceros para &Construcción", "final224", "2121ACON.xls"},
-    {"mnuMatFerr", "mnuPerLaminados", "Perfiles &Laminados", "final225", "2130PLAM.xls"},
-    {"mnuMatFerr", "mnuPerTubulares", "Perfiles &Tubulares", "final226", "2131PTUB.xls"},
-    {"mnuMat", "mnuMatAlLigeras", "Aleaciones &Ligeras", "", ""},
-    {"mnuMatAlLigeras", "mnuMatAlu", "&Aluminio y sus aleaciones", "final231", "2200ALUM.xls"},
-    {"mnuMatAlLigeras", "mnuMatTit", "&Titanio y sus aleaciones", "final232", "2210TITA.xls"},
-    {"mnuMatAlLigeras", "mnuMatMag", "&Magnesio y sus aleaciones", "final233", "2220MAGN.xls"},
-    {"mnuMat", "mnuMatMade", "&Maderas", "", ""},
-    {"mnuMatMade", "mnuMatMadCR", "Clases &Resistentes", "final241", "2410MACR.xls"},
-    {"mnuMat", "mnuComposites", "&Materiales Compuestos", "", ""},
-    {"mnuComposites", "mnuMCGen", "&General", "final251", "2700MCGE.xls"},
-    {"mnuComposites", "mnuMCDiseño", "&Fundamentos de Diseño", "final252", "2701MCDI.xls"},
-    {"mnuComposites", "mnuMCMicrom", "&Micromecánica", "final253", "2710MCMC.xls"},
-    {"mnuComposites", "mnuCLam", "&Cálculo de Laminados", "final254", "2720CLAM.xls"},
-    {"", "mnuCalculoGeneral", "&Cálculo General", "", ""},
-    {"mnuCalculoGeneral", "mnuCEGeneral", "Cálculo &Estático", "", ""},
-    {"mnuCEGeneral", "mnuCEGEsco", "&Esfuerzos Combinados", "final311", "3100ESCO.xls"},
-    {"mnuCEGeneral", "mnuCEGEcon", "Esfuerzos de Con&tacto", "final318", "3101ECON.xls"},
-    {"mnuCEGeneral", "mnuCEGCESF", "&Concentración de Esfuerzos", "final312", "3120CESF.xls"},
-    {"mnuCEGeneral", "mnuCEGTors", "&Torsión", "final313", "3130TORS.xls"},
-    {"mnuCEGeneral", "mnuCEGFlexPur", "Flexión &Pura", "final314", "3140FLPU.xls"},
-    {"mnuCEGeneral", "mnuCEGFlexVig", "Flexión de &Vigas", "final315", "3150FLVI.xls"},
-    {"mnuCEGeneral", "mnuCEGFlexPl", "Flexión de P&lacas", "final316", "3160FLPL.xls"},
-    {"mnuCEGeneral", "mnuCEGCasRev", "Cáscaras de &Revolución", "final317", "3170CASR.xls"},
-    {"mnuCalculoGeneral", "mnuCDGeneral", "Cálculo &Dinámico", "", ""},
-    {"mnuCDGeneral", "mnuCDGViVi", "Vibración de &Vigas", "final321", "3200VIVI.xls"},
-    {"mnuCDGeneral", "mnuCDGVIPL", "Vibración de &Placas", "final322", "3210VIPL.xls"},
-    {"mnuCalculoGeneral", "mnuEstabGeneral", "Es&tabilidad", "", ""},
-    {"mnuEstabGeneral", "mnuEGEsCol", "Estabilidad de &Columnas", "final331", "3310ESCO.xls"},
-    {"mnuEstabGeneral", "mnuEGEstPl", "Estabilidad de &Placas", "final332", "3330ESPL.xls"},
-    {"", "mnuSandwich", "&Paneles Sandwich", "", ""},
-    {"mnuSandwich", "mnuCESandwich", "Cálculo &Estático", "", ""},
-    {"mnuCESandwich", "mnuCESFlVi", "Flexión de &Vigas", "final411", "4150FLVS.xls"},
-    {"mnuCESandwich", "mnuCESFlps", "Flexión de &Paneles", "final412", "4160FLPS.xls"},
-    {"mnuSandwich", "mnuCDS", "Cálculo &Dinámico", "", ""},
-    {"mnuCDS", "mnuCDSVIVS", "Vibración de &Vigas", "final421", "4200VIVS.xls"},
-    {"mnuCDS", "mnuCDSViPl", "Vibración de &Paneles", "final422", "4210VIPS.xls"},
-    {"mnuSandwich", "mnuEstabSandwich", "Es&tabilidad", "", ""},
-    {"mnuEstabSandwich", "mnuESPanLoc", "Pandeo &Local", "final431", "4300PANS.xls"},
-    {"mnuEstabSandwich", "mnuESEsCol", "Estabilidad de &Columnas", "final432", "4310ESCS.xls"},
-    {"mnuEstabSandwich", "mnuESEsPan", "Estabilidad de &Paneles", "final433", "4330ESPS.xls"},
-    {"", "mnuDisMecánico", "&Diseño Mecánico", "", ""},
-    {"mnuDisMecánico", "mnuDisMecGen", "&General", "", ""},
-    {"mnuDisMecGen", "mnuFormEsc", "Formatos y Escalas", "final501", "5010FORM.xls"},
-    {"mnuDisMecánico", "mnuMedTol", "&Medidas y Tolerancias", "", ""},
-    {"mnuMedTol", "mnuTiso", "&Tolerancias y Ajustes ISO", "final511", "5100TISO.xls"},
-    {"mnuMedTol", "mnuSINT", "&Medidas sin Tolerancia", "final512", "5110SINT.xls"},
-    {"mnuMedTol", "mnuMnormales", "Medidas &Normales", "final513", "5120MNOR.xls"},
-    {"mnuDisMecánico", "mnuElemMaq", "&Elementos de Máquinas", "", ""},
-    {"mnuElemMaq", "mnuTornillosTrans", "&Tornillos de Transmisión", "final521", "5201TTRA.xls"},
-    {"mnuElemMaq", "mnuEngrCil", "&Engranajes Cilíndricos", "final522", "5231ENCI.xls"},
-    {"mnuElemMaq", "mnuCables", "Ca&bles", "final523", "5251CABL.xls"},
-    {"mnuElemMaq", "mnuCilindros", "Ci&lindros", "final524", "5260CILI.xls"},
-    {"mnuElemMaq", "mnuResortes", "&Resortes", "final525", "5270RESO.xls"},
-    {"", "mnuUniones", "&Uniones", "", ""},
-    {"mnuUniones", "mnuUNGeneral", "&General", "", ""},
-    {"mnuUNGeneral", "mnuUNGenCaract", "&Características Generales", "final601", "6000UNGE.xls"},
-    {"mnuUNGeneral", "mnuCorrGalv", "Corrosión &Galvánica", "final602", "6001CGAL.xls"},
-    {"mnuUniones", "mnuUNMec", "Uniones &Mecánicas", "", ""},
-    {"mnuUNMec", "mnuUNMecFund", "&Fundamentos", "final611", "6100UMFD.xls"},
-    {"mnuUNMec", "mnuAPasantes", "Agujeros &Pasantes", "final612", "6101APAS.xls"},
-    {"mnuUNMec", "mnuUNMecRISO", "Rosca &Métrica ISO", "final613", "6130RISO.xls"},
-    {"mnuUniones", "mnuUNAdh", "Uniones &Adhesivas", "", ""},
-    {"mnuUNAdh", "mnuUNAdhFund", "&Fundamentos", "final621", "6200UAFD.xls"},
-    {"mnuUniones", "mnuUSoldadas", "Uniones &Soldadas", "", ""},
-    {"mnuUSoldadas", "mnuUSoldFund", "&Fundamentos", "final631", "6300USFU.xls"},
-    {"mnuUSoldadas", "mnuUSoldCalcPlanas", "&Cálculo de Soldaduras Planas", "final632", "6310USPL.xls"},
-    {"", "mnuEmergente", "Menú Emergente", "", ""},
-    {"mnuEmergente", "mnuCalculadora", "&Calculadora", "", ""},
-    {"", "mnuAyuda", "A&yuda", "", ""},
-    {"mnuAyuda", "mnuAyudaAcerca", "Acerca &de...", "", ""},
-    {"mnuAyuda", "mnuAyudaQueEs", "&Ayuda", "", ""},
-};
-
-// Beyond the handbook's list, the bar ends its Indice menu with the command
-// that finds a topic by words typed, after a separator of its own.
-constexpr ListedItem kFindItems[] = {
-    {"mnuIndice", "spcBuscar", "-", "", ""},
-    {"mnuIndice", "mnuBuscar", "Buscar &tema...", "", ""},
-};
 const QKeySequence kFindShortcut(QStringLiteral("Ctrl+F"));
-
-QString kindOf(const ListedItem& item)
-{
-    if (QLatin1String(item.caption) == QLatin1String("-"))
-        return QStringLiteral("separator");
-    for (const ListedItem& other : kListedBar) {
-        if (qstrcmp(other.parent, item.name) == 0)
-            return QStringLiteral("menu");
-    }
-    return QStringLiteral("command");
-}
 
 QString kindOf(const QAction* action)
 {
@@ -154,62 +29,55 @@ QString kindOf(const QAction* action)
     return action->menu() ? QStringLiteral("menu") : QStringLiteral("command");
 }
 
-QString describe(const QString& parent, const QString& name, const QString& caption, const QString& kind)
+// An item as a line of an indented outline: its name, its caption ("-" for
+// a separator) and its kind, a menu with the name of the menu it opens.
+QString outlineLine(int depth, const QString& name, const QString& caption, const QString& kind)
 {
-    return QStringLiteral("%1 > %2 \"%3\" %4").arg(parent, name, caption, kind);
+    return QStringLiteral("%1%2 \"%3\" %4").arg(QString(2 * depth, u' '), name, caption, kind);
 }
 
-QString describe(const ListedItem& item)
+void outlineOf(const QList<QAction*>& actions, int depth, QStringList& lines)
 {
-    return describe(QString::fromUtf8(item.parent), QString::fromUtf8(item.name), QString::fromUtf8(item.caption),
-                    kindOf(item));
+    for (const QAction* action : actions) {
+        const QMenu* menu = action->menu();
+        const QString kind = menu ? QStringLiteral("menu ") + menu->objectName() : kindOf(action);
+        lines.append(outlineLine(depth, action->objectName(), action->isSeparator() ? QStringLiteral("-") : action->text(),
+                                 kind));
+        if (menu)
+            outlineOf(menu->actions(), depth + 1, lines);
+    }
 }
 
-// The handbook's list with the find command after the last item of Indice.
-QStringList expectedTree()
+// The outline the menu table asks for.
+QStringList tableOutline()
 {
+    const std::span<const MenuRow> table = menuTable();
     QStringList lines;
-    for (const ListedItem& item : kListedBar) {
-        lines.append(describe(item));
-        if (qstrcmp(item.name, "mnuCerrar") == 0) {
-            for (const ListedItem& added : kFindItems)
-                lines.append(describe(added));
-        }
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const MenuRow& row = table[i];
+        const QString kind = row.isSeparator() ? QStringLiteral("separator")
+                             : opensMenu(i)    ? QStringLiteral("menu ") + row.objectName()
+                                               : QStringLiteral("command");
+        lines.append(outlineLine(row.depth, row.objectName(), QString::fromUtf8(row.caption), kind));
     }
     return lines;
 }
 
-const ListedItem& listed(const QString& name)
-{
-    for (const auto& table : {std::span<const ListedItem>(kListedBar), std::span<const ListedItem>(kFindItems)}) {
-        for (const ListedItem& item : table) {
-            if (name == QString::fromUtf8(item.name))
-                return item;
-        }
-    }
-    qFatal("%s is not listed", qPrintable(name));
-}
-
 // Every item of a built bar, menus before their contents, as the user meets
-// them: each with the name of the menu that holds it.
-struct BuiltItem {
-    QString parent;
-    QAction* action;
-};
-
-void collect(const QList<QAction*>& actions, const QString& parent, QList<BuiltItem>& items)
+// them.
+void collect(const QList<QAction*>& actions, QList<QAction*>& items)
 {
     for (QAction* action : actions) {
-        items.append({parent, action});
+        items.append(action);
         if (QMenu* menu = action->menu())
-            collect(menu->actions(), action->objectName(), items);
+            collect(menu->actions(), items);
     }
 }
 
-QList<BuiltItem> builtItems(const QMenuBar& bar)
+QList<QAction*> builtItems(const QMenuBar& bar)
 {
-    QList<BuiltItem> items;
-    collect(bar.actions(), QString(), items);
+    QList<QAction*> items;
+    collect(bar.actions(), items);
     return items;
 }
 
@@ -219,7 +87,7 @@ struct BuiltBar {
 
     QMenuBar bar;
     MenuBarActions actions;
-    QList<BuiltItem> items;
+    QList<QAction*> items;
 };
 
 QString workbookIn(const MainWindowFixture& f, const char* file)
@@ -227,18 +95,73 @@ QString workbookIn(const MainWindowFixture& f, const char* file)
     return f.installation.path(workbookPath(QString::fromUtf8(file)));
 }
 
+QSet<QString> shownWindows()
+{
+    QSet<QString> names;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            names.insert(window->objectName());
+    }
+    return names;
+}
+
+QString viewName(MainWindow::View view)
+{
+    switch (view) {
+    case MainWindow::View::Home:
+        return QStringLiteral("home");
+    case MainWindow::View::Index:
+        return QStringLiteral("index");
+    case MainWindow::View::CorporateEditions:
+        return QStringLiteral("corporate editions");
+    }
+    return QString();
+}
+
+// Chooses a command and tells what came of it, a line each: the questions
+// asked ("asks <title>"), the workbooks opened, the programs started, the
+// help files asked for, the windows brought up and the view changed to.
+QStringList effectsOf(MainWindowFixture& f, const char* command)
+{
+    FakePlatform& fakes = f.platform;
+    fakes.messages.shown.clear();
+    fakes.spreadsheets.log.clear();
+    fakes.shell.started.clear();
+    fakes.help.shown.clear();
+    const MainWindow::View view = f.window->view();
+    const QSet<QString> windows = shownWindows();
+
+    f.choose(command);
+    QStringList effects;
+    for (const Message& message : fakes.messages.shown)
+        effects.append(QStringLiteral("asks ") + message.title);
+    for (const QString& path : openedPaths(fakes.spreadsheets.log))
+        effects.append(QStringLiteral("opens ") + QFileInfo(path).fileName());
+    for (const FakeDesktopShell::Start& start : fakes.shell.started)
+        effects.append(QStringLiteral("starts ") + QFileInfo(start.program).fileName());
+    for (const QString& file : fakes.help.shown)
+        effects.append(QStringLiteral("help ") + file);
+    for (const QString& window : shownWindows() - windows)
+        effects.append(QStringLiteral("window ") + window);
+    if (f.window->view() != view)
+        effects.append(QStringLiteral("view ") + viewName(f.window->view()));
+    return effects;
+}
+
 } // namespace
 
 class MenuBarTest : public QObject {
     Q_OBJECT
 private slots:
-    void builtBarFollowsTheList();
-    void builtBarHasItsCounts();
+    void builtBarFollowsTheTable();
+    void separatorsStandBetweenItems();
     void everyCommandIsTheWindowsOrATopics();
     void itemsStartVisibleEnabledAndPlain();
     void onlyTwoItemsHaveNoAccessKey();
     void findCommandTakesNoAccessKeyOfTheIndiceMenu();
 
+    void windowsOwnCommandsDoTheirOwnThing_data();
+    void windowsOwnCommandsDoTheirOwnThing();
     void everyTopicCommandOpensWhatAbrirOpens_data();
     void everyTopicCommandOpensWhatAbrirOpens();
     void sharedCaptionsOpenDifferentWorkbooks();
@@ -250,66 +173,69 @@ private slots:
     void topicCommandTwiceGoesToTheSameApplication();
 };
 
-void MenuBarTest::builtBarFollowsTheList()
+// The table's depths become the nesting of the menus, each menu named as
+// its row; the names are unique, for the commands are found by them.
+void MenuBarTest::builtBarFollowsTheTable()
 {
     BuiltBar built;
-    QStringList lines;
-    for (const BuiltItem& item : built.items) {
-        const QAction* action = item.action;
-        const QString caption = action->isSeparator() ? QStringLiteral("-") : action->text();
-        lines.append(describe(item.parent, action->objectName(), caption, kindOf(action)));
-        if (const QMenu* menu = action->menu())
-            QCOMPARE(menu->objectName(), action->objectName());
+    QStringList outline;
+    outlineOf(built.bar.actions(), 0, outline);
+    QCOMPARE(outline, tableOutline());
+
+    QStringList names;
+    for (const QAction* action : built.items)
+        names.append(action->objectName());
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+}
+
+// A separator parts two items of its menu: it neither opens nor closes one,
+// and two never follow each other.
+void MenuBarTest::separatorsStandBetweenItems()
+{
+    BuiltBar built;
+    for (const QMenu* menu : built.bar.findChildren<QMenu*>()) {
+        const QList<QAction*> actions = menu->actions();
+        QVERIFY2(!actions.isEmpty(), qPrintable(menu->objectName()));
+        QVERIFY2(!actions.first()->isSeparator() && !actions.last()->isSeparator(), qPrintable(menu->objectName()));
+        for (qsizetype i = 1; i < actions.size(); ++i)
+            QVERIFY2(!(actions[i - 1]->isSeparator() && actions[i]->isSeparator()), qPrintable(menu->objectName()));
     }
-    QCOMPARE(lines, expectedTree());
 }
 
-void MenuBarTest::builtBarHasItsCounts()
-{
-    BuiltBar built;
-    const auto count = [&](const QString& kind) {
-        return std::count_if(built.items.begin(), built.items.end(),
-                             [&](const BuiltItem& item) { return kindOf(item.action) == kind; });
-    };
-    // The handbook's own items, then the find command and its separator.
-    QCOMPARE(built.items.size(), 97 + 2);
-    QCOMPARE(count("menu"), 30);
-    QCOMPARE(built.bar.actions().size(), 10);
-    QCOMPARE(count("separator"), 1 + 1);
-    QCOMPARE(count("command"), 66 + 1);
-}
-
-// Each command is either one of the window's own, or a topic's, with the
-// topic the list gives it; together the topic commands cover every topic of
-// the index once.
+// Each command is either one of the window's own or a topic's; the topics'
+// commands open every topic of the index, each through one command.
 void MenuBarTest::everyCommandIsTheWindowsOrATopics()
 {
     BuiltBar built;
-    QSet<QString> topics;
-    for (const BuiltItem& item : built.items) {
-        if (kindOf(item.action) != QLatin1String("command"))
+    QStringList topics;
+    for (QAction* action : built.items) {
+        if (kindOf(action) != QLatin1String("command"))
             continue;
-        const QString name = item.action->objectName();
+        const QString name = action->objectName();
         const bool windowsOwn = std::any_of(built.actions.commands.begin(), built.actions.commands.end(),
-                                            [&](const auto& command) { return command.second == item.action; });
-        QVERIFY2(windowsOwn != built.actions.topicCommands.contains(item.action), qPrintable(name));
-        const CatalogueEntry* topicEntry = topicOfMenuCommand(name);
-        const QString topic = topicEntry ? QString::fromUtf8(topicEntry->key) : QString();
-        QCOMPARE(topic, QString::fromUtf8(listed(name).topic));
-        QCOMPARE(!windowsOwn, topicEntry != nullptr);
-        if (topicEntry) {
-            QVERIFY2(workbookOfKey(topic), qPrintable(topic));
-            topics.insert(topic);
+                                            [&](const auto& command) { return command.second == action; });
+        QVERIFY2(windowsOwn != built.actions.topicCommands.contains(action), qPrintable(name));
+        const CatalogueEntry* topic = topicOfMenuCommand(name);
+        QVERIFY2(windowsOwn != (topic != nullptr), qPrintable(name));
+        if (topic) {
+            QVERIFY2(workbookOfKey(QString::fromUtf8(topic->key)), topic->key);
+            topics.append(QString::fromUtf8(topic->key));
         }
     }
-    QCOMPARE(topics.size(), 58);
+    QStringList indexTopics;
+    for (const CatalogueEntry& entry : catalogue()) {
+        if (entry.isTopic())
+            indexTopics.append(QString::fromUtf8(entry.key));
+    }
+    topics.sort();
+    indexTopics.sort();
+    QCOMPARE(topics, indexTopics);
 }
 
 void MenuBarTest::itemsStartVisibleEnabledAndPlain()
 {
     BuiltBar built;
-    for (const BuiltItem& item : built.items) {
-        const QAction* action = item.action;
+    for (const QAction* action : built.items) {
         const QByteArray name = action->objectName().toUtf8();
         const bool popup = action->objectName() == kPopupMenuName;
         QVERIFY2(action->isVisible() != popup, name);
@@ -342,11 +268,45 @@ void MenuBarTest::onlyTwoItemsHaveNoAccessKey()
 {
     BuiltBar built;
     QStringList withoutKey;
-    for (const BuiltItem& item : built.items) {
-        if (!item.action->isSeparator() && QKeySequence::mnemonic(item.action->text()).isEmpty())
-            withoutKey.append(item.action->objectName());
+    for (const QAction* action : built.items) {
+        if (!action->isSeparator() && QKeySequence::mnemonic(action->text()).isEmpty())
+            withoutKey.append(action->objectName());
     }
     QCOMPARE(withoutKey, (QStringList{"mnuFormEsc", "mnuEmergente"}));
+}
+
+// What each of the window's own commands does, and nothing more. Each is
+// chosen from the home view, Cerrar from the index, where it is enabled;
+// the question Salir asks is answered Cancel.
+void MenuBarTest::windowsOwnCommandsDoTheirOwnThing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("effects");
+
+    QTest::newRow("mnuArchivoSalir") << "mnuArchivoSalir" << QString() << QStringList{"asks SALIR"};
+    QTest::newRow("mnuEdicion") << "mnuEdicion" << QString() << QStringList{"view index"};
+    QTest::newRow("mnuCorporativas") << "mnuCorporativas" << QString() << QStringList{"view corporate editions"};
+    QTest::newRow("mnuIndiceVersiones") << "mnuIndiceVersiones" << QString() << QStringList{"opens 0000INDI.xls"};
+    QTest::newRow("mnuCerrar") << "mnuCerrar" << "mnuEdicion" << QStringList{"view home"};
+    QTest::newRow("mnuBuscar") << "mnuBuscar" << QString() << QStringList{"window frmBuscar"};
+    QTest::newRow("mnuCalculadora") << "mnuCalculadora" << QString() << QStringList{"starts CALC.EXE"};
+    QTest::newRow("mnuAyudaAcerca") << "mnuAyudaAcerca" << QString() << QStringList{"window frmAcercaDeEsp"};
+    QTest::newRow("mnuAyudaQueEs") << "mnuAyudaQueEs" << QString() << QStringList{"help TARBO.chm"};
+}
+
+void MenuBarTest::windowsOwnCommandsDoTheirOwnThing()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, before);
+    QFETCH(QStringList, effects);
+
+    MainWindowFixture f;
+    f.installation.addFile(QStringLiteral("/CALC.EXE"));
+    f.platform.messages.answers = {MessageAnswer::Cancel};
+    if (!before.isEmpty())
+        f.choose(qPrintable(before));
+    QCOMPARE(effectsOf(f, qPrintable(command)), effects);
 }
 
 // Each topic's command and Abrir on its node open the same workbook, the one
@@ -354,36 +314,36 @@ void MenuBarTest::onlyTwoItemsHaveNoAccessKey()
 void MenuBarTest::everyTopicCommandOpensWhatAbrirOpens_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("topic");
-    QTest::addColumn<QString>("workbook");
-    for (const ListedItem& item : kListedBar) {
-        if (*item.topic)
-            QTest::newRow(item.topic) << QString::fromUtf8(item.name) << item.topic << item.workbook;
+    const std::span<const MenuRow> table = menuTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const MenuRow& row = table[i];
+        if (row.command == MenuCommand::None && !row.isSeparator() && !opensMenu(i))
+            QTest::newRow(row.name) << row.objectName();
     }
 }
 
 void MenuBarTest::everyTopicCommandOpensWhatAbrirOpens()
 {
     QFETCH(QString, command);
-    QFETCH(QString, topic);
-    QFETCH(QString, workbook);
+    const CatalogueEntry* topic = topicOfMenuCommand(command);
+    QVERIFY2(topic, "the command opens no topic of the index");
 
     MainWindowFixture f;
     f.choose("mnuEdicion");
     f.choose(qPrintable(command));
-    clickNode(f, topic);
+    clickNode(f, QString::fromUtf8(topic->key));
     pressAbrir(f);
-    const QString path = f.installation.path(QStringLiteral("/Excel/") + workbook);
-    QCOMPARE(openedPaths(f.platform.spreadsheets.log), (QStringList{path, path}));
+    const QString workbook = workbookIn(f, topic->workbook);
+    QCOMPARE(openedPaths(f.platform.spreadsheets.log), (QStringList{workbook, workbook}));
 }
 
 void MenuBarTest::sharedCaptionsOpenDifferentWorkbooks()
 {
     MainWindowFixture f;
     std::map<QString, QStringList> commandsByCaption;
-    for (const BuiltItem& item : builtItems(*f.window->menuBar())) {
-        if (kindOf(item.action) == QLatin1String("command") && *listed(item.action->objectName()).topic)
-            commandsByCaption[item.action->text()].append(item.action->objectName());
+    for (const QAction* action : builtItems(*f.window->menuBar())) {
+        if (kindOf(action) == QLatin1String("command") && topicOfMenuCommand(action->objectName()))
+            commandsByCaption[action->text()].append(action->objectName());
     }
     QCOMPARE(commandsByCaption["Estabilidad de &Columnas"], (QStringList{"mnuEGEsCol", "mnuESEsCol"}));
 

@@ -3,12 +3,10 @@
 #include "widgets/twips.h"
 #include "widgets/window_parts.h"
 #include "widgets/pictures.h"
-#include "support/fake_platform.h"
-#include "support/find_child.h"
-#include "support/test_installation.h"
+#include "support/window_checks.h"
+#include "support/window_fixture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -20,29 +18,21 @@ using namespace tarbo::test;
 
 namespace {
 
-// A splash on a throw-away installation. showMainWindow counts the hand-overs
-// and runs `whileCreatingMainWindow` as the main window's creation would.
-struct Splash {
-    explicit Splash(QSize screen = {800, 600})
+// A splash whose showMainWindow counts the hand-overs and runs
+// `whileCreatingMainWindow` as the main window's creation would.
+struct Splash : WindowFixture<SplashWindow> {
+    explicit Splash(const WindowSetup& setup = {})
+        : WindowFixture(setup, [this] {
+              ++handOvers;
+              visibleDuringHandOver = window && window->isVisible();
+              if (whileCreatingMainWindow)
+                  whileCreatingMainWindow();
+          })
     {
-        platform.desktop.screen = screen;
-        window = new SplashWindow(platform.services, [this] {
-            ++handOvers;
-            visibleDuringHandOver = window && window->isVisible();
-            if (whileCreatingMainWindow)
-                whileCreatingMainWindow();
-        });
     }
-    ~Splash() { delete window.data(); }
 
-    template <typename T> T* child(const QString& name) const { return childNamed<T>(window, name); }
-    QTimer* timer() const { return child<QTimer>(QStringLiteral("Timer1")); }
     QPushButton* aceptar() const { return child<QPushButton>(QStringLiteral("cmdindice")); }
-    void fireTimer() const { fire(timer()); }
 
-    TestInstallation installation;
-    FakePlatform platform{installation.folder()};
-    QPointer<SplashWindow> window;
     int handOvers = 0;
     bool visibleDuringHandOver = false;
     std::function<void()> whileCreatingMainWindow;
@@ -98,89 +88,38 @@ void SplashWindowTest::window()
 
 void SplashWindowTest::labels_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("place");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<qreal>("points");
-    QTest::addColumn<int>("style");
-    QTest::addColumn<QColor>("colour");
-    QTest::addColumn<int>("alignment");
-    QTest::addColumn<bool>("wordWrap");
-
     const QColor white(255, 255, 255), black(0, 0, 0), blue(0, 0, 192);
-    const QString arial = QStringLiteral("Arial"), windowFont = QStringLiteral("window");
-    const int boldItalic = font::Bold | font::Italic;
-    const int left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
+    const QString windowsOwnFont;
+    const int bold = font::Bold, italic = font::Italic, boldItalic = font::Bold | font::Italic, regular = font::Regular;
+    const Qt::Alignment left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
 
-    QTest::newRow("Label5") << "Label5" << twipsRect(240, 120, 1335, 375) << "TARBO" << arial << 18.0 << boldItalic
-                            << white << left << false;
-    QTest::newRow("Label1(1)") << "Label1(1)" << twipsRect(1560, 120, 255, 255) << "®" << arial << 12.0 << boldItalic
-                               << white << left << false;
-    QTest::newRow("Label1(0)") << "Label1(0)" << twipsRect(1800, 240, 1935, 255) << "Edición Básica" << arial << 9.75
-                               << boldItalic << white << left << true;
-    QTest::newRow("Label2") << "Label2" << twipsRect(240, 600, 3375, 255) << "Manual de Diseño y Cálculo Estructural"
-                            << arial << 8.25 << int(font::Bold) << white << left << false;
-    QTest::newRow("Label14(1)") << "Label14(1)" << twipsRect(4440, 600, 1935, 255) << "Versión 12/02 R01" << arial
-                                << 8.25 << int(font::Bold) << white << right << false;
-    QTest::newRow("lblpro") << "lblpro" << twipsRect(5040, 1200, 975, 375) << maker::kFirmWords[0] << arial << 12.0
-                            << boldItalic << blue << left << false;
-    QTest::newRow("Label7") << "Label7" << twipsRect(5040, 1440, 975, 375) << maker::kFirmWords[1] << arial << 12.0
-                            << boldItalic << blue << left << false;
-    QTest::newRow("Label3") << "Label3" << twipsRect(5040, 1680, 975, 375) << maker::kFirmWords[2] << arial << 12.0
-                            << boldItalic << blue << left << false;
-    QTest::newRow("Label11") << "Label11" << twipsRect(3840, 2520, 2505, 255) << maker::kEmail << arial << 9.0
-                             << int(font::Italic) << black << centre << false;
-    QTest::newRow("Label8") << "Label8" << twipsRect(240, 3840, 6135, 255)
-                            << "Este programa está optimizado para una resolución de 800x600." << windowFont << 8.0
-                            << int(font::Regular) << black << right << false;
-    QTest::newRow("Label4") << "Label4" << twipsRect(240, 4080, 6135, 255) << maker::kCopyright << windowFont << 8.0
-                            << int(font::Regular) << black << right << false;
+    labelTable({
+        {"Label5", twipsRect(240, 120, 1335, 375), "TARBO", 18.0, boldItalic, white},
+        {"Label1(1)", twipsRect(1560, 120, 255, 255), "®", 12.0, boldItalic, white},
+        {"Label1(0)", twipsRect(1800, 240, 1935, 255), "Edición Básica", 9.75, boldItalic, white, left, true},
+        {"Label2", twipsRect(240, 600, 3375, 255), "Manual de Diseño y Cálculo Estructural", 8.25, bold, white},
+        {"Label14(1)", twipsRect(4440, 600, 1935, 255), "Versión 12/02 R01", 8.25, bold, white, right},
+        {"lblpro", twipsRect(5040, 1200, 975, 375), maker::kFirmWords[0], 12.0, boldItalic, blue},
+        {"Label7", twipsRect(5040, 1440, 975, 375), maker::kFirmWords[1], 12.0, boldItalic, blue},
+        {"Label3", twipsRect(5040, 1680, 975, 375), maker::kFirmWords[2], 12.0, boldItalic, blue},
+        // The web address keeps its top left corner and takes the size of its text.
+        {"Label10", twipsRect(4035, 2280, 0, 0), maker::kWeb, 9.0, italic, black, centre},
+        {"Label11", twipsRect(3840, 2520, 2505, 255), maker::kEmail, 9.0, italic, black, centre},
+        {"Label8", twipsRect(240, 3840, 6135, 255), "Este programa está optimizado para una resolución de 800x600.",
+         8.0, regular, black, right, false, windowsOwnFont},
+        {"Label4", twipsRect(240, 4080, 6135, 255), maker::kCopyright, 8.0, regular, black, right, false,
+         windowsOwnFont},
+    });
 }
 
 void SplashWindowTest::labels()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, place);
-    QFETCH(QString, text);
-    QFETCH(QString, family);
-    QFETCH(qreal, points);
-    QFETCH(int, style);
-    QFETCH(QColor, colour);
-    QFETCH(int, alignment);
-    QFETCH(bool, wordWrap);
-
-    Splash splash;
-    const auto* label = splash.child<QLabel>(name);
-    QCOMPARE(label->geometry(), place);
-    QCOMPARE(label->text(), text);
-    if (family == QStringLiteral("window"))
-        QCOMPARE(label->font(), splash.window->font());
-    else
-        QCOMPARE(label->font().family(), family);
-    QCOMPARE(label->font().pointSizeF(), points);
-    QCOMPARE(label->font().bold(), bool(style & font::Bold));
-    QCOMPARE(label->font().italic(), bool(style & font::Italic));
-    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
-    QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
-    QVERIFY(label->alignment() & Qt::AlignTop);
-    QCOMPARE(label->wordWrap(), wordWrap);
-    QVERIFY(!label->autoFillBackground()); // transparent on the window's grey or the dark band
+    verifyLabelOfRow<Splash>();
 }
 
 void SplashWindowTest::otherObjects()
 {
     Splash splash;
-
-    // The web address keeps its top left corner and takes the size of its text.
-    const auto* web = splash.child<QLabel>(QStringLiteral("Label10"));
-    QCOMPARE(web->pos(), twipsRect(4035, 2280, 0, 0).topLeft());
-    QCOMPARE(web->text(), maker::kWeb);
-    QCOMPARE(web->size(), web->sizeHint());
-    QCOMPARE(web->font().pointSizeF(), 9.0);
-    QVERIFY(web->font().italic() && !web->font().bold());
-    QVERIFY(web->alignment() & Qt::AlignHCenter);
-
     const auto* band = splash.child<FilledRectangle>(QStringLiteral("Shape1"));
     QCOMPARE(band->geometry(), twipsRect(0, 0, 6615, 975));
     QCOMPARE(band->fill(), QColor(0, 0, 64));
@@ -278,31 +217,23 @@ void SplashWindowTest::aceptarCursorPointsWithTheFingertip()
 
 void SplashWindowTest::withoutPictures_data()
 {
-    QTest::addColumn<bool>("emptyFiles");
-    QTest::newRow("files missing") << false;
-    QTest::newRow("files empty") << true;
+    spoiledPicturesTable();
 }
 
 void SplashWindowTest::withoutPictures()
 {
-    QFETCH(bool, emptyFiles);
+    QFETCH(Pictures, pictures);
 
-    TestInstallation installation;
-    installation.spoilPictures(emptyFiles);
-    FakePlatform platform(installation.folder());
-    int handOvers = 0;
-    QPointer<SplashWindow> splash = new SplashWindow(platform.services, [&] { ++handOvers; });
+    Splash splash({.pictures = pictures});
+    QVERIFY(splash.window->windowIcon().isNull());
+    QVERIFY(splash.child<QLabel>(QStringLiteral("imgFondo"))->pixmap().isNull());
+    QCOMPARE(splash.aceptar()->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(!splash.child<QLabel>(QStringLiteral("Image1"))->pixmap().isNull()); // kept with the program
 
-    QVERIFY(splash->windowIcon().isNull());
-    QVERIFY(splash->findChild<QLabel*>(QStringLiteral("imgFondo"))->pixmap().isNull());
-    auto* aceptar = splash->findChild<QPushButton*>(QStringLiteral("cmdindice"));
-    QCOMPARE(aceptar->cursor().shape(), Qt::ArrowCursor);
-    QVERIFY(!splash->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull()); // kept with the program
-
-    splash->show();
-    aceptar->click();
-    QCOMPARE(handOvers, 1);
-    QTRY_VERIFY(splash.isNull());
+    splash.window->show();
+    splash.aceptar()->click();
+    QCOMPARE(splash.handOvers, 1);
+    QTRY_VERIFY(splash.window.isNull());
 }
 
 // Shown, the splash is the active window and Aceptar has the keyboard, so
@@ -348,7 +279,7 @@ void SplashWindowTest::handOverHappensOnce()
     QPushButton* aceptar = splash.aceptar();
     const auto happen = [&](const QString& event) {
         if (event == QStringLiteral("timer"))
-            splash.fireTimer();
+            fire(splash.timer());
         else if (event == QStringLiteral("click"))
             aceptar->click();
         else
@@ -406,7 +337,7 @@ void SplashWindowTest::mainWindowMessageComesWhileSplashIsOnScreen()
         splash.platform.messages.show(nullptr, {QStringLiteral("mensaje"), QStringLiteral("TARBO")});
     };
 
-    splash.fireTimer();
+    fire(splash.timer());
 
     QCOMPARE(splash.platform.messages.shown.size(), 1);
     QVERIFY(splash.visibleDuringHandOver);
@@ -438,8 +369,7 @@ void SplashWindowTest::centringOffset()
 
 void SplashWindowTest::centredOnScreen_data()
 {
-    QTest::addColumn<QSize>("screen");
-    QTest::addColumn<QPoint>("position");
+    centringColumns();
 
     // 800 px = 12000 twips: (12000 - 6615) / 2 = 2692 twips = 179 px.
     QTest::newRow("800 x 600") << QSize(800, 600) << QPoint(179, 151);
@@ -450,12 +380,7 @@ void SplashWindowTest::centredOnScreen_data()
 
 void SplashWindowTest::centredOnScreen()
 {
-    QFETCH(QSize, screen);
-    QFETCH(QPoint, position);
-
-    Splash splash(screen);
-    QCOMPARE(splash.window->pos(), position);
-    QCOMPARE(splash.window->size(), QSize(441, 297)); // moved, not resized
+    verifyCentringOfRow<Splash>(QSize(441, 297));
 }
 
 QTEST_MAIN(SplashWindowTest)

@@ -1,5 +1,18 @@
 #include "support/fake_platform.h"
 
+#include <QByteArray>
+
+namespace tarbo {
+
+char* toString(const Message& message)
+{
+    const QString icon = message.icon == MessageIcon::Information ? QStringLiteral("information") : QStringLiteral("no icon");
+    const QString buttons = message.buttons == MessageButtons::OkCancel ? QStringLiteral("OK, Cancel") : QStringLiteral("OK");
+    return qstrdup(QStringLiteral("\"%1\" titled \"%2\", %3, %4").arg(message.text, message.title, icon, buttons).toUtf8());
+}
+
+} // namespace tarbo
+
 namespace tarbo::test {
 
 MessageAnswer FakeMessageBoxes::show(QWidget*, const Message& message)

@@ -9,6 +9,17 @@
 #include <functional>
 #include <memory>
 
+namespace tarbo {
+
+// A message compares whole in the tests, and prints as its four parts.
+inline bool operator==(const Message& a, const Message& b)
+{
+    return a.text == b.text && a.title == b.title && a.icon == b.icon && a.buttons == b.buttons;
+}
+char* toString(const Message& message);
+
+} // namespace tarbo
+
 namespace tarbo::test {
 
 // Message boxes that the test answers. Unscripted boxes are answered OK.

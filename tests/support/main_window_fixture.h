@@ -2,9 +2,8 @@
 
 #include "app/main_window.h"
 
-#include "support/fake_platform.h"
 #include "support/find_child.h"
-#include "support/test_installation.h"
+#include "support/window_fixture.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -13,7 +12,6 @@
 
 namespace tarbo::test {
 
-// One main window over a throw-away installation, with every service faked.
 // The main window's flags as the handbook's tables give them: basica for the
 // index, corporativa for the corporate editions, chosen last. Before either
 // view was chosen, basica is true and corporativa tells whether an edition
@@ -28,8 +26,10 @@ inline bool corporativa(const MainWindow& window)
                                                             : window.lastListView() == MainWindow::View::CorporateEditions;
 }
 
-struct MainWindowFixture {
-    explicit MainWindowFixture(bool withEdition = true)
+// One main window in a world of its own, where a corporate edition is
+// installed unless the test says otherwise.
+struct MainWindowFixture : FakeWorld {
+    explicit MainWindowFixture(bool withEdition = true, const WindowSetup& setup = {}) : FakeWorld(setup)
     {
         if (withEdition)
             installation.addFile(QStringLiteral("/Corporativas/TarboEmpresa.exe"));
@@ -44,8 +44,6 @@ struct MainWindowFixture {
     QAction* action(const char* name) const { return childNamed<QAction>(window->menuBar(), QString::fromUtf8(name)); }
     void choose(const char* name) const { action(name)->trigger(); }
 
-    TestInstallation installation;
-    FakePlatform platform{installation.folder()};
     std::unique_ptr<MainWindow> window;
 };
 
