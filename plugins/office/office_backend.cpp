@@ -63,7 +63,7 @@ public:
         if (!users_.leave())
             return;
         const bool ownStart = started && started->runs();
-        const std::shared_ptr<OfficeProcess> office = ownStart ? started : users_.recordedOffice();
+        const std::shared_ptr<OfficeProcess> office = ownStart ? started : OfficeProcess::findProgramsOffice();
         if (!office)
             return;
         std::shared_ptr<OfficeSession> session;
@@ -81,20 +81,17 @@ public:
             session->endOffice(*office);
         else
             office->kill();
-        users_.forgetOffice(*office);
     }
 
 private:
     // The shared session. A new connection to an office this run started
-    // records it for the other runs, and watches it for the user's documents.
+    // watches it for the user's documents.
     std::shared_ptr<OfficeSession> session()
     {
         std::shared_ptr<OfficeSession> session = connector_.session();
         const std::lock_guard lock(watchMutex_);
         if (session != watched_) {
             session->watchUserDocuments();
-            if (const std::shared_ptr<OfficeProcess>& process = session->startedProcess())
-                users_.recordOffice(*process);
             watched_ = session;
         }
         return session;

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <thread>
 
 #include <signal.h>
@@ -40,6 +41,17 @@ bool processRuns(pid_t process)
     const QByteArray fields = stat.readAll();
     const qsizetype afterName = fields.lastIndexOf(')');
     return afterName < 0 || fields.mid(afterName + 2, 1) != "Z";
+}
+
+// When the process started, in clock ticks since the system's boot.
+qulonglong startTime(pid_t process)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray fields = stat.readAll();
+    // The fields after the name: state is the 3rd of all, start time the 22nd.
+    return fields.mid(fields.lastIndexOf(')') + 2).split(' ').value(19).toULongLong();
 }
 
 } // namespace
@@ -84,15 +96,48 @@ QString officePipeName()
     return pipePrefix() + QString::number(getpid());
 }
 
-// The process must still run, in its group, with the program's argument
-// among its own: a number reused by another process is not taken for it.
-std::shared_ptr<OfficeProcess> OfficeProcess::adopt(pid_t process, pid_t group)
+QString officeProfileFolder(const QProcessEnvironment& environment)
 {
-    QFile command(QStringLiteral("/proc/%1/cmdline").arg(process));
-    if (!processRuns(process) || getpgid(process) != group || !command.open(QIODevice::ReadOnly)
-        || !command.readAll().contains(QByteArray("--accept=pipe,name=") + pipePrefix().toUtf8()))
-        return nullptr;
-    return std::shared_ptr<OfficeProcess>(new OfficeProcess(process, group));
+    const QString config = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
+    return (config.isEmpty() ? environment.value(QStringLiteral("HOME")) + QStringLiteral("/.config") : config)
+           + QStringLiteral("/libreoffice");
+}
+
+// The office process itself (soffice.bin; the launcher that started it has
+// the same arguments) that one of the program's pipes reaches, serving the
+// same profile. A start that hands its request over to the office is such a
+// process too, for a moment: the oldest one is the office.
+std::shared_ptr<OfficeProcess> OfficeProcess::findProgramsOffice()
+{
+    const QByteArray accept = "--accept=pipe,name=" + pipePrefix().toUtf8();
+    const QString profile = officeProfileFolder(QProcessEnvironment::systemEnvironment());
+    pid_t found = 0;
+    qulonglong foundSince = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const pid_t process = entry.toInt();
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (process <= 0 || !command.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = command.readAll().split('\0');
+        const bool isOffice = arguments.first().endsWith("/soffice.bin")
+                              && std::any_of(arguments.begin(), arguments.end(),
+                                             [&](const QByteArray& argument) { return argument.startsWith(accept); });
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(entry));
+        if (!isOffice || !environ.open(QIODevice::ReadOnly))
+            continue;
+        QProcessEnvironment environment;
+        for (const QByteArray& variable : environ.readAll().split('\0')) {
+            const qsizetype equals = variable.indexOf('=');
+            if (equals > 0)
+                environment.insert(QString::fromLocal8Bit(variable.left(equals)), QString::fromLocal8Bit(variable.mid(equals + 1)));
+        }
+        const qulonglong since = startTime(process);
+        if (officeProfileFolder(environment) == profile && (!found || since < foundSince)) {
+            found = process;
+            foundSince = since;
+        }
+    }
+    return found ? std::shared_ptr<OfficeProcess>(new OfficeProcess(found, getpgid(found))) : nullptr;
 }
 
 void OfficeProcess::noteOwnDocument(const QString& path)

@@ -2,6 +2,7 @@
 
 // The office process this program starts. Internal to the office layer.
 
+#include <QProcessEnvironment>
 #include <QSet>
 #include <QString>
 
@@ -39,9 +40,10 @@ public:
     // the same profile meanwhile as any office does. Throws SpreadsheetError
     // when it cannot be started.
     static std::shared_ptr<OfficeProcess> start(const QString& program, const QString& pipeName);
-    // The office that another run of the program started, as it recorded it;
-    // null when that process no longer runs as such an office.
-    static std::shared_ptr<OfficeProcess> adopt(pid_t process, pid_t group);
+    // The office that a run of the program started (this one or another)
+    // and that serves this user's profile, while it runs; null when none
+    // does. It is known by the program's pipe among its arguments.
+    static std::shared_ptr<OfficeProcess> findProgramsOffice();
 
     pid_t id() const { return process_; }
     pid_t group() const { return group_; }
@@ -90,6 +92,10 @@ private:
     mutable std::mutex documentsMutex_;
     QSet<QString> ownDocuments_;
 };
+
+// The office's own profile folder for a process environment: one office
+// serves each.
+QString officeProfileFolder(const QProcessEnvironment& environment);
 
 // The name of the pipe the office answers this run of the program on:
 // private to the user and to the run. An office that a run of the program

@@ -32,8 +32,6 @@ public:
 
     const css::uno::Reference<css::uno::XComponentContext>& context() const { return context_; }
     const css::uno::Reference<css::frame::XDesktop2>& desktop() const { return desktop_; }
-    // The office this program started, null when it was running before.
-    const std::shared_ptr<OfficeProcess>& startedProcess() const { return process_; }
 
     // Throws SpreadsheetError when the connection is gone. Answered by the
     // office's connection alone: it does not wait while the office is busy.

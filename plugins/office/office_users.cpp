@@ -1,9 +1,11 @@
 #include "office/office_users.h"
 
+#include "office/office_process.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <chrono>
@@ -19,28 +21,24 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The office's own profile, where it finds it: one office serves it.
-QString officeProfileFolder()
-{
-    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return (config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : config) + QStringLiteral("/libreoffice");
-}
-
-// The record of the runs that use the office of this profile; empty when
-// the session has no runtime folder for it.
+// The marks of the runs that use the office of this profile; empty when
+// the session has no runtime folder for them.
 QString recordFolder()
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         return {};
     const QByteArray profile =
-        QCryptographicHash::hash(QFile::encodeName(officeProfileFolder()), QCryptographicHash::Sha256).toHex().left(16);
+        QCryptographicHash::hash(QFile::encodeName(officeProfileFolder(QProcessEnvironment::systemEnvironment())),
+                                 QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
     const QString folder = runtime + QStringLiteral("/tarbo/") + QString::fromLatin1(profile);
     return QDir().mkpath(folder + QStringLiteral("/usos")) ? folder : QString();
 }
 
 // Kept from the office the program starts, whose processes must not hold
-// the record's locks.
+// the marks' locks.
 int openRecordFile(const QString& path)
 {
     return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -48,7 +46,7 @@ int openRecordFile(const QString& path)
 
 } // namespace
 
-// The record's own lock, for the moment a run reads or changes it. A run
+// The marks' own lock, for the moment a run reads or changes them. A run
 // never waits long for another: past a bound it goes on without.
 class OfficeUsers::Lock {
 public:
@@ -91,49 +89,6 @@ OfficeUsers::~OfficeUsers()
 // One office serves the profile: an office recorded before that still runs
 // is the one. (A start that hands its request over to it may look like the
 // office for a moment, until its launcher ends.)
-void OfficeUsers::recordOffice(const OfficeProcess& office)
-{
-    if (folder_.isEmpty())
-        return;
-    const Lock lock(folder_);
-    if (const std::shared_ptr<OfficeProcess> recorded = readRecord(); recorded && recorded->id() != office.id())
-        return;
-    QSaveFile record(folder_ + QStringLiteral("/oficina"));
-    if (record.open(QIODevice::WriteOnly)) {
-        record.write(QByteArray::number(office.id()) + ' ' + QByteArray::number(office.group()) + '\n');
-        record.commit();
-    }
-}
-
-std::shared_ptr<OfficeProcess> OfficeUsers::recordedOffice() const
-{
-    if (folder_.isEmpty())
-        return nullptr;
-    const Lock lock(folder_);
-    return readRecord();
-}
-
-std::shared_ptr<OfficeProcess> OfficeUsers::readRecord() const
-{
-    QFile record(folder_ + QStringLiteral("/oficina"));
-    if (!record.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QList<QByteArray> fields = record.readAll().simplified().split(' ');
-    if (fields.size() != 2)
-        return nullptr;
-    return OfficeProcess::adopt(fields[0].toInt(), fields[1].toInt());
-}
-
-void OfficeUsers::forgetOffice(const OfficeProcess& office)
-{
-    if (folder_.isEmpty())
-        return;
-    const Lock lock(folder_);
-    QFile record(folder_ + QStringLiteral("/oficina"));
-    if (record.open(QIODevice::ReadOnly) && record.readAll().simplified().split(' ').value(0).toInt() == office.id())
-        record.remove();
-}
-
 // A mark that can be locked belongs to a run that ended without leaving:
 // it goes.
 bool OfficeUsers::leave()
