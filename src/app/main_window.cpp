@@ -146,6 +146,7 @@ void MainWindow::showView(View view)
 void MainWindow::showIndex()
 {
     showView(View::Index);
+    topicTree_->setFocus();
 }
 
 void MainWindow::showCorporateEditions()
@@ -156,6 +157,7 @@ void MainWindow::showCorporateEditions()
         return;
     }
     showView(View::CorporateEditions);
+    editionList_->setFocus();
 }
 
 void MainWindow::showHome()
@@ -204,7 +206,7 @@ void MainWindow::chooseNode(QTreeWidgetItem* node)
         return;
     selectedTopicKey_ = KeyedTree::key(node);
     if (const std::optional<QString> text = topicDescription(selectedTopicKey_)) {
-        description_->setText(descriptionForDisplay(*text));
+        showDescription(descriptionForDisplay(*text));
         openButton_->setEnabled(true);
     }
 }
@@ -214,7 +216,14 @@ void MainWindow::blankPanelOnCollapse(QTreeWidgetItem* node)
     if (!isThemeOrChapter(KeyedTree::key(node)))
         return;
     openButton_->setEnabled(false);
-    description_->setText(QString());
+    showDescription(QString());
+}
+
+// The keyboard's caret starts at the text's beginning.
+void MainWindow::showDescription(const QString& text)
+{
+    description_->setText(text);
+    description_->setSelection(0, 0);
 }
 
 OpenProcedure MainWindow::openProcedure()
@@ -254,6 +263,18 @@ void MainWindow::showPopupOnRightButton(Qt::MouseButton button)
 {
     if (button == Qt::RightButton)
         popupMenu_->popup(QCursor::pos());
+}
+
+// From the keyboard the popup opens where the toolkit opens context menus:
+// over the control that has the focus (a tree's current node), or over the
+// picture when no control has. Its item is ready for Enter.
+void MainWindow::showPopupFromKeyboard()
+{
+    QWidget* focused = focusWidget();
+    QWidget* anchor = focused && focused->isVisible() ? focused : picture_;
+    const QPoint centre = anchor->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    popupMenu_->popup(anchor->mapToGlobal(centre));
+    popupMenu_->setActiveAction(popupMenu_->actions().value(0));
 }
 
 void MainWindow::startCalculator()
