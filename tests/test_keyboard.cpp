@@ -2,6 +2,7 @@
 #include "widgets/topic_tree.h"
 
 #include "support/window_scenes.h"
+#include "support/workbook_opening.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -41,7 +42,8 @@ QMenu* popupOf(const WindowScene& s)
 
 } // namespace
 
-// Everything the mouse does, done from the keyboard.
+// Everything the mouse does, done from the keyboard; and the focus kept
+// where the user works.
 class KeyboardTest : public QObject {
     Q_OBJECT
 private slots:
@@ -52,8 +54,13 @@ private slots:
     void descriptionIsSelectedAndCopiedNotChanged();
     void popupOpensFromTheKeyboard_data();
     void popupOpensFromTheKeyboard();
+    void focusGoesBackToTheIndexAfterAbrir_data();
+    void focusGoesBackToTheIndexAfterAbrir();
     void enterStartsTheEditionItStandsOn_data();
     void enterStartsTheEditionItStandsOn();
+    void closingAWindowGivesTheFocusBack_data();
+    void closingAWindowGivesTheFocusBack();
+    void focusGoesToTheWindowWhenItsControlIsGone();
 };
 
 void KeyboardTest::cleanup()
@@ -168,6 +175,35 @@ void KeyboardTest::popupOpensFromTheKeyboard()
     QCOMPARE(s.f.platform.shell.started, QList<FakeDesktopShell::Start>{calculator});
 }
 
+// Abrir pressed from the keyboard: once the workbook is open, or its
+// message answered, the user goes on in the index.
+void KeyboardTest::focusGoesBackToTheIndexAfterAbrir_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("openFails");
+    QTest::newRow("opened with Return") << int(Qt::Key_Return) << false;
+    QTest::newRow("opened with Space") << int(Qt::Key_Space) << false;
+    QTest::newRow("its message answered") << int(Qt::Key_Return) << true;
+}
+
+void KeyboardTest::focusGoesBackToTheIndexAfterAbrir()
+{
+    QFETCH(int, key);
+    QFETCH(bool, openFails);
+    WindowScene s("topic");
+    QVERIFY(s.active);
+    if (openFails)
+        s.f.platform.spreadsheets.failing.insert(QStringLiteral("open="));
+    QVERIFY(tabTo("cmdaceptar"));
+
+    press(Qt::Key(key));
+    QCOMPARE(openedPaths(s.f.platform.spreadsheets.log), QStringList{s.f.installation.path("/Excel/3150FLVI.xls")});
+    QCOMPARE(s.f.platform.messages.shown.size(), openFails ? 1 : 0);
+    QTRY_COMPARE(focusedName(), QStringLiteral("TreeView1"));
+    auto* tree = s.f.widget<KeyedTree>("TreeView1");
+    QCOMPARE(tree->currentItem(), tree->node(QStringLiteral("final315")));
+}
+
 // The list takes the focus on the first entry; Enter starts the entry that
 // the focus stands on, as a double click starts it.
 void KeyboardTest::enterStartsTheEditionItStandsOn_data()
@@ -198,6 +234,82 @@ void KeyboardTest::enterStartsTheEditionItStandsOn()
     QCOMPARE(s.f.platform.shell.opened, QStringList{s.f.installation.path("/Corporativas/") + started});
     QCOMPARE(list->selectedEntry(), std::optional<QString>(started));
     QCOMPARE(s.f.window->view(), MainWindow::View::CorporateEditions);
+}
+
+// The find and about windows, opened from a control of the main window,
+// give it the focus back when they close; a topic found leaves the focus
+// on it in the index.
+void KeyboardTest::closingAWindowGivesTheFocusBack_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("window"); // "find" (Ctrl+F) or "about" (Acerca de...)
+    QTest::addColumn<QString>("closing"); // "Esc", "close box", "Aceptar" or "vigas" typed and Return
+    QTest::addColumn<QString>("back");
+    QTest::newRow("find from the index, Esc") << "topic" << "TreeView1" << "find" << "Esc" << "TreeView1";
+    QTest::newRow("find from the description, Esc") << "topic" << "lblinfo" << "find" << "Esc" << "lblinfo";
+    QTest::newRow("find from Abrir, close box") << "topic" << "cmdaceptar" << "find" << "close box" << "cmdaceptar";
+    QTest::newRow("find from the editions, Esc") << "editions" << "File1" << "find" << "Esc" << "File1";
+    QTest::newRow("find from the editions, a topic chosen") << "editions" << "File1" << "find" << "vigas" << "TreeView1";
+    QTest::newRow("about from the description, Aceptar") << "topic" << "lblinfo" << "about" << "Aceptar" << "lblinfo";
+    QTest::newRow("about from the editions, Esc") << "editions" << "File1" << "about" << "Esc" << "File1";
+    QTest::newRow("about from Abrir, close box") << "topic" << "cmdaceptar" << "about" << "close box" << "cmdaceptar";
+}
+
+void KeyboardTest::closingAWindowGivesTheFocusBack()
+{
+    QFETCH(QString, scene);
+    QFETCH(QString, opener);
+    QFETCH(QString, window);
+    QFETCH(QString, closing);
+    QFETCH(QString, back);
+    WindowScene s(scene);
+    QVERIFY(s.active);
+    QVERIFY(tabTo(opener));
+
+    if (window == QLatin1String("find"))
+        press(Qt::Key_F, Qt::ControlModifier);
+    else
+        s.f.choose("mnuAyudaAcerca");
+    const QPointer<QWidget> opened = window == QLatin1String("find") ? s.f.window->findChild<QWidget*>("frmBuscar")
+                                                      : s.f.window->findChild<QWidget*>("frmAcercaDeEsp");
+    QVERIFY(opened);
+    QTRY_VERIFY(opened->isActiveWindow());
+    QTRY_VERIFY(opened->isAncestorOf(QApplication::focusWidget()));
+
+    if (closing == QLatin1String("Esc")) {
+        press(Qt::Key_Escape);
+    } else if (closing == QLatin1String("close box")) {
+        opened->close();
+    } else if (closing == QLatin1String("Aceptar")) {
+        QCOMPARE(focusedName(), QStringLiteral("cmdAceptar"));
+        press(Qt::Key_Return);
+    } else {
+        QTest::keyClicks(QApplication::focusWidget(), closing);
+        press(Qt::Key_Return);
+    }
+    QTRY_VERIFY(s.window->isActiveWindow());
+    QTRY_COMPARE(focusedName(), back);
+    QVERIFY(opened.isNull() || !opened->isVisible());
+}
+
+// The control that opened the find window went with its view: Esc leaves
+// the main window active, the focus on no hidden control.
+void KeyboardTest::focusGoesToTheWindowWhenItsControlIsGone()
+{
+    WindowScene s("editions");
+    QVERIFY(s.active);
+    QTRY_COMPARE(focusedName(), QStringLiteral("File1"));
+    press(Qt::Key_F, Qt::ControlModifier);
+    auto* find = s.f.window->findChild<QWidget*>("frmBuscar");
+    QVERIFY(find);
+    QTRY_VERIFY(find->isActiveWindow());
+    s.f.choose("mnuCerrar");
+
+    press(Qt::Key_Escape);
+    QVERIFY(!find->isVisible());
+    QTRY_VERIFY(s.window->isActiveWindow());
+    QVERIFY(!QApplication::focusWidget() || QApplication::focusWidget()->isVisible());
 }
 
 QTEST_MAIN(KeyboardTest)

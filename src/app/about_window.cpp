@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <vector>
 
@@ -70,8 +71,9 @@ AboutWindow::AboutWindow(const Services& services, QWidget* parent)
 
     buildLabels();
     buildPicturesAndButton();
-    // The window stays, and comes back where it was.
+    // The window stays, and comes back where it was; Esc does as Aceptar.
     connect(acceptButton_, &QPushButton::clicked, this, &AboutWindow::hide);
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &AboutWindow::hide);
 
     load();
 }
@@ -90,6 +92,8 @@ void AboutWindow::buildPicturesAndButton()
     makeLine(this, QStringLiteral("Line1"), twipsLine(2640, 1800, 6000, 1800), 2);
     acceptButton_ = makeButton(this, QStringLiteral("cmdAceptar"), QStringLiteral("Aceptar"),
                              twipsRect(4920, 4920, 1095, 375), arial(9.75), QStringLiteral("Aceptar"));
+    // The only control, and the first focus: Return presses it as Space does.
+    acceptButton_->setAutoDefault(true);
 }
 
 // A picture that is missing or unreadable is left out; the window goes on.

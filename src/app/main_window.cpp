@@ -10,6 +10,7 @@
 #include "launchers/calculator.h"
 #include "launchers/corporate_editions.h"
 #include "widgets/file_list.h"
+#include "widgets/focus_return.h"
 #include "widgets/menu_bar.h"
 #include "widgets/topic_tree.h"
 #include "widgets/window_parts.h"
@@ -180,6 +181,7 @@ void MainWindow::showFindWindow()
     if (!findWindow_) {
         findWindow_ = new FindWindow(services_, this);
         connect(findWindow_, &FindWindow::topicChosen, this, &MainWindow::goToTopic);
+        returnFocusOnHide(findWindow_);
     }
     findWindow_->bringForward();
 }
@@ -234,16 +236,19 @@ OpenProcedure MainWindow::openProcedure()
                          spreadsheet_);
 }
 
+// Once the workbook is open, or its message answered, the user goes on in
+// the index.
 void MainWindow::openSelectedTopic()
 {
-    const std::optional<QString> workbook = workbookOfKey(selectedTopicKey_);
-    if (!workbook)
-        return;
-    try {
-        openProcedure().open(*workbook);
-    } catch (const SpreadsheetError& error) {
-        services_.messages.show(this, {error.message(), texts::kOpenFailedTitle, MessageIcon::Information, MessageButtons::Ok});
+    if (const std::optional<QString> workbook = workbookOfKey(selectedTopicKey_)) {
+        try {
+            openProcedure().open(*workbook);
+        } catch (const SpreadsheetError& error) {
+            services_.messages.show(this, {error.message(), texts::kOpenFailedTitle, MessageIcon::Information,
+                                           MessageButtons::Ok});
+        }
     }
+    topicTree_->setFocus();
 }
 
 void MainWindow::openFromMenu(const QString& relativePath)
@@ -293,8 +298,10 @@ void MainWindow::showHelp()
 
 void MainWindow::showAbout()
 {
-    if (!aboutWindow_)
+    if (!aboutWindow_) {
         aboutWindow_ = new AboutWindow(services_, this);
+        returnFocusOnHide(aboutWindow_);
+    }
     aboutWindow_->show();
     aboutWindow_->raise();
     aboutWindow_->activateWindow();
