@@ -1,5 +1,6 @@
 #include "app/about_window.h"
 
+#include "app/accessible_texts.h"
 #include "handbook/maker.h"
 #include "widgets/twips.h"
 #include "widgets/window_parts.h"
@@ -71,6 +72,7 @@ AboutWindow::AboutWindow(const Services& services, QWidget* parent)
 
     buildLabels();
     buildPicturesAndButton();
+    setAccessibleTexts(this, accessible::kAboutWindow);
     // The window stays, and comes back where it was; Esc does as Aceptar.
     connect(acceptButton_, &QPushButton::clicked, this, &AboutWindow::hide);
     connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &AboutWindow::hide);

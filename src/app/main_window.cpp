@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_window.h"
+#include "app/accessible_texts.h"
 #include "app/find_window.h"
 #include "app/texts.h"
 #include "desktop/file_search.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     buildClientArea();
     buildMenus();
     setFixedSize(sizeHint());
+    setAccessibleTexts(this, accessible::kMainWindow);
 
     const bool editionFound = probeEditions();
     if (!editionFound) {
@@ -221,11 +223,13 @@ void MainWindow::blankPanelOnCollapse(QTreeWidgetItem* node)
     showDescription(QString());
 }
 
-// The keyboard's caret starts at the text's beginning.
+// A screen reader names the panel and reads the text as its description;
+// the keyboard's caret starts at the text's beginning.
 void MainWindow::showDescription(const QString& text)
 {
     description_->setText(text);
     description_->setSelection(0, 0);
+    description_->setAccessibleDescription(text.isEmpty() ? accessible::kNoTopicChosen : text);
 }
 
 OpenProcedure MainWindow::openProcedure()
