@@ -204,8 +204,9 @@ void ProgramStartTest::withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInst
 {
     QVERIFY(reachMainWindow(*program_));
     QVERIFY(!program_->officeRunning());
-    // The index, the first topic from the keyboard, Abrir.
-    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+i", "b", "Tab", "Right", "Down", "Right", "Down", "Tab", "space"});
+    // The index, which takes the focus; its first topic; past the topic's
+    // description to Abrir.
+    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+i", "b", "Right", "Down", "Right", "Down", "Tab", "Tab", "space"});
     // Abrir's message (its text: test_threaded_link), and still no office.
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO"), 10000);
     QVERIFY(!program_->officeRunning());

@@ -1,11 +1,13 @@
 #include "app/about_window.h"
 
+#include "app/accessible_texts.h"
 #include "handbook/maker.h"
 #include "widgets/twips.h"
 #include "widgets/window_parts.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <vector>
 
@@ -70,8 +72,10 @@ AboutWindow::AboutWindow(const Services& services, QWidget* parent)
 
     buildLabels();
     buildPicturesAndButton();
-    // The window stays, and comes back where it was.
+    setAccessibleTexts(this, accessible::kAboutWindow);
+    // The window stays, and comes back where it was; Esc does as Aceptar.
     connect(acceptButton_, &QPushButton::clicked, this, &AboutWindow::hide);
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &AboutWindow::hide);
 
     load();
 }
@@ -90,6 +94,8 @@ void AboutWindow::buildPicturesAndButton()
     makeLine(this, QStringLiteral("Line1"), twipsLine(2640, 1800, 6000, 1800), 2);
     acceptButton_ = makeButton(this, QStringLiteral("cmdAceptar"), QStringLiteral("Aceptar"),
                              twipsRect(4920, 4920, 1095, 375), arial(9.75), QStringLiteral("Aceptar"));
+    // The only control, and the first focus: Return presses it as Space does.
+    acceptButton_->setAutoDefault(true);
 }
 
 // A picture that is missing or unreadable is left out; the window goes on.

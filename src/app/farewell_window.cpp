@@ -1,5 +1,6 @@
 #include "app/farewell_window.h"
 
+#include "app/accessible_texts.h"
 #include "handbook/maker.h"
 #include "widgets/twips.h"
 #include "widgets/window_parts.h"
@@ -30,6 +31,7 @@ FarewellWindow::FarewellWindow(const Services& services, QWidget* parent)
     setBackground(this, QColor(192, 192, 192));
 
     buildObjects();
+    setAccessibleTexts(this, accessible::kFarewellWindow);
 
     endTimer_ = makeTimer(this, QStringLiteral("Timer1"), 1600);
     connect(endTimer_, &QTimer::timeout, this, &FarewellWindow::endProgram);

@@ -1,5 +1,6 @@
 #include "app/find_window.h"
 
+#include "app/accessible_texts.h"
 #include "widgets/window_parts.h"
 
 #include <QApplication>
@@ -152,6 +153,7 @@ FindWindow::FindWindow(const Services& services, QWidget* parent) : QWidget(pare
     layout->addWidget(field_);
     layout->addWidget(results_);
     setFocusProxy(field_);
+    setAccessibleTexts(this, accessible::kFindWindow);
 
     loadWindowIcon(this, services.applicationFolder);
 }

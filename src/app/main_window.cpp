@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_window.h"
+#include "app/accessible_texts.h"
 #include "app/find_window.h"
 #include "app/texts.h"
 #include "desktop/file_search.h"
@@ -10,6 +11,7 @@
 #include "launchers/calculator.h"
 #include "launchers/corporate_editions.h"
 #include "widgets/file_list.h"
+#include "widgets/focus_return.h"
 #include "widgets/menu_bar.h"
 #include "widgets/topic_tree.h"
 #include "widgets/window_parts.h"
@@ -66,6 +68,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     buildClientArea();
     buildMenus();
     setFixedSize(sizeHint());
+    setAccessibleTexts(this, accessible::kMainWindow);
 
     const bool editionFound = probeEditions();
     if (!editionFound) {
@@ -144,6 +147,7 @@ void MainWindow::showView(View view)
 void MainWindow::showIndex()
 {
     showView(View::Index);
+    topicTree_->setFocus();
 }
 
 void MainWindow::showCorporateEditions()
@@ -154,6 +158,7 @@ void MainWindow::showCorporateEditions()
         return;
     }
     showView(View::CorporateEditions);
+    editionList_->setFocus();
 }
 
 void MainWindow::showHome()
@@ -176,6 +181,7 @@ void MainWindow::showFindWindow()
     if (!findWindow_) {
         findWindow_ = new FindWindow(services_, this);
         connect(findWindow_, &FindWindow::topicChosen, this, &MainWindow::goToTopic);
+        returnFocusOnHide(findWindow_);
     }
     findWindow_->bringForward();
 }
@@ -202,7 +208,7 @@ void MainWindow::chooseNode(QTreeWidgetItem* node)
         return;
     selectedTopicKey_ = KeyedTree::key(node);
     if (const std::optional<QString> text = topicDescription(selectedTopicKey_)) {
-        description_->setText(descriptionForDisplay(*text));
+        showDescription(descriptionForDisplay(*text));
         openButton_->setEnabled(true);
     }
 }
@@ -212,7 +218,16 @@ void MainWindow::blankPanelOnCollapse(QTreeWidgetItem* node)
     if (!isThemeOrChapter(KeyedTree::key(node)))
         return;
     openButton_->setEnabled(false);
-    description_->setText(QString());
+    showDescription(QString());
+}
+
+// A screen reader names the panel and reads the text as its description;
+// the keyboard's caret starts at the text's beginning.
+void MainWindow::showDescription(const QString& text)
+{
+    description_->setText(text);
+    description_->setSelection(0, 0);
+    description_->setAccessibleDescription(text.isEmpty() ? accessible::kNoTopicChosen : text);
 }
 
 OpenProcedure MainWindow::openProcedure()
@@ -223,16 +238,19 @@ OpenProcedure MainWindow::openProcedure()
                          spreadsheet_);
 }
 
+// Once the workbook is open, or its message answered, the user goes on in
+// the index.
 void MainWindow::openSelectedTopic()
 {
-    const std::optional<QString> workbook = workbookOfKey(selectedTopicKey_);
-    if (!workbook)
-        return;
-    try {
-        openProcedure().open(*workbook);
-    } catch (const SpreadsheetError& error) {
-        services_.messages.show(this, {error.message(), texts::kOpenFailedTitle, MessageIcon::Information, MessageButtons::Ok});
+    if (const std::optional<QString> workbook = workbookOfKey(selectedTopicKey_)) {
+        try {
+            openProcedure().open(*workbook);
+        } catch (const SpreadsheetError& error) {
+            services_.messages.show(this, {error.message(), texts::kOpenFailedTitle, MessageIcon::Information,
+                                           MessageButtons::Ok});
+        }
     }
+    topicTree_->setFocus();
 }
 
 void MainWindow::openFromMenu(const QString& relativePath)
@@ -254,6 +272,18 @@ void MainWindow::showPopupOnRightButton(Qt::MouseButton button)
         popupMenu_->popup(QCursor::pos());
 }
 
+// From the keyboard the popup opens where the toolkit opens context menus:
+// over the control that has the focus (a tree's current node), or over the
+// picture when no control has. Its item is ready for Enter.
+void MainWindow::showPopupFromKeyboard()
+{
+    QWidget* focused = focusWidget();
+    QWidget* anchor = focused && focused->isVisible() ? focused : picture_;
+    const QPoint centre = anchor->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    popupMenu_->popup(anchor->mapToGlobal(centre));
+    popupMenu_->setActiveAction(popupMenu_->actions().value(0));
+}
+
 void MainWindow::startCalculator()
 {
     if (!tarbo::startCalculator(services_.shell, services_.applicationFolder))
@@ -270,8 +300,10 @@ void MainWindow::showHelp()
 
 void MainWindow::showAbout()
 {
-    if (!aboutWindow_)
+    if (!aboutWindow_) {
         aboutWindow_ = new AboutWindow(services_, this);
+        returnFocusOnHide(aboutWindow_);
+    }
     aboutWindow_->show();
     aboutWindow_->raise();
     aboutWindow_->activateWindow();

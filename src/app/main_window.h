@@ -76,6 +76,7 @@ private:
     // The index and the description panel.
     void chooseNode(QTreeWidgetItem* node);
     void blankPanelOnCollapse(QTreeWidgetItem* node);
+    void showDescription(const QString& text);
     void openSelectedTopic();
     // The topics' commands and Indice de Versiones.
     void openFromMenu(const QString& relativePath);
@@ -83,6 +84,7 @@ private:
     // Corporate editions, the calculator and the popup menu that offers it.
     void startSelectedEdition();
     void showPopupOnRightButton(Qt::MouseButton button);
+    void showPopupFromKeyboard();
     void startCalculator();
     // The about window, shown until Aceptar hides it or its close box closes it.
     void showAbout();

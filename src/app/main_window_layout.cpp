@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace tarbo {
 
@@ -102,7 +103,7 @@ void MainWindow::buildIndexAndPanel(QWidget* client)
     editionList_->setPattern(QStringLiteral("*.exe"));
     editionList_->setPath(QDir::currentPath());
     editionList_->setEnabled(false);
-    connect(editionList_, &FileList::itemDoubleClicked, this, &MainWindow::startSelectedEdition);
+    connect(editionList_, &FileList::entryChosen, this, &MainWindow::startSelectedEdition);
 
     panelBox_ = new QFrame(client);
     panelBox_->setObjectName(QStringLiteral("picinfo"));
@@ -113,15 +114,24 @@ void MainWindow::buildIndexAndPanel(QWidget* client)
     panel_->setFont(arial(15.75, font::Bold));
     setBackground(panel_, kPanelLilac);
 
+    // Read-only, and reached, read and copied from the keyboard as with the
+    // mouse.
     description_ = makeLabel(panel_, QStringLiteral("lblinfo"), QString(), twipsRect(240, 360, 7335, 4935),
                              {.font = arial(9.75), .wordWrap = true, .background = kPanelLilac});
     description_->setToolTip(QStringLiteral("Descripción"));
+    description_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    description_->setFocusPolicy(Qt::StrongFocus);
+    showDescription(QString());
 
     openButton_ = makeButton(panel_, QStringLiteral("cmdaceptar"), QStringLiteral("Abrir"),
                              twipsRect(6600, 5400, 1095, 375), arial(9.75), QStringLiteral("Entrar"));
     setBackground(openButton_, QColor(128, 128, 128));
-    openButton_->setEnabled(false); // until a topic is chosen
+    openButton_->setAutoDefault(true); // Return presses it, as Space does
+    openButton_->setEnabled(false);    // until a topic is chosen
     connect(openButton_, &QPushButton::clicked, this, &MainWindow::openSelectedTopic);
+
+    setTabOrder(topicTree_, description_);
+    setTabOrder(description_, openButton_);
 }
 
 // Each of the window's own commands goes to its slot; each topic's command
@@ -150,6 +160,11 @@ void MainWindow::buildMenus()
     showEditionsAction_ = actions.command(MenuCommand::ShowCorporateEditions);
     showHomeAction_ = actions.command(MenuCommand::ShowHome);
     popupMenu_ = actions.popup;
+
+    // The keys that open a context menu open the popup, wherever the focus is.
+    auto* popupKeys = new QShortcut(this);
+    popupKeys->setKeys({QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
+    connect(popupKeys, &QShortcut::activated, this, &MainWindow::showPopupFromKeyboard);
 }
 
 } // namespace tarbo

@@ -1,5 +1,6 @@
 #include "app/splash_window.h"
 
+#include "app/accessible_texts.h"
 #include "handbook/maker.h"
 #include "widgets/twips.h"
 #include "widgets/window_parts.h"
@@ -32,6 +33,7 @@ SplashWindow::SplashWindow(const Services& services, std::function<void()> showM
     buildHeader();
     buildBody();
     buildFooter();
+    setAccessibleTexts(this, accessible::kSplashWindow);
 
     handOverTimer_ = makeTimer(this, QStringLiteral("Timer1"), 15000);
 

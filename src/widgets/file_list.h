@@ -8,7 +8,8 @@
 namespace tarbo {
 
 // A list of the files of one folder that match a pattern, read when the
-// folder or the pattern is set.
+// folder or the pattern is set. An entry is chosen by a double click, or by
+// Enter on the entry that has the keyboard's focus.
 class FileList : public QListWidget {
     Q_OBJECT
 public:
@@ -21,6 +22,12 @@ public:
     int listCount() const { return count(); }
     // The name at the selected position; nothing when no entry is selected.
     std::optional<QString> selectedEntry() const;
+
+signals:
+    void entryChosen();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refresh();

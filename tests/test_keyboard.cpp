@@ -1,0 +1,316 @@
+#include "widgets/file_list.h"
+#include "widgets/topic_tree.h"
+
+#include "support/window_scenes.h"
+#include "support/workbook_opening.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QtTest>
+
+using namespace tarbo;
+using namespace tarbo::test;
+
+namespace {
+
+QString focusedName()
+{
+    const QWidget* focused = QApplication::focusWidget();
+    return focused ? focused->objectName() : QString();
+}
+
+// A key as the keyboard sends it: to the control that has the focus.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+}
+
+// Moves the focus to a control from the keyboard; false when Tab does not
+// reach it.
+bool tabTo(const QString& name)
+{
+    for (int i = 0; i < 5 && focusedName() != name; ++i)
+        press(Qt::Key_Tab);
+    return focusedName() == name;
+}
+
+QMenu* popupOf(const WindowScene& s)
+{
+    return childNamed<QMenu>(s.f.window->menuBar(), QStringLiteral("mnuEmergente"));
+}
+
+} // namespace
+
+// Everything the mouse does, done from the keyboard; and the focus kept
+// where the user works.
+class KeyboardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void tabGoesRoundEachWindow_data();
+    void tabGoesRoundEachWindow();
+    void descriptionIsSelectedAndCopiedNotChanged();
+    void popupOpensFromTheKeyboard_data();
+    void popupOpensFromTheKeyboard();
+    void focusGoesBackToTheIndexAfterAbrir_data();
+    void focusGoesBackToTheIndexAfterAbrir();
+    void enterStartsTheEditionItStandsOn_data();
+    void enterStartsTheEditionItStandsOn();
+    void closingAWindowGivesTheFocusBack_data();
+    void closingAWindowGivesTheFocusBack();
+    void focusGoesToTheWindowWhenItsControlIsGone();
+};
+
+void KeyboardTest::cleanup()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+// Each window's first focus, then Tab round its controls and Shift+Tab back;
+// what is disabled or hidden is passed over.
+void KeyboardTest::tabGoesRoundEachWindow_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QStringList>("chain");
+    QTest::newRow("splash") << "splash" << QStringList{"cmdindice"};
+    QTest::newRow("index view, Abrir disabled") << "index" << QStringList{"TreeView1", "lblinfo"};
+    QTest::newRow("index view, a topic on show") << "topic" << QStringList{"TreeView1", "lblinfo", "cmdaceptar"};
+    QTest::newRow("corporate editions") << "editions" << QStringList{"File1"};
+    QTest::newRow("about") << "about" << QStringList{"cmdAceptar"};
+    QTest::newRow("find") << "find" << QStringList{"txtBuscar"};
+}
+
+void KeyboardTest::tabGoesRoundEachWindow()
+{
+    QFETCH(QString, scene);
+    QFETCH(QStringList, chain);
+    WindowScene s(scene);
+    QVERIFY(s.active);
+    QTRY_COMPARE(focusedName(), chain.first());
+
+    QStringList forward;
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        forward.append(focusedName());
+        press(Qt::Key_Tab);
+    }
+    QCOMPARE(forward, chain);
+    QCOMPARE(focusedName(), chain.first());
+
+    QStringList backward;
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        backward.prepend(focusedName());
+    }
+    QCOMPARE(backward, chain);
+}
+
+// From the index, Tab reaches the description: Shift+End selects its first
+// line, Ctrl+A all of it, Ctrl+C copies; typing changes nothing.
+void KeyboardTest::descriptionIsSelectedAndCopiedNotChanged()
+{
+    WindowScene s("topic");
+    QVERIFY(s.active);
+    auto* panel = s.f.widget<QLabel>("lblinfo");
+    const QString text = panel->text();
+    QVERIFY(tabTo("lblinfo"));
+
+    press(Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(panel->selectedText(), QStringLiteral("FLEXIÓN DE VIGAS"));
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+
+    QTest::keyClicks(panel, QStringLiteral("x"));
+    press(Qt::Key_Delete);
+    press(Qt::Key_Backspace);
+    QCOMPARE(panel->text(), text);
+    QCOMPARE(focusedName(), QStringLiteral("lblinfo"));
+}
+
+// Shift+F10 and the menu key open the popup over the control that has the
+// focus, or over the picture where none has (near the screen's edge it may
+// open beside the point, still over the control), with Calculadora ready
+// for Enter.
+void KeyboardTest::popupOpensFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QString>("focused"); // empty: no control has the focus
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const int shiftF10 = Qt::Key_F10, menuKey = Qt::Key_Menu, shift = Qt::ShiftModifier, none = Qt::NoModifier;
+    QTest::newRow("Shift+F10, home view") << "home" << "" << shiftF10 << shift;
+    QTest::newRow("menu key, home view") << "home" << "" << menuKey << none;
+    QTest::newRow("Shift+F10 in the index") << "topic" << "TreeView1" << shiftF10 << shift;
+    QTest::newRow("menu key on the description") << "topic" << "lblinfo" << menuKey << none;
+    QTest::newRow("Shift+F10 on Abrir") << "topic" << "cmdaceptar" << shiftF10 << shift;
+    QTest::newRow("menu key in the editions") << "editions" << "File1" << menuKey << none;
+}
+
+void KeyboardTest::popupOpensFromTheKeyboard()
+{
+    QFETCH(QString, scene);
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    WindowScene s(scene);
+    QVERIFY(s.active);
+    s.f.installation.addFile(QStringLiteral("/CALC.EXE"));
+    if (!focused.isEmpty())
+        QVERIFY(tabTo(focused));
+    QCOMPARE(focusedName(), focused);
+
+    press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QMenu* popup = popupOf(s);
+    QTRY_VERIFY(popup->isVisible());
+    QWidget* under = s.f.widget(focused.isEmpty() ? "imgfondo" : qPrintable(focused));
+    QVERIFY(QRect(under->mapToGlobal(QPoint(0, 0)), under->size()).intersects(popup->geometry()));
+    QVERIFY(s.f.platform.shell.started.isEmpty());
+
+    press(Qt::Key_Return);
+    QTRY_VERIFY(!popup->isVisible());
+    const FakeDesktopShell::Start calculator{s.f.installation.path("/CALC.EXE"), {}, s.f.installation.folder()};
+    QCOMPARE(s.f.platform.shell.started, QList<FakeDesktopShell::Start>{calculator});
+}
+
+// Abrir pressed from the keyboard: once the workbook is open, or its
+// message answered, the user goes on in the index.
+void KeyboardTest::focusGoesBackToTheIndexAfterAbrir_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("openFails");
+    QTest::newRow("opened with Return") << int(Qt::Key_Return) << false;
+    QTest::newRow("opened with Space") << int(Qt::Key_Space) << false;
+    QTest::newRow("its message answered") << int(Qt::Key_Return) << true;
+}
+
+void KeyboardTest::focusGoesBackToTheIndexAfterAbrir()
+{
+    QFETCH(int, key);
+    QFETCH(bool, openFails);
+    WindowScene s("topic");
+    QVERIFY(s.active);
+    if (openFails)
+        s.f.platform.spreadsheets.failing.insert(QStringLiteral("open="));
+    QVERIFY(tabTo("cmdaceptar"));
+
+    press(Qt::Key(key));
+    QCOMPARE(openedPaths(s.f.platform.spreadsheets.log), QStringList{s.f.installation.path("/Excel/3150FLVI.xls")});
+    QCOMPARE(s.f.platform.messages.shown.size(), openFails ? 1 : 0);
+    QTRY_COMPARE(focusedName(), QStringLiteral("TreeView1"));
+    auto* tree = s.f.widget<KeyedTree>("TreeView1");
+    QCOMPARE(tree->currentItem(), tree->node(QStringLiteral("final315")));
+}
+
+// The list takes the focus on the first entry; Enter starts the entry that
+// the focus stands on, as a double click starts it.
+void KeyboardTest::enterStartsTheEditionItStandsOn_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("started");
+    QTest::newRow("Return on the first") << QList<int>{Qt::Key_Return} << "TarboEmpresa.exe";
+    QTest::newRow("Down, then Return") << QList<int>{Qt::Key_Down, Qt::Key_Return} << "TarboNaval.exe";
+    QTest::newRow("Down, Up, then the keypad's Enter")
+        << QList<int>{Qt::Key_Down, Qt::Key_Up, Qt::Key_Enter} << "TarboEmpresa.exe";
+}
+
+void KeyboardTest::enterStartsTheEditionItStandsOn()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, started);
+    WindowScene s("home");
+    QVERIFY(s.active);
+    s.f.installation.addFile(QStringLiteral("/Corporativas/TarboNaval.exe"));
+    auto* list = s.f.widget<FileList>("File1");
+    list->setPath(list->path()); // read again, with the second edition
+    s.f.choose("mnuCorporativas");
+    QTRY_COMPARE(focusedName(), QStringLiteral("File1"));
+
+    for (int key : keys)
+        press(Qt::Key(key));
+    // Neither entry is a program: the desktop opens what is started.
+    QCOMPARE(s.f.platform.shell.opened, QStringList{s.f.installation.path("/Corporativas/") + started});
+    QCOMPARE(list->selectedEntry(), std::optional<QString>(started));
+    QCOMPARE(s.f.window->view(), MainWindow::View::CorporateEditions);
+}
+
+// The find and about windows, opened from a control of the main window,
+// give it the focus back when they close; a topic found leaves the focus
+// on it in the index.
+void KeyboardTest::closingAWindowGivesTheFocusBack_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("window"); // "find" (Ctrl+F) or "about" (Acerca de...)
+    QTest::addColumn<QString>("closing"); // "Esc", "close box", "Aceptar" or "vigas" typed and Return
+    QTest::addColumn<QString>("back");
+    QTest::newRow("find from the index, Esc") << "topic" << "TreeView1" << "find" << "Esc" << "TreeView1";
+    QTest::newRow("find from the description, Esc") << "topic" << "lblinfo" << "find" << "Esc" << "lblinfo";
+    QTest::newRow("find from Abrir, close box") << "topic" << "cmdaceptar" << "find" << "close box" << "cmdaceptar";
+    QTest::newRow("find from the editions, Esc") << "editions" << "File1" << "find" << "Esc" << "File1";
+    QTest::newRow("find from the editions, a topic chosen") << "editions" << "File1" << "find" << "vigas" << "TreeView1";
+    QTest::newRow("about from the description, Aceptar") << "topic" << "lblinfo" << "about" << "Aceptar" << "lblinfo";
+    QTest::newRow("about from the editions, Esc") << "editions" << "File1" << "about" << "Esc" << "File1";
+    QTest::newRow("about from Abrir, close box") << "topic" << "cmdaceptar" << "about" << "close box" << "cmdaceptar";
+}
+
+void KeyboardTest::closingAWindowGivesTheFocusBack()
+{
+    QFETCH(QString, scene);
+    QFETCH(QString, opener);
+    QFETCH(QString, window);
+    QFETCH(QString, closing);
+    QFETCH(QString, back);
+    WindowScene s(scene);
+    QVERIFY(s.active);
+    QVERIFY(tabTo(opener));
+
+    if (window == QLatin1String("find"))
+        press(Qt::Key_F, Qt::ControlModifier);
+    else
+        s.f.choose("mnuAyudaAcerca");
+    const QPointer<QWidget> opened = window == QLatin1String("find") ? s.f.window->findChild<QWidget*>("frmBuscar")
+                                                      : s.f.window->findChild<QWidget*>("frmAcercaDeEsp");
+    QVERIFY(opened);
+    QTRY_VERIFY(opened->isActiveWindow());
+    QTRY_VERIFY(opened->isAncestorOf(QApplication::focusWidget()));
+
+    if (closing == QLatin1String("Esc")) {
+        press(Qt::Key_Escape);
+    } else if (closing == QLatin1String("close box")) {
+        opened->close();
+    } else if (closing == QLatin1String("Aceptar")) {
+        QCOMPARE(focusedName(), QStringLiteral("cmdAceptar"));
+        press(Qt::Key_Return);
+    } else {
+        QTest::keyClicks(QApplication::focusWidget(), closing);
+        press(Qt::Key_Return);
+    }
+    QTRY_VERIFY(s.window->isActiveWindow());
+    QTRY_COMPARE(focusedName(), back);
+    QVERIFY(opened.isNull() || !opened->isVisible());
+}
+
+// The control that opened the find window went with its view: Esc leaves
+// the main window active, the focus on no hidden control.
+void KeyboardTest::focusGoesToTheWindowWhenItsControlIsGone()
+{
+    WindowScene s("editions");
+    QVERIFY(s.active);
+    QTRY_COMPARE(focusedName(), QStringLiteral("File1"));
+    press(Qt::Key_F, Qt::ControlModifier);
+    auto* find = s.f.window->findChild<QWidget*>("frmBuscar");
+    QVERIFY(find);
+    QTRY_VERIFY(find->isActiveWindow());
+    s.f.choose("mnuCerrar");
+
+    press(Qt::Key_Escape);
+    QVERIFY(!find->isVisible());
+    QTRY_VERIFY(s.window->isActiveWindow());
+    QVERIFY(!QApplication::focusWidget() || QApplication::focusWidget()->isVisible());
+}
+
+QTEST_MAIN(KeyboardTest)
+#include "test_keyboard.moc"
