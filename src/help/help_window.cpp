@@ -2,6 +2,7 @@
 
 #include "help/help_browser.h"
 #include "help/help_texts.h"
+#include "text/folding.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -32,12 +33,7 @@ QString pageKey(const QUrl& url, bool withAnchor)
 // Keywords are found as a reader types them, without regard to case or accents: "indice" finds "Índice".
 QString searchForm(const QString& text)
 {
-    QString folded;
-    for (const QChar c : text.trimmed().normalized(QString::NormalizationForm_D)) {
-        if (c.category() != QChar::Mark_NonSpacing)
-            folded.append(c);
-    }
-    return folded.toCaseFolded();
+    return folded(text.trimmed());
 }
 
 } // namespace

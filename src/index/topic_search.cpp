@@ -14,39 +14,6 @@ constexpr qsizetype kExcerptLead = 30;
 constexpr qsizetype kExcerptLength = 110;
 constexpr char16_t kEllipsis = u'…';
 
-// Appends a character without its accents and in lower case; a character
-// that carries its accent as a separate mark loses the mark as well.
-void appendFolded(QChar c, qsizetype at, QString& folded, std::vector<qsizetype>& origin)
-{
-    if (c.unicode() < 0x80) {
-        folded.append(c.toLower());
-        origin.push_back(at);
-        return;
-    }
-    for (QChar part : QString(c).normalized(QString::NormalizationForm_D)) {
-        if (part.isMark())
-            continue;
-        folded.append(part.toCaseFolded());
-        origin.push_back(at);
-    }
-}
-
-// Sorted by position, with overlapping or touching stretches made one.
-QList<TextRange> merged(QList<TextRange> ranges)
-{
-    std::sort(ranges.begin(), ranges.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
-    QList<TextRange> result;
-    for (const TextRange& range : ranges) {
-        if (!result.isEmpty() && range.start <= result.last().start + result.last().length) {
-            TextRange& last = result.last();
-            last.length = std::max(last.start + last.length, range.start + range.length) - last.start;
-        } else {
-            result.append(range);
-        }
-    }
-    return result;
-}
-
 MarkedText marked(const FoldedText& text, const QStringList& words)
 {
     return {text.original, text.occurrences(words)};
@@ -99,29 +66,6 @@ const CatalogueEntry* parentOf(const CatalogueEntry* entry)
 }
 
 } // namespace
-
-FoldedText::FoldedText(const QString& text) : original(text)
-{
-    folded.reserve(text.size());
-    origin.reserve(text.size() + 1);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        appendFolded(text.at(i), i, folded, origin);
-    origin.push_back(text.size());
-}
-
-QList<TextRange> FoldedText::occurrences(const QStringList& foldedWords) const
-{
-    QList<TextRange> found;
-    for (const QString& word : foldedWords) {
-        for (qsizetype at = folded.indexOf(word); at >= 0; at = folded.indexOf(word, at + 1)) {
-            // From the first character matched to the next one kept, so that
-            // marks dropped after the last letter stay with it.
-            const qsizetype start = origin[at];
-            found.append({start, origin[at + word.size()] - start});
-        }
-    }
-    return merged(found);
-}
 
 TopicSearch::TopicSearch()
 {
