@@ -43,7 +43,7 @@ HelpBrowser::HelpBrowser(QWidget* parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::onAnchorClicked);
+    connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::followLink);
 }
 
 void HelpBrowser::setHelpFile(HelpFile* file)
@@ -91,7 +91,7 @@ QUrl HelpBrowser::internalUrl(const QUrl& link) const
     return pageUrl(written.mid(inside + 2));
 }
 
-void HelpBrowser::onAnchorClicked(const QUrl& link)
+void HelpBrowser::followLink(const QUrl& link)
 {
     if (const QUrl inside = internalUrl(link); inside.isValid())
         setSource(inside, QTextDocument::HtmlResource);

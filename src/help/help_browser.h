@@ -27,7 +27,7 @@ public:
 private:
     // The address inside the file that a link means, or an invalid one for a link that leads out of it.
     QUrl internalUrl(const QUrl& link) const;
-    void onAnchorClicked(const QUrl& link);
+    void followLink(const QUrl& link);
     QString pageProblem(const QString& objectPath) const;
 
     HelpFile* file_ = nullptr;

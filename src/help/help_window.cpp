@@ -57,69 +57,69 @@ void HelpWindow::build()
         button->setObjectName(QLatin1String(name));
         return button;
     };
-    cmdAtras_ = makeButton("cmdAtras", help_texts::kBack, QStyle::SP_ArrowBack);
-    cmdAdelante_ = makeButton("cmdAdelante", help_texts::kForward, QStyle::SP_ArrowForward);
-    cmdInicio_ = makeButton("cmdInicio", help_texts::kHome, QStyle::SP_DirHomeIcon);
+    backButton_ = makeButton("cmdAtras", help_texts::kBack, QStyle::SP_ArrowBack);
+    forwardButton_ = makeButton("cmdAdelante", help_texts::kForward, QStyle::SP_ArrowForward);
+    homeButton_ = makeButton("cmdInicio", help_texts::kHome, QStyle::SP_DirHomeIcon);
 
     // Made once: the style draws its icons anew each time it is asked.
     bookIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
     pageIcon_ = style()->standardIcon(QStyle::SP_FileIcon);
-    treContenido_ = new QTreeWidget(this);
-    treContenido_->setObjectName(QStringLiteral("treContenido"));
-    treContenido_->setHeaderHidden(true);
-    treContenido_->setUniformRowHeights(true);
+    contentsTree_ = new QTreeWidget(this);
+    contentsTree_->setObjectName(QStringLiteral("treContenido"));
+    contentsTree_->setHeaderHidden(true);
+    contentsTree_->setUniformRowHeights(true);
 
-    fraIndice_ = new QWidget(this);
-    fraIndice_->setObjectName(QStringLiteral("fraIndice"));
-    txtBuscarIndice_ = new QLineEdit(fraIndice_);
-    txtBuscarIndice_->setObjectName(QStringLiteral("txtBuscarIndice"));
-    lstIndice_ = new QListWidget(fraIndice_);
-    lstIndice_->setObjectName(QStringLiteral("lstIndice"));
-    lstIndice_->setUniformItemSizes(true);
-    cmdMostrar_ = new QPushButton(help_texts::kShowTopic, fraIndice_);
-    cmdMostrar_->setObjectName(QStringLiteral("cmdMostrar"));
-    auto* label = new QLabel(help_texts::kFindInIndex, fraIndice_);
+    keywordPane_ = new QWidget(this);
+    keywordPane_->setObjectName(QStringLiteral("fraIndice"));
+    keywordField_ = new QLineEdit(keywordPane_);
+    keywordField_->setObjectName(QStringLiteral("txtBuscarIndice"));
+    keywordList_ = new QListWidget(keywordPane_);
+    keywordList_->setObjectName(QStringLiteral("lstIndice"));
+    keywordList_->setUniformItemSizes(true);
+    showKeywordButton_ = new QPushButton(help_texts::kShowTopic, keywordPane_);
+    showKeywordButton_->setObjectName(QStringLiteral("cmdMostrar"));
+    auto* label = new QLabel(help_texts::kFindInIndex, keywordPane_);
     label->setWordWrap(true);
-    label->setBuddy(txtBuscarIndice_);
-    auto* indexLayout = new QVBoxLayout(fraIndice_);
+    label->setBuddy(keywordField_);
+    auto* indexLayout = new QVBoxLayout(keywordPane_);
     indexLayout->addWidget(label);
-    indexLayout->addWidget(txtBuscarIndice_);
-    indexLayout->addWidget(lstIndice_, 1);
-    indexLayout->addWidget(cmdMostrar_, 0, Qt::AlignRight);
+    indexLayout->addWidget(keywordField_);
+    indexLayout->addWidget(keywordList_, 1);
+    indexLayout->addWidget(showKeywordButton_, 0, Qt::AlignRight);
 
-    tabNavegacion_ = new QTabWidget(this);
-    tabNavegacion_->setObjectName(QStringLiteral("tabNavegacion"));
-    tabNavegacion_->addTab(treContenido_, help_texts::kContents);
-    tabNavegacion_->addTab(fraIndice_, help_texts::kIndex);
+    navigationTabs_ = new QTabWidget(this);
+    navigationTabs_->setObjectName(QStringLiteral("tabNavegacion"));
+    navigationTabs_->addTab(contentsTree_, help_texts::kContents);
+    navigationTabs_->addTab(keywordPane_, help_texts::kIndex);
 
-    txtTema_ = new HelpBrowser(this);
-    txtTema_->setObjectName(QStringLiteral("txtTema"));
+    pageView_ = new HelpBrowser(this);
+    pageView_->setObjectName(QStringLiteral("txtTema"));
 
     auto* splitter = new QSplitter(this);
-    splitter->addWidget(tabNavegacion_);
-    splitter->addWidget(txtTema_);
+    splitter->addWidget(navigationTabs_);
+    splitter->addWidget(pageView_);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({240, 520});
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdAtras_);
-    buttons->addWidget(cmdAdelante_);
-    buttons->addWidget(cmdInicio_);
+    buttons->addWidget(backButton_);
+    buttons->addWidget(forwardButton_);
+    buttons->addWidget(homeButton_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(splitter, 1);
 
-    connect(cmdAtras_, &QPushButton::clicked, this, &HelpWindow::cmdAtras_Click);
-    connect(cmdAdelante_, &QPushButton::clicked, this, &HelpWindow::cmdAdelante_Click);
-    connect(cmdInicio_, &QPushButton::clicked, this, &HelpWindow::cmdInicio_Click);
-    connect(treContenido_, &QTreeWidget::currentItemChanged, this, &HelpWindow::treContenido_CurrentItemChanged);
-    connect(txtBuscarIndice_, &QLineEdit::textEdited, this, &HelpWindow::txtBuscarIndice_TextEdited);
-    connect(txtBuscarIndice_, &QLineEdit::returnPressed, this, &HelpWindow::cmdMostrar_Click);
-    connect(lstIndice_, &QListWidget::itemActivated, this, &HelpWindow::cmdMostrar_Click);
-    connect(cmdMostrar_, &QPushButton::clicked, this, &HelpWindow::cmdMostrar_Click);
-    connect(txtTema_, &QTextBrowser::sourceChanged, this, &HelpWindow::txtTema_SourceChanged);
-    connect(txtTema_, &QTextBrowser::historyChanged, this, &HelpWindow::updateHistoryButtons);
+    connect(backButton_, &QPushButton::clicked, this, &HelpWindow::goBack);
+    connect(forwardButton_, &QPushButton::clicked, this, &HelpWindow::goForward);
+    connect(homeButton_, &QPushButton::clicked, this, &HelpWindow::goHome);
+    connect(contentsTree_, &QTreeWidget::currentItemChanged, this, &HelpWindow::showContentsEntry);
+    connect(keywordField_, &QLineEdit::textEdited, this, &HelpWindow::selectTypedKeyword);
+    connect(keywordField_, &QLineEdit::returnPressed, this, &HelpWindow::showSelectedKeyword);
+    connect(keywordList_, &QListWidget::itemActivated, this, &HelpWindow::showSelectedKeyword);
+    connect(showKeywordButton_, &QPushButton::clicked, this, &HelpWindow::showSelectedKeyword);
+    connect(pageView_, &QTextBrowser::sourceChanged, this, &HelpWindow::followShownPage);
+    connect(pageView_, &QTextBrowser::historyChanged, this, &HelpWindow::updateHistoryButtons);
     updateHistoryButtons();
 }
 
@@ -128,21 +128,21 @@ void HelpWindow::showFile(const QString& path)
     if (path != path_ || !file_ || file_->status() != ChmArchive::Status::Open)
         open(path);
     if (file_->status() == ChmArchive::Status::Open && !file_->defaultTopic().isEmpty())
-        txtTema_->showPage(file_->defaultTopic());
+        pageView_->showPage(file_->defaultTopic());
 }
 
 void HelpWindow::open(const QString& path)
 {
     path_ = path;
-    txtTema_->setHelpFile(nullptr);
+    pageView_->setHelpFile(nullptr);
     file_ = std::make_unique<HelpFile>(path);
     const QString fileName = QFileInfo(path).fileName();
     setWindowTitle(help_texts::kWindowTitle.arg(file_->title().isEmpty() ? fileName : file_->title()));
 
-    treContenido_->clear();
+    contentsTree_->clear();
     entryOfPage_.clear();
-    lstIndice_->clear();
-    txtBuscarIndice_->clear();
+    keywordList_->clear();
+    keywordField_->clear();
     switch (file_->status()) {
     case ChmArchive::Status::Missing:
         return showProblem(help_texts::fileMissing(fileName, QFileInfo(path).absolutePath()));
@@ -157,21 +157,21 @@ void HelpWindow::open(const QString& path)
         return showProblem(help_texts::fileDamaged(fileName));
 
     {
-        const QSignalBlocker quiet(treContenido_);
-        treContenido_->addTopLevelItems(makeEntries(file_->contents()));
+        const QSignalBlocker quiet(contentsTree_);
+        contentsTree_->addTopLevelItems(makeEntries(file_->contents()));
     }
     fillIndex(file_->keywords(), 0);
-    tabNavegacion_->setEnabled(true);
-    tabNavegacion_->setTabVisible(tabNavegacion_->indexOf(fraIndice_), lstIndice_->count() > 0);
-    txtTema_->setHelpFile(file_.get());
+    navigationTabs_->setEnabled(true);
+    navigationTabs_->setTabVisible(navigationTabs_->indexOf(keywordPane_), keywordList_->count() > 0);
+    pageView_->setHelpFile(file_.get());
 }
 
 void HelpWindow::showProblem(const QString& text)
 {
-    tabNavegacion_->setEnabled(false);
-    tabNavegacion_->setTabVisible(tabNavegacion_->indexOf(fraIndice_), false);
-    txtTema_->setHelpFile(nullptr);
-    txtTema_->showMessage(text);
+    navigationTabs_->setEnabled(false);
+    navigationTabs_->setTabVisible(navigationTabs_->indexOf(keywordPane_), false);
+    pageView_->setHelpFile(nullptr);
+    pageView_->showMessage(text);
     updateHistoryButtons();
 }
 
@@ -201,75 +201,75 @@ QList<QTreeWidgetItem*> HelpWindow::makeEntries(const std::vector<SitemapEntry>&
 void HelpWindow::fillIndex(const std::vector<SitemapEntry>& entries, int depth)
 {
     for (const SitemapEntry& entry : entries) {
-        auto* item = new QListWidgetItem(QString(depth * 4, QLatin1Char(' ')) + entry.name, lstIndice_);
+        auto* item = new QListWidgetItem(QString(depth * 4, QLatin1Char(' ')) + entry.name, keywordList_);
         item->setData(kPagesRole, entry.pages);
         item->setData(kSearchRole, searchForm(entry.name));
         fillIndex(entry.children, depth + 1);
     }
 }
 
-void HelpWindow::cmdAtras_Click()
+void HelpWindow::goBack()
 {
-    txtTema_->backward();
+    pageView_->backward();
 }
 
-void HelpWindow::cmdAdelante_Click()
+void HelpWindow::goForward()
 {
-    txtTema_->forward();
+    pageView_->forward();
 }
 
-void HelpWindow::cmdInicio_Click()
+void HelpWindow::goHome()
 {
     if (file_ && !file_->defaultTopic().isEmpty())
-        txtTema_->showPage(file_->defaultTopic());
+        pageView_->showPage(file_->defaultTopic());
 }
 
-void HelpWindow::treContenido_CurrentItemChanged(QTreeWidgetItem* item)
+void HelpWindow::showContentsEntry(QTreeWidgetItem* item)
 {
     if (!item)
         return;
     const QStringList pages = item->data(0, kPagesRole).toStringList();
     if (!pages.isEmpty())
-        txtTema_->showPage(pages.first());
+        pageView_->showPage(pages.first());
 }
 
-void HelpWindow::txtBuscarIndice_TextEdited(const QString& text)
+void HelpWindow::selectTypedKeyword(const QString& text)
 {
     // Typing finds the first keyword that begins with what has been typed so far.
     const QString typed = searchForm(text);
-    for (int row = 0; row < lstIndice_->count(); ++row) {
-        if (lstIndice_->item(row)->data(kSearchRole).toString().startsWith(typed)) {
-            lstIndice_->setCurrentRow(row);
-            lstIndice_->scrollToItem(lstIndice_->currentItem(), QAbstractItemView::PositionAtTop);
+    for (int row = 0; row < keywordList_->count(); ++row) {
+        if (keywordList_->item(row)->data(kSearchRole).toString().startsWith(typed)) {
+            keywordList_->setCurrentRow(row);
+            keywordList_->scrollToItem(keywordList_->currentItem(), QAbstractItemView::PositionAtTop);
             return;
         }
     }
 }
 
-void HelpWindow::cmdMostrar_Click()
+void HelpWindow::showSelectedKeyword()
 {
-    const QListWidgetItem* item = lstIndice_->currentItem();
+    const QListWidgetItem* item = keywordList_->currentItem();
     const QStringList pages = item ? item->data(kPagesRole).toStringList() : QStringList();
     if (!pages.isEmpty())
-        txtTema_->showPage(pages.first());
+        pageView_->showPage(pages.first());
 }
 
-void HelpWindow::txtTema_SourceChanged(const QUrl& url)
+void HelpWindow::followShownPage(const QUrl& url)
 {
     // The contents follow the page shown, whichever way it was reached.
     QTreeWidgetItem* entry = entryOfPage_.value(pageKey(url, true), entryOfPage_.value(pageKey(url, false)));
-    const QSignalBlocker quiet(treContenido_);
-    treContenido_->setCurrentItem(entry);
+    const QSignalBlocker quiet(contentsTree_);
+    contentsTree_->setCurrentItem(entry);
     if (entry)
-        treContenido_->scrollToItem(entry);
+        contentsTree_->scrollToItem(entry);
     updateHistoryButtons();
 }
 
 void HelpWindow::updateHistoryButtons()
 {
-    cmdAtras_->setEnabled(txtTema_->isBackwardAvailable());
-    cmdAdelante_->setEnabled(txtTema_->isForwardAvailable());
-    cmdInicio_->setEnabled(file_ && file_->status() == ChmArchive::Status::Open);
+    backButton_->setEnabled(pageView_->isBackwardAvailable());
+    forwardButton_->setEnabled(pageView_->isForwardAvailable());
+    homeButton_->setEnabled(file_ && file_->status() == ChmArchive::Status::Open);
 }
 
 } // namespace tarbo

@@ -38,13 +38,13 @@ private:
     QList<QTreeWidgetItem*> makeEntries(const std::vector<SitemapEntry>& entries);
     void fillIndex(const std::vector<SitemapEntry>& entries, int depth);
 
-    void cmdAtras_Click();
-    void cmdAdelante_Click();
-    void cmdInicio_Click();
-    void treContenido_CurrentItemChanged(QTreeWidgetItem* item);
-    void txtBuscarIndice_TextEdited(const QString& text);
-    void cmdMostrar_Click();
-    void txtTema_SourceChanged(const QUrl& url);
+    void goBack();
+    void goForward();
+    void goHome();
+    void showContentsEntry(QTreeWidgetItem* item);
+    void selectTypedKeyword(const QString& text);
+    void showSelectedKeyword();
+    void followShownPage(const QUrl& url);
     void updateHistoryButtons();
 
     QString path_;
@@ -55,16 +55,16 @@ private:
     QIcon bookIcon_;
     QIcon pageIcon_;
 
-    QPushButton* cmdAtras_ = nullptr;
-    QPushButton* cmdAdelante_ = nullptr;
-    QPushButton* cmdInicio_ = nullptr;
-    QTabWidget* tabNavegacion_ = nullptr;
-    QTreeWidget* treContenido_ = nullptr;
-    QWidget* fraIndice_ = nullptr;
-    QLineEdit* txtBuscarIndice_ = nullptr;
-    QListWidget* lstIndice_ = nullptr;
-    QPushButton* cmdMostrar_ = nullptr;
-    HelpBrowser* txtTema_ = nullptr;
+    QPushButton* backButton_ = nullptr;
+    QPushButton* forwardButton_ = nullptr;
+    QPushButton* homeButton_ = nullptr;
+    QTabWidget* navigationTabs_ = nullptr;
+    QTreeWidget* contentsTree_ = nullptr;
+    QWidget* keywordPane_ = nullptr;
+    QLineEdit* keywordField_ = nullptr;
+    QListWidget* keywordList_ = nullptr;
+    QPushButton* showKeywordButton_ = nullptr;
+    HelpBrowser* pageView_ = nullptr;
 };
 
 } // namespace tarbo
