@@ -1,10 +1,13 @@
 #pragma once
 
+#include "help/help_desktop.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 
 namespace tarbo::test {
@@ -37,6 +40,14 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// The desktop as the help window sees it, keeping what it was asked to do.
+class RecordingHelpDesktop : public HelpDesktop {
+public:
+    void openExternalLink(const QUrl& link) override { opened.append(link); }
+
+    QList<QUrl> opened;
 };
 
 // The help windows open, whoever made them.

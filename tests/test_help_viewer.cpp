@@ -100,6 +100,10 @@ private slots:
     void theIndexFindsKeywordsAsTheyAreTyped();
     void fileWithoutIndexHasNoIndexTab();
     void pageMissingFromTheFileIsSaidSo();
+    void everyEntryOfAFileInFoldersOpens();
+    void linksAreFollowedAsHelpFilesWriteThem_data();
+    void linksAreFollowedAsHelpFilesWriteThem();
+    void fileWithoutContentsOpensOnItsIndex();
 
     void unusableFileIsNamedInTheMessage_data();
     void unusableFileIsNamedInTheMessage();
@@ -119,8 +123,10 @@ private:
     QString shownPath() const { return topic()->source().path(); }
     void choose(const QString& entry);
     void clickLink(const QString& text);
+    int redPixelsShown() const;
 
     std::unique_ptr<HelpFolder> folder_;
+    RecordingHelpDesktop desktop_;
     std::unique_ptr<ChmHelpViewer> viewer_;
     QWidget* window_ = nullptr;
 };
@@ -128,7 +134,8 @@ private:
 void HelpViewerTest::init()
 {
     folder_ = std::make_unique<HelpFolder>();
-    viewer_ = std::make_unique<ChmHelpViewer>(folder_->folder());
+    desktop_.opened.clear();
+    viewer_ = std::make_unique<ChmHelpViewer>(folder_->folder(), desktop_);
 }
 
 void HelpViewerTest::cleanup()
@@ -163,6 +170,17 @@ void HelpViewerTest::clickLink(const QString& text)
     QVERIFY2(!link.isNull(), qPrintable(text));
     link.setPosition((link.selectionStart() + link.selectionEnd()) / 2);
     QTest::mouseClick(topic()->viewport(), Qt::LeftButton, {}, topic()->cursorRect(link).center());
+}
+
+int HelpViewerTest::redPixelsShown() const
+{
+    const QImage shown = topic()->viewport()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            red += shown.pixelColor(x, y) == QColor(255, 0, 0);
+    }
+    return red;
 }
 
 void HelpViewerTest::showsTheDefaultTopic_data()
@@ -288,13 +306,7 @@ void HelpViewerTest::picturesAndStyleSheetsComeFromTheFile()
     QCOMPARE(heading.charFormat().foreground().color(), QColor(0, 0, 255));
 
     // The file's picture, a red square, is on screen.
-    const QImage shown = topic()->viewport()->grab().toImage();
-    int red = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x)
-            red += shown.pixelColor(x, y) == QColor(255, 0, 0);
-    }
-    QVERIFY2(red >= 24 * 24 / 2, qPrintable(QString::number(red)));
+    QVERIFY2(redPixelsShown() >= 24 * 24 / 2, qPrintable(QString::number(redPixelsShown())));
 }
 
 void HelpViewerTest::nothingIsReadFromTheDisk()
@@ -360,6 +372,87 @@ void HelpViewerTest::pageMissingFromTheFileIsSaidSo()
              QStringLiteral("La página «capitulo/nada.htm» no se encuentra en el archivo de ayuda «TARBO.chm»."));
 }
 
+// Pages in folders, named with spaces; the contents in a folder of their own, naming the pages relative
+// to it, with "%20", backslashes and in capitals.
+void HelpViewerTest::everyEntryOfAFileInFoldersOpens()
+{
+    QVERIFY(show(helpFixture(QStringLiteral("documentos.chm"))));
+    QCOMPARE(shownPath(), QStringLiteral("/Paginas/Primera pagina.html"));
+    QVERIFY2(redPixelsShown() >= 24 * 24 / 2, "the picture named with backslashes is not shown");
+    QCOMPARE(dumpTree(contents()), QStringLiteral("Páginas[Primera|Segunda]|Tercera[Final de la tercera]"));
+
+    const QList<std::pair<QString, QString>> entries{
+        {"Primera", "Primera página"}, {"Segunda", "Segunda página"}, {"Tercera", "Tercera página"},
+        {"Final de la tercera", "Final de la tercera página."}};
+    for (const auto& [entry, text] : entries) {
+        choose(entry);
+        QVERIFY2(topic()->toPlainText().contains(text), qPrintable(entry + QStringLiteral(": ") + topic()->toPlainText()));
+        QVERIFY2(!topic()->toPlainText().contains(QStringLiteral("archivo de ayuda")), qPrintable(entry));
+    }
+    QCOMPARE(topic()->source().fragment(), QStringLiteral("final"));
+    QVERIFY2(topic()->verticalScrollBar()->value() > 0, "the page is not scrolled to its anchor");
+}
+
+void HelpViewerTest::linksAreFollowedAsHelpFilesWriteThem_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("page"); // the page shown afterwards
+    QTest::addColumn<QString>("entry"); // its entry in the contents
+    QTest::addColumn<QString>("opened"); // what the desktop was asked to open
+
+    const QString first = QStringLiteral("/Paginas/Primera pagina.html");
+    QTest::newRow("same folder") << "Misma carpeta" << "/Paginas/segunda.htm" << "Segunda" << "";
+    QTest::newRow("backslashes") << "Con barras inversas" << "/Otra carpeta/tercera.htm" << "Tercera" << "";
+    QTest::newRow("%20, capitals, anchor") << "Codificada y en mayúsculas" << "/Otra carpeta/TERCERA.HTM"
+                                           << "Final de la tercera" << "";
+    QTest::newRow("ms-its") << "Forma ms-its" << "/Paginas/segunda.htm" << "Segunda" << "";
+    QTest::newRow("mk:@MSITStore, the file named in small letters")
+        << "Forma MSITStore" << "/Otra carpeta/tercera.htm" << "Tercera" << "";
+    QTest::newRow("another help file") << "Otro archivo" << first << "Primera" << "";
+    QTest::newRow("web") << "Web" << first << "Primera" << "http://tarbo.example/ayuda";
+    QTest::newRow("secure web, scheme in capitals") << "Web segura" << first << "Primera" << "HTTPS://tarbo.example/";
+    QTest::newRow("mail") << "Correo" << first << "Primera" << "mailto:ayuda@tarbo.example";
+    QTest::newRow("script") << "Guion" << first << "Primera" << "";
+    QTest::newRow("file on the disk") << "Archivo del disco" << first << "Primera" << "";
+}
+
+void HelpViewerTest::linksAreFollowedAsHelpFilesWriteThem()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, page);
+    QFETCH(QString, entry);
+    QFETCH(QString, opened);
+
+    QVERIFY(show(helpFixture(QStringLiteral("documentos.chm"))));
+    clickLink(link);
+    QTRY_COMPARE(shownPath(), page);
+    QVERIFY2(!topic()->toPlainText().contains(QStringLiteral("archivo de ayuda")), qPrintable(topic()->toPlainText()));
+    QVERIFY(window_->isVisible());
+    QCOMPARE(desktop_.opened, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
+    // The contents follow the page, its parents opened.
+    QVERIFY(contents()->currentItem());
+    QCOMPARE(contents()->currentItem()->text(0), entry);
+    for (QTreeWidgetItem* parent = contents()->currentItem()->parent(); parent; parent = parent->parent())
+        QVERIFY2(parent->isExpanded(), qPrintable(parent->text(0)));
+}
+
+// Chosen from the index alone, pages that chmlib does not list open as well.
+void HelpViewerTest::fileWithoutContentsOpensOnItsIndex()
+{
+    QVERIFY(show(helpFixture(QStringLiteral("enumeracion.chm"))));
+    auto* tabs = childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"));
+    QVERIFY(!tabs->isTabVisible(tabs->indexOf(contents())));
+    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("fraIndice"));
+    QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
+
+    auto* keywords = childNamed<QListWidget>(window_, QStringLiteral("lstIndice"));
+    QCOMPARE(keywords->item(1)->text(), QStringLiteral("Nombrada"));
+    keywords->setCurrentRow(1);
+    QTest::mouseClick(childNamed<QPushButton>(window_, QStringLiteral("cmdMostrar")), Qt::LeftButton);
+    QCOMPARE(shownPath(), QStringLiteral("/nombrada.htm"));
+    QVERIFY2(topic()->toPlainText().contains(QStringLiteral("castañuela")), qPrintable(topic()->toPlainText()));
+}
+
 void HelpViewerTest::unusableFileIsNamedInTheMessage_data()
 {
     QTest::addColumn<QByteArray>("file"); // null: no file at all
@@ -423,7 +516,7 @@ void HelpViewerTest::fuzzedCopiesOfTheSampleNeverCrashTheProgram()
     QRandomGenerator random(20261213);
     int opened = 0, refused = 0;
     for (int round = 0; round < 100; ++round) {
-        viewer_ = std::make_unique<ChmHelpViewer>(folder_->folder());
+        viewer_ = std::make_unique<ChmHelpViewer>(folder_->folder(), desktop_);
         QVERIFY(show(fuzzed(sample, random)));
         if (!childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"))->isEnabled()) {
             QVERIFY2(topic()->toPlainText().contains(QStringLiteral("«TARBO.chm»")),
@@ -443,7 +536,7 @@ void HelpViewerTest::aFileShownAfterAMessageIsShownInFull()
 {
     HelpFolder sound(helpFixture(QStringLiteral("acentos.chm")));
     HelpFolder damaged(helpFixture(QStringLiteral("acentos.chm")).left(3000));
-    HelpWindow window;
+    HelpWindow window(desktop_);
     window_ = &window;
     for (const HelpFolder* folder : {&sound, &damaged, &sound})
         window.showFile(folder->helpPath());

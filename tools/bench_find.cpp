@@ -13,6 +13,7 @@
 #include "index/descriptions.h"
 #include "index/topic_search.h"
 #include "help/chm_help_viewer.h"
+#include "help/help_desktop.h"
 #include "platform/message_boxes.h"
 #include "platform/services.h"
 
@@ -165,7 +166,8 @@ int main(int argc, char* argv[])
     QtDesktopServices desktop;
     QtDesktopShell shell;
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    ChmHelpViewer help(folder);
+    QtHelpDesktop helpDesktop;
+    ChmHelpViewer help(folder, helpDesktop);
     NoSpreadsheets spreadsheets;
     const Services services{folder, messages, pointer, desktop, shell, help, spreadsheets, {}};
     FindWindow window(services);

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "help/chm_help_viewer.h"
+#include "help/help_desktop.h"
 #include "platform/services.h"
 #include "platform/spreadsheet_plugin.h"
 #include "platform/termination_signals.h"
@@ -59,7 +60,8 @@ int runApplication(int argc, char* argv[])
     QtMousePointer pointer;
     QtDesktopServices desktop;
     QtDesktopShell shell;
-    ChmHelpViewer help(applicationFolder);
+    QtHelpDesktop helpDesktop;
+    ChmHelpViewer help(applicationFolder, helpDesktop);
     const Services services{applicationFolder, messages, pointer, desktop, shell, help, spreadsheets,
                             readWorkbookPasswords(applicationFolder), userDataFolder()};
 

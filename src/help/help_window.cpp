@@ -1,6 +1,7 @@
 #include "help/help_window.h"
 
 #include "help/help_browser.h"
+#include "help/help_desktop.h"
 #include "help/help_texts.h"
 #include "text/folding.h"
 
@@ -38,8 +39,9 @@ QString searchForm(const QString& text)
 
 } // namespace
 
-HelpWindow::HelpWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+HelpWindow::HelpWindow(HelpDesktop& desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      desktop_(desktop)
 {
     setObjectName(QStringLiteral("frmAyuda"));
     // An open help window does not keep the program running once its own windows are gone.
@@ -120,6 +122,8 @@ void HelpWindow::build()
     connect(showKeywordButton_, &QPushButton::clicked, this, &HelpWindow::showSelectedKeyword);
     connect(pageView_, &QTextBrowser::sourceChanged, this, &HelpWindow::followShownPage);
     connect(pageView_, &QTextBrowser::historyChanged, this, &HelpWindow::updateHistoryButtons);
+    connect(pageView_, &HelpBrowser::externalLinkChosen, this,
+            [this](const QUrl& link) { desktop_.openExternalLink(link); });
     updateHistoryButtons();
 }
 
@@ -162,13 +166,19 @@ void HelpWindow::open(const QString& path)
     }
     fillIndex(file_->keywords(), 0);
     navigationTabs_->setEnabled(true);
-    navigationTabs_->setTabVisible(navigationTabs_->indexOf(keywordPane_), keywordList_->count() > 0);
+    // A file opens on its contents, or on its index when it has none.
+    const bool hasContents = contentsTree_->topLevelItemCount() > 0;
+    const bool hasIndex = keywordList_->count() > 0;
+    navigationTabs_->setTabVisible(navigationTabs_->indexOf(contentsTree_), hasContents || !hasIndex);
+    navigationTabs_->setTabVisible(navigationTabs_->indexOf(keywordPane_), hasIndex);
+    navigationTabs_->setCurrentWidget(hasContents || !hasIndex ? static_cast<QWidget*>(contentsTree_) : keywordPane_);
     pageView_->setHelpFile(file_.get());
 }
 
 void HelpWindow::showProblem(const QString& text)
 {
     navigationTabs_->setEnabled(false);
+    navigationTabs_->setTabVisible(navigationTabs_->indexOf(contentsTree_), true);
     navigationTabs_->setTabVisible(navigationTabs_->indexOf(keywordPane_), false);
     pageView_->setHelpFile(nullptr);
     pageView_->showMessage(text);
@@ -259,6 +269,8 @@ void HelpWindow::followShownPage(const QUrl& url)
     // The contents follow the page shown, whichever way it was reached.
     QTreeWidgetItem* entry = entryOfPage_.value(pageKey(url, true), entryOfPage_.value(pageKey(url, false)));
     const QSignalBlocker quiet(contentsTree_);
+    for (QTreeWidgetItem* parent = entry ? entry->parent() : nullptr; parent; parent = parent->parent())
+        parent->setExpanded(true);
     contentsTree_->setCurrentItem(entry);
     if (entry)
         contentsTree_->scrollToItem(entry);

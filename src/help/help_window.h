@@ -19,12 +19,13 @@ class QTreeWidgetItem;
 namespace tarbo {
 
 class HelpBrowser;
+class HelpDesktop;
 
 // The help window `frmAyuda`: a help file's contents tree and keyword index beside the topic shown.
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpWindow(QWidget* parent = nullptr);
+    explicit HelpWindow(HelpDesktop& desktop, QWidget* parent = nullptr);
     ~HelpWindow() override;
 
     // Shows the file's default topic, opening the file first unless it is the one already open. A file that
@@ -47,6 +48,7 @@ private:
     void followShownPage(const QUrl& url);
     void updateHistoryButtons();
 
+    HelpDesktop& desktop_;
     QString path_;
     std::unique_ptr<HelpFile> file_;
     // The contents entry of each page, to follow the page shown (keys: lower-case path, with and without

@@ -6,6 +6,7 @@
 // Not a test: scripts/bench_help.sh makes the file and runs it.
 
 #include "help/chm_help_viewer.h"
+#include "help/help_desktop.h"
 
 #include "bench_support.h"
 
@@ -76,12 +77,13 @@ int main(int argc, char* argv[])
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QByteArray path = QFile::encodeName(folder + QStringLiteral("/TARBO.chm"));
 
+    QtHelpDesktop desktop;
     Reading reading;
     std::vector<double> peer, viewer;
     int entries = 0;
     for (int round = 0; round < kRounds; ++round) {
         peer.push_back(milliseconds([&] { reading = readEverything(path); }));
-        ChmHelpViewer help(folder);
+        ChmHelpViewer help(folder, desktop);
         viewer.push_back(milliseconds([&] {
             help.showHelp(nullptr, QStringLiteral("TARBO.chm"));
             QApplication::processEvents();
