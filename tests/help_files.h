@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace tarbo::test {
 
@@ -41,6 +45,25 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// The bytes of a help file with a few of them spoilt, as a damaged disk or download would leave it.
+inline QByteArray fuzzed(const QByteArray& sound, QRandomGenerator& random)
+{
+    QByteArray file = sound;
+    const int kind = random.bounded(10);
+    if (kind < 6) {
+        for (int i = random.bounded(1, 9); i > 0; --i)
+            file[random.bounded(file.size())] = static_cast<char>(random.bounded(256));
+    } else if (kind < 8) {
+        // A header or directory field set to an extreme value.
+        static const quint32 extremes[] = {0xffffffffu, 0u, 0x7fffffffu, 0x80000000u};
+        const qsizetype at = random.bounded(std::min<qsizetype>(file.size(), 0x2000) - 4) & ~3;
+        qToLittleEndian<quint32>(extremes[random.bounded(4)], file.data() + at);
+    } else {
+        file.truncate(random.bounded(file.size()));
+    }
+    return file;
+}
 
 // The desktop as the help window sees it, keeping what it was asked to do.
 class RecordingHelpDesktop : public HelpDesktop {

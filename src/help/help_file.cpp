@@ -46,6 +46,7 @@ QString firstFileEndingIn(const QStringList& files, const QStringList& suffixes)
 
 HelpFile::HelpFile(const QString& path)
     : archive_(path),
+      path_(path),
       fileName_(QFileInfo(path).fileName()),
       encoding_(encodingForLanguage(0))
 {

@@ -18,6 +18,7 @@ public:
     explicit HelpFile(const QString& path);
 
     ChmArchive::Status status() const { return archive_.status(); }
+    const QString& path() const { return path_; }
     // The name of the file, without its folder.
     const QString& fileName() const { return fileName_; }
 
@@ -46,6 +47,7 @@ private:
     QString firstPage();
 
     ChmArchive archive_;
+    QString path_;
     QString fileName_;
     QString title_;
     QString defaultTopic_;

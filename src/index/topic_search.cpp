@@ -8,51 +8,9 @@ namespace tarbo {
 
 namespace {
 
-// How much of a description a match shows: a few words before the first
-// word found, and about a line in all.
-constexpr qsizetype kExcerptLead = 30;
-constexpr qsizetype kExcerptLength = 110;
-constexpr char16_t kEllipsis = u'…';
-
 MarkedText marked(const FoldedText& text, const QStringList& words)
 {
     return {text.original, text.occurrences(words)};
-}
-
-// The description from a few words before its first match (or from its
-// start), cut at word boundaries, with the matches inside that stretch.
-MarkedText excerpt(const FoldedText& description, const QStringList& words)
-{
-    const QString& text = description.original;
-    const QList<TextRange> found = description.occurrences(words);
-    const qsizetype anchor = found.isEmpty() ? 0 : found.first().start;
-
-    qsizetype start = std::max<qsizetype>(0, anchor - kExcerptLead);
-    if (start > 0 && text.at(start - 1) != u' ') {
-        const qsizetype space = text.indexOf(u' ', start);
-        start = space >= 0 && space < anchor ? space + 1 : anchor;
-    }
-    qsizetype end = std::min(text.size(), start + kExcerptLength);
-    if (end < text.size()) {
-        const qsizetype space = text.lastIndexOf(u' ', end);
-        if (space > anchor)
-            end = space;
-    }
-
-    MarkedText result;
-    if (start > 0)
-        result.text += kEllipsis;
-    const qsizetype shift = result.text.size() - start;
-    result.text += text.mid(start, end - start);
-    if (end < text.size())
-        result.text += kEllipsis;
-    for (const TextRange& mark : found) {
-        const qsizetype from = std::max(mark.start, start);
-        const qsizetype to = std::min(mark.start + mark.length, end);
-        if (from < to)
-            result.marks.append({from + shift, to - from});
-    }
-    return result;
 }
 
 QString captionOf(const CatalogueEntry* entry)
@@ -89,7 +47,8 @@ bool TopicSearch::inHeading(const Topic& topic, const QString& word)
 TopicMatch TopicSearch::match(const Topic& topic, const QStringList& words, bool inHeading)
 {
     return {topic.entry, inHeading, marked(topic.caption, words), marked(topic.chapter, words),
-            marked(topic.theme, words), excerpt(topic.description, words)};
+            marked(topic.theme, words),
+            excerpt(topic.description.original, topic.description.occurrences(words))};
 }
 
 QList<TopicMatch> TopicSearch::find(const QString& typed) const

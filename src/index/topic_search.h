@@ -1,6 +1,7 @@
 #pragma once
 
 #include "index/catalogue.h"
+#include "text/excerpt.h"
 #include "text/folding.h"
 
 #include <QList>
@@ -9,13 +10,6 @@
 #include <vector>
 
 namespace tarbo {
-
-// A text with the stretches that match what the user typed, in order and
-// never overlapping.
-struct MarkedText {
-    QString text;
-    QList<TextRange> marks;
-};
 
 // A topic that holds every word typed.
 struct TopicMatch {

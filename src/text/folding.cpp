@@ -7,12 +7,6 @@ namespace tarbo {
 
 namespace {
 
-// The letters of the Latin, Greek and Cyrillic scripts beyond ASCII, whose
-// folded forms are worked out once: most of a Western text is ASCII, and
-// nearly all the rest lies here.
-constexpr char16_t kTableStart = 0x80;
-constexpr char16_t kTableEnd = 0x530; // up to the end of Cyrillic
-
 QString foldedByUnicode(QChar c)
 {
     if (c.isSpace())
@@ -25,12 +19,27 @@ QString foldedByUnicode(QChar c)
     return result;
 }
 
-const std::array<QString, kTableEnd - kTableStart>& latinTable()
+// The folded forms of ASCII and of the letters of the Latin, Greek and
+// Cyrillic scripts, worked out once: nearly every character of a Western
+// text lies here, and texts as long as a whole help file are folded.
+constexpr char16_t kTableEnd = 0x530; // up to the end of Cyrillic
+
+struct Form {
+    std::array<char16_t, 3> characters;
+    quint8 size;
+};
+
+const std::array<Form, kTableEnd>& formTable()
 {
     static const auto table = [] {
-        std::array<QString, kTableEnd - kTableStart> forms;
-        for (char16_t c = kTableStart; c < kTableEnd; ++c)
-            forms[c - kTableStart] = foldedByUnicode(QChar(c));
+        std::array<Form, kTableEnd> forms{};
+        for (char16_t c = 0; c < kTableEnd; ++c) {
+            const QString form = foldedByUnicode(QChar(c));
+            Form& entry = forms[c];
+            entry.size = static_cast<quint8>(std::min<qsizetype>(form.size(), entry.characters.size()));
+            for (quint8 i = 0; i < entry.size; ++i)
+                entry.characters[i] = form[i].unicode();
+        }
         return forms;
     }();
     return table;
@@ -42,46 +51,59 @@ const std::array<QString, kTableEnd - kTableStart>& latinTable()
 // mark as well.
 template <typename Take> void foldEach(QStringView text, Take take)
 {
-    const auto& table = latinTable();
+    const auto& table = formTable();
+    const char16_t* characters = text.utf16();
     for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar c = text[at];
-        if (c.unicode() < 0x80) {
-            take(c.isSpace() ? QChar(u' ') : c.toLower(), at);
-            continue;
+        const char16_t c = characters[at];
+        if (c < kTableEnd) {
+            const Form& form = table[c];
+            for (quint8 i = 0; i < form.size; ++i)
+                take(form.characters[i], at);
+        } else {
+            for (const QChar part : foldedByUnicode(QChar(c)))
+                take(part.unicode(), at);
         }
-        const QString form = c.unicode() < kTableEnd ? table[c.unicode() - kTableStart] : foldedByUnicode(c);
-        for (QChar part : form)
-            take(part, at);
     }
 }
 
-// Sorted by position, with overlapping or touching stretches made one.
-QList<TextRange> merged(QList<TextRange> ranges)
-{
-    std::sort(ranges.begin(), ranges.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
-    QList<TextRange> result;
-    for (const TextRange& range : ranges) {
-        if (!result.isEmpty() && range.start <= result.last().start + result.last().length) {
-            TextRange& last = result.last();
-            last.length = std::max(last.start + last.length, range.start + range.length) - last.start;
-        } else {
-            result.append(range);
+// Appends characters to a string of a size set beforehand, growing it only
+// for the rare character that folds into several.
+class Output {
+public:
+    explicit Output(qsizetype expected) : text_(expected, Qt::Uninitialized), out_(text_.data()) {}
+
+    void put(char16_t c)
+    {
+        if (size_ == text_.size()) {
+            text_.resize(size_ * 2 + 8);
+            out_ = text_.data();
         }
+        out_[size_++] = QChar(c);
     }
-    return result;
-}
+    QString take()
+    {
+        text_.truncate(size_);
+        return std::move(text_);
+    }
+
+private:
+    QString text_;
+    QChar* out_;
+    qsizetype size_ = 0;
+};
 
 } // namespace
 
 FoldedText::FoldedText(const QString& text) : original(text)
 {
-    folded.reserve(text.size());
+    Output output(text.size());
     origin.reserve(text.size() + 1);
-    foldEach(text, [this](QChar c, qsizetype at) {
-        folded.append(c);
+    foldEach(text, [&](char16_t c, qsizetype at) {
+        output.put(c);
         origin.push_back(at);
     });
     origin.push_back(text.size());
+    folded = output.take();
 }
 
 QList<TextRange> FoldedText::occurrences(const QStringList& foldedWords) const
@@ -100,12 +122,26 @@ TextRange FoldedText::originalRange(qsizetype at, qsizetype length) const
     return {start, origin[at + length] - start};
 }
 
+QList<TextRange> merged(QList<TextRange> ranges)
+{
+    std::sort(ranges.begin(), ranges.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
+    QList<TextRange> result;
+    for (const TextRange& range : ranges) {
+        if (!result.isEmpty() && range.start <= result.last().start + result.last().length) {
+            TextRange& last = result.last();
+            last.length = std::max(last.start + last.length, range.start + range.length) - last.start;
+        } else {
+            result.append(range);
+        }
+    }
+    return result;
+}
+
 QString folded(QStringView text)
 {
-    QString result;
-    result.reserve(text.size());
-    foldEach(text, [&result](QChar c, qsizetype) { result.append(c); });
-    return result;
+    Output output(text.size());
+    foldEach(text, [&output](char16_t c, qsizetype) { output.put(c); });
+    return output.take();
 }
 
 } // namespace tarbo

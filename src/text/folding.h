@@ -37,4 +37,7 @@ struct FoldedText {
 // The folded form alone, for a text that is compared but never shown.
 QString folded(QStringView text);
 
+// Sorted by position, with overlapping or touching stretches made one.
+QList<TextRange> merged(QList<TextRange> ranges);
+
 } // namespace tarbo

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Compiles the help files that the help viewer's tests read, from the sources
-# beside this script, and leaves each .chm here (commit them: building needs no
-# help compiler). Sources are kept in UTF-8; each file is compiled with its
+# make_fixtures.sh [name...]
+#
+# Compiles the help files that the help viewer's tests read (all, or those
+# named), from the sources beside this script, and leaves each .chm here
+# (commit them: building needs no help compiler). Sources are kept in UTF-8; each file is compiled with its
 # texts in the code page of the language it declares, as on Windows, except
 # the pages named as kept, which declare their own charset.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+only=("$@")
 
 . "$here/../../tools/help/ensure_chmcmd.sh"
 ensure_chmcmd
@@ -26,6 +29,7 @@ add_filler_pages() {
 compile() {
     local name=$1 code_page=$2
     shift 2
+    [ ${#only[@]} -eq 0 ] || [[ " ${only[*]} " == *" $name "* ]] || return 0
     local work
     work=$(mktemp -d)
     cp -r "$here/$name"/. "$work/"
@@ -42,6 +46,10 @@ compile() {
 
 compile acentos WINDOWS-1252
 compile sin_inicio WINDOWS-1251 primera.htm
+# Pages for Buscar: accents, capitals, phrases, references, scripts, a page in
+# UTF-8 among pages in windows-1252; and the file's own full-text index, which
+# splits words at their accents.
+compile busqueda WINDOWS-1252 utf8.htm
 # Shaped as the files of the most common help compiler: pages in folders,
 # named with spaces, linked with backslashes, "%20" and in other letter case,
 # and the contents in a folder of its own, named relative to it. (chmcmd

@@ -1,12 +1,22 @@
-// Times the help window's opening of a large help file beside chmlib's own
-// reading of every object of the same file, in one run.
+// Times the help window against peers measured in the same run, on a large
+// help file:
+// - opening it, beside chmlib's own reading of every object;
+// - building Buscar's index of its words (which the window does off its own
+//   thread);
+// - one query, beside a naive search that decodes and folds every page for
+//   each query.
 //
 //   bench_help <application folder holding TARBO.chm>
 //
 // Not a test: scripts/bench_help.sh makes the file and runs it.
 
+#include "help/chm_archive.h"
 #include "help/chm_help_viewer.h"
+#include "help/code_pages.h"
 #include "help/help_desktop.h"
+#include "help/help_file.h"
+#include "help/html_text.h"
+#include "help/search_index_builder.h"
 
 #include "bench_support.h"
 
@@ -29,6 +39,13 @@ using namespace tarbo::bench;
 namespace {
 
 constexpr int kRounds = 7;
+constexpr int kQueryRounds = 15;
+// The rows a results list shows at once, each with its excerpt.
+constexpr int kRowsShown = 12;
+
+const char* const kQueries[] = {
+    "flexion", "Cálculo", "PERFILES tolerancias", "\"flexión de vigas\"", "materi*", "seccion 3", "xyz",
+};
 
 struct Reading {
     int objects = 0;
@@ -65,6 +82,89 @@ int countEntries(const QTreeWidget* tree)
     return entries;
 }
 
+// The peer: every page kept as the bytes the file holds, and for each query
+// decoded, read, folded and searched afresh, term by term.
+class NaiveSearch {
+public:
+    NaiveSearch(const HelpSearchIndex& index, HelpFile& file) : encoding_(file.encoding())
+    {
+        for (int page = 0; page < index.pageCount(); ++page)
+            pages_.push_back({index.path(page), file.read(index.path(page)).value_or(QByteArray())});
+    }
+
+    QStringList find(const QString& typed) const
+    {
+        const HelpQuery query(typed);
+        if (query.isEmpty())
+            return {};
+        struct Found {
+            QString path;
+            int inTitle;
+            int hits;
+        };
+        std::vector<Found> found;
+        for (const auto& [path, bytes] : pages_) {
+            const PageText page = readPageText(decodeHelpText(bytes, encoding_));
+            const QString title = spaced(page.title);
+            const QString text = spaced(page.text);
+            Found hit{path, 0, 0};
+            bool all = true;
+            for (const HelpQuery::Term& term : query.terms()) {
+                const QString wanted = QLatin1Char(' ') + term.words.join(QLatin1Char(' '))
+                    + (term.lastIsPrefix ? QString() : QStringLiteral(" "));
+                const int inTitle = title.count(wanted);
+                const int inText = text.count(wanted);
+                hit.inTitle += inTitle > 0;
+                hit.hits += inTitle + inText;
+                all = all && inTitle + inText > 0;
+            }
+            if (all)
+                found.push_back(hit);
+        }
+        std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+            return a.inTitle != b.inTitle ? a.inTitle > b.inTitle : a.hits > b.hits;
+        });
+        QStringList paths;
+        for (const Found& hit : found)
+            paths.append(hit.path);
+        return paths;
+    }
+
+private:
+    // Folded, with a space in place of everything between words, and around.
+    static QString spaced(const QString& text)
+    {
+        QString form = folded(text);
+        for (QChar& c : form) {
+            if (!c.isLetterOrNumber())
+                c = QLatin1Char(' ');
+        }
+        return QLatin1Char(' ') + form.simplified() + QLatin1Char(' ');
+    }
+
+    QByteArray encoding_;
+    std::vector<std::pair<QString, QByteArray>> pages_;
+};
+
+QStringList pathsOf(const HelpSearchIndex& index, const std::vector<HelpSearchResult>& results)
+{
+    QStringList paths;
+    for (const HelpSearchResult& result : results)
+        paths.append(index.path(result.page));
+    return paths;
+}
+
+// One query as the user waits for it: the pages found and ranked, and the
+// excerpts of the rows shown.
+std::vector<HelpSearchResult> query(const HelpSearchIndex& index, const QString& typed)
+{
+    const HelpQuery query(typed);
+    std::vector<HelpSearchResult> results = index.find(query);
+    for (std::size_t row = 0; row < results.size() && row < kRowsShown; ++row)
+        index.excerpt(results[row].page, query);
+    return results;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -75,7 +175,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/TARBO.chm"));
+    const QString helpPath = folder + QStringLiteral("/TARBO.chm");
+    const QByteArray path = QFile::encodeName(helpPath);
 
     QtHelpDesktop desktop;
     Reading reading;
@@ -93,11 +194,46 @@ int main(int argc, char* argv[])
                 entries = countEntries(tree);
         }
     }
-    std::printf("help file: %lld KiB uncompressed in %d objects; contents tree of %d entries\n", reading.bytes / 1024,
-                reading.objects, entries);
+    std::printf("help file: %lld KiB uncompressed in %d objects listed by chmlib; contents tree of %d entries\n",
+                reading.bytes / 1024, reading.objects, entries);
     std::printf("chmlib alone, open + list + read every object:        median %7.1f ms, worst %7.1f ms\n", median(peer),
                 worst(peer));
     std::printf("help window, showHelp to default topic with contents: median %7.1f ms, worst %7.1f ms\n",
                 median(viewer), worst(viewer));
+
+    HelpFile file(helpPath);
+    const SearchSources sources = searchSourcesOf(file);
+    const std::atomic<bool> stop = false;
+    std::vector<double> builds;
+    HelpSearchIndex index;
+    for (int round = 0; round < kRounds; ++round)
+        builds.push_back(milliseconds([&] { index = buildSearchIndex(sources, stop); }));
+    std::printf("\nBuscar's index: %d pages (chmlib lists %d objects)\n", index.pageCount(), reading.objects);
+    std::printf("index built (target 300 ms):                          median %7.1f ms, worst %7.1f ms\n",
+                median(builds), worst(builds));
+
+    const NaiveSearch naive(index, file);
+    std::vector<double> ours, theirs;
+    for (const char* typed : kQueries) {
+        const QString text = QString::fromUtf8(typed);
+        std::vector<double> times, naiveTimes;
+        std::vector<HelpSearchResult> results;
+        QStringList naiveFound;
+        for (int round = 0; round < kQueryRounds; ++round)
+            times.push_back(milliseconds([&] { results = query(index, text); }));
+        for (int round = 0; round < 3; ++round)
+            naiveTimes.push_back(milliseconds([&] { naiveFound = naive.find(text); }));
+        if (pathsOf(index, results) != naiveFound)
+            qFatal("the index and the naive search disagree on %s", typed);
+        std::printf("  %-24s %4zu pages: index %7.2f ms, naive %8.1f ms\n", typed, results.size(), median(times),
+                    median(naiveTimes));
+        ours.insert(ours.end(), times.begin(), times.end());
+        theirs.insert(theirs.end(), naiveTimes.begin(), naiveTimes.end());
+    }
+    std::printf("one query (target median 20 ms), pages ranked + excerpts of %d rows:\n", kRowsShown);
+    std::printf("  index:                                              median %7.2f ms, worst %7.2f ms\n",
+                median(ours), worst(ours));
+    std::printf("  naive, decoding and folding every page:             median %7.1f ms, worst %7.1f ms\n",
+                median(theirs), worst(theirs));
     return 0;
 }
