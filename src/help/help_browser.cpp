@@ -12,6 +12,7 @@ namespace tarbo {
 namespace {
 
 const QString kScheme = QStringLiteral("chm");
+const QColor kSearchHitColour(255, 255, 102);
 
 // Qt takes a linked style sheet only when the link says its type, which HTML does not require.
 QString withStyleSheetsTyped(QString html)
@@ -35,6 +36,7 @@ HelpBrowser::HelpBrowser(QWidget* parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::followLink);
+    connect(this, &QTextBrowser::sourceChanged, this, &HelpBrowser::markPage);
 }
 
 void HelpBrowser::setHelpFile(HelpFile* file)
@@ -59,6 +61,44 @@ void HelpBrowser::showPage(const QString& page)
         setSource(pageUrl(page), QTextDocument::HtmlResource);
     else
         followLink(QUrl(page));
+}
+
+void HelpBrowser::showPageWithHits(const QString& page, const QString& typed)
+{
+    hitsPage_ = withoutAnchor(page).toLower();
+    hitsQuery_ = HelpQuery(typed);
+    showPage(page);
+}
+
+void HelpBrowser::markPage(const QUrl& shown)
+{
+    const std::optional<QString> page = pageOf(shown);
+    searchHits_.clear();
+    if (page && withoutAnchor(*page).toLower() == hitsPage_)
+        searchHits_ = hitsQuery_.hitsIn(FoldedText(document()->toRawText()));
+    else
+        hitsPage_.clear();
+    updateMarks();
+    if (!searchHits_.isEmpty() && !shown.hasFragment()) {
+        QTextCursor first(document());
+        first.setPosition(searchHits_.first().start);
+        setTextCursor(first);
+        ensureCursorVisible();
+    }
+}
+
+void HelpBrowser::updateMarks()
+{
+    QTextCharFormat look;
+    look.setBackground(kSearchHitColour);
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const TextRange& hit : searchHits_) {
+        QTextCursor cursor(document());
+        cursor.setPosition(hit.start);
+        cursor.setPosition(hit.start + hit.length, QTextCursor::KeepAnchor);
+        marks.append({cursor, look});
+    }
+    setExtraSelections(marks);
 }
 
 void HelpBrowser::showMessage(const QString& text)

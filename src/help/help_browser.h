@@ -1,5 +1,7 @@
 #pragma once
 
+#include "help/search_query.h"
+
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -22,6 +24,8 @@ public:
     static QUrl pageUrl(const QString& page);
     // A page of the file, or an address for the desktop (as a contents entry may give).
     void showPage(const QString& page);
+    // A page with the words of a search marked, scrolled to the first of them.
+    void showPageWithHits(const QString& page, const QString& typed);
     // A text of our own in place of a page, and no way back to the pages before it.
     void showMessage(const QString& text);
 
@@ -38,8 +42,14 @@ private:
     QString withLinksResolved(const QString& html, const QString& pagePath) const;
     void followLink(const QUrl& link);
     QString pageProblem(const QString& objectPath) const;
+    // Marks the page just shown: the search's hits on the page they were found on.
+    void markPage(const QUrl& shown);
+    void updateMarks();
 
     HelpFile* file_ = nullptr;
+    QString hitsPage_; // lower case
+    HelpQuery hitsQuery_;
+    QList<TextRange> searchHits_;
 };
 
 } // namespace tarbo

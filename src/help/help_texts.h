@@ -13,6 +13,10 @@ inline const QString kForward = QStringLiteral("Adelante");
 inline const QString kHome = QStringLiteral("Inicio");
 inline const QString kFindInIndex = QStringLiteral("Escriba la palabra clave que desea buscar:");
 inline const QString kShowTopic = QStringLiteral("Mostrar");
+inline const QString kSearch = QStringLiteral("Buscar");
+inline const QString kFindInPages = QStringLiteral("Escriba las palabras que desea buscar:");
+inline const QString kNoPageMatches = QStringLiteral("Ningún tema coincide");
+inline const QString kPreparingSearch = QStringLiteral("Preparando la búsqueda…");
 
 // What the window shows instead of a topic when the file cannot be read.
 inline QString fileMissing(const QString& fileName, const QString& folder)

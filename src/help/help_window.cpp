@@ -3,6 +3,7 @@
 #include "help/help_browser.h"
 #include "help/help_desktop.h"
 #include "help/help_texts.h"
+#include "help/search_pane.h"
 #include "text/folding.h"
 
 #include <QFileInfo>
@@ -93,6 +94,8 @@ void HelpWindow::build()
     navigationTabs_->setObjectName(QStringLiteral("tabNavegacion"));
     navigationTabs_->addTab(contentsTree_, help_texts::kContents);
     navigationTabs_->addTab(keywordPane_, help_texts::kIndex);
+    searchPane_ = new HelpSearchPane(this);
+    navigationTabs_->addTab(searchPane_, help_texts::kSearch);
 
     pageView_ = new HelpBrowser(this);
     pageView_->setObjectName(QStringLiteral("txtTema"));
@@ -120,6 +123,8 @@ void HelpWindow::build()
     connect(keywordField_, &QLineEdit::returnPressed, this, &HelpWindow::showSelectedKeyword);
     connect(keywordList_, &QListWidget::itemActivated, this, &HelpWindow::showSelectedKeyword);
     connect(showKeywordButton_, &QPushButton::clicked, this, &HelpWindow::showSelectedKeyword);
+    connect(navigationTabs_, &QTabWidget::currentChanged, this, &HelpWindow::showTab);
+    connect(searchPane_, &HelpSearchPane::pageChosen, pageView_, &HelpBrowser::showPageWithHits);
     connect(pageView_, &QTextBrowser::sourceChanged, this, &HelpWindow::followShownPage);
     connect(pageView_, &QTextBrowser::historyChanged, this, &HelpWindow::updateHistoryButtons);
     connect(pageView_, &HelpBrowser::externalLinkChosen, this,
@@ -139,6 +144,7 @@ void HelpWindow::open(const QString& path)
 {
     path_ = path;
     pageView_->setHelpFile(nullptr);
+    searchPane_->setHelpFile(nullptr);
     file_ = std::make_unique<HelpFile>(path);
     const QString fileName = QFileInfo(path).fileName();
     setWindowTitle(help_texts::kWindowTitle.arg(file_->title().isEmpty() ? fileName : file_->title()));
@@ -166,12 +172,18 @@ void HelpWindow::open(const QString& path)
     }
     fillIndex(file_->keywords(), 0);
     navigationTabs_->setEnabled(true);
-    // A file opens on its contents, or on its index when it has none.
+    searchPane_->setHelpFile(file_.get());
+    // A file opens on its contents, or on its index when it has none, or else on Buscar. The tab to show
+    // is chosen before the others are hidden, so that no other one is shown meanwhile.
     const bool hasContents = contentsTree_->topLevelItemCount() > 0;
     const bool hasIndex = keywordList_->count() > 0;
-    navigationTabs_->setTabVisible(navigationTabs_->indexOf(contentsTree_), hasContents || !hasIndex);
+    for (QWidget* tab : {static_cast<QWidget*>(contentsTree_), keywordPane_, static_cast<QWidget*>(searchPane_)})
+        navigationTabs_->setTabVisible(navigationTabs_->indexOf(tab), true);
+    navigationTabs_->setCurrentWidget(hasContents ? static_cast<QWidget*>(contentsTree_)
+                                      : hasIndex  ? keywordPane_
+                                                  : static_cast<QWidget*>(searchPane_));
+    navigationTabs_->setTabVisible(navigationTabs_->indexOf(contentsTree_), hasContents);
     navigationTabs_->setTabVisible(navigationTabs_->indexOf(keywordPane_), hasIndex);
-    navigationTabs_->setCurrentWidget(hasContents || !hasIndex ? static_cast<QWidget*>(contentsTree_) : keywordPane_);
     pageView_->setHelpFile(file_.get());
 }
 
@@ -180,6 +192,7 @@ void HelpWindow::showProblem(const QString& text)
     navigationTabs_->setEnabled(false);
     navigationTabs_->setTabVisible(navigationTabs_->indexOf(contentsTree_), true);
     navigationTabs_->setTabVisible(navigationTabs_->indexOf(keywordPane_), false);
+    navigationTabs_->setTabVisible(navigationTabs_->indexOf(searchPane_), false);
     pageView_->setHelpFile(nullptr);
     pageView_->showMessage(text);
     updateHistoryButtons();
@@ -262,6 +275,13 @@ void HelpWindow::showSelectedKeyword()
     const QStringList pages = item ? item->data(kPagesRole).toStringList() : QStringList();
     if (!pages.isEmpty())
         pageView_->showPage(pages.first());
+}
+
+void HelpWindow::showTab(int tab)
+{
+    // Buscar's index is built the first time the tab is shown, while the user reaches for the keyboard.
+    if (navigationTabs_->widget(tab) == searchPane_)
+        searchPane_->prepare();
 }
 
 void HelpWindow::followShownPage(const QUrl& url)

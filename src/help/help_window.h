@@ -20,6 +20,7 @@ namespace tarbo {
 
 class HelpBrowser;
 class HelpDesktop;
+class HelpSearchPane;
 
 // The help window `frmAyuda`: a help file's contents tree and keyword index beside the topic shown.
 class HelpWindow : public QWidget {
@@ -45,6 +46,7 @@ private:
     void showContentsEntry(QTreeWidgetItem* item);
     void selectTypedKeyword(const QString& text);
     void showSelectedKeyword();
+    void showTab(int tab);
     void followShownPage(const QUrl& url);
     void updateHistoryButtons();
 
@@ -66,6 +68,7 @@ private:
     QLineEdit* keywordField_ = nullptr;
     QListWidget* keywordList_ = nullptr;
     QPushButton* showKeywordButton_ = nullptr;
+    HelpSearchPane* searchPane_ = nullptr;
     HelpBrowser* pageView_ = nullptr;
 };
 
