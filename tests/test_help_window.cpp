@@ -5,8 +5,11 @@
 #include "help/chm_help_viewer.h"
 #include "text/folding.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QListView>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -28,6 +31,7 @@ private slots:
     void chosenResultShowsItsPageWithTheHitsMarked();
     void noPageMatchingSaysSo();
     void sampleHelpFindsAPageByTwoWordsWithoutAccents();
+    void findInPageMarksCountsAndGoesThroughItsHits();
 
 private:
     // Shows a help file in the viewer, and the window it opened.
@@ -167,6 +171,67 @@ void HelpWindowTest::sampleHelpFindsAPageByTwoWordsWithoutAccents()
     words.removeDuplicates();
     QCOMPARE(words, (QStringList{"calculadora", "raton"}));
     QCOMPARE(contents()->currentItem()->text(0), QStringLiteral("La calculadora"));
+}
+
+// The second page of the accents' file has eighty paragraphs, each beginning "Párrafo".
+void HelpWindowTest::findInPageMarksCountsAndGoesThroughItsHits()
+{
+    QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
+    window_->activateWindow(); // where no window manager does it
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    contents()->setCurrentItem(
+        contents()->findItems(QStringLiteral("Segunda página"), Qt::MatchExactly | Qt::MatchRecursive).first());
+    auto* field = childNamed<QLineEdit>(window_, QStringLiteral("txtBuscarEnPagina"));
+    auto* count = childNamed<QLabel>(window_, QStringLiteral("lblCoincidencias"));
+    QVERIFY(!field->isVisible());
+
+    QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(field->isVisible());
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("PARRAFO"));
+    QCOMPARE(count->text(), QStringLiteral("1 de 80"));
+    QCOMPARE(marked().size(), 80);
+    for (const QString& text : marked())
+        QCOMPARE(folded(text), QStringLiteral("parrafo"));
+
+    struct Step {
+        QWidget* to;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* count;
+    };
+    const Step steps[] = {
+        {field, Qt::Key_Return, {}, "2 de 80"},
+        {field, Qt::Key_Return, Qt::ShiftModifier, "1 de 80"},
+        {field, Qt::Key_Return, Qt::ShiftModifier, "80 de 80"},
+        {window_, Qt::Key_F3, {}, "1 de 80"},
+        {window_, Qt::Key_F3, Qt::ShiftModifier, "80 de 80"},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(step.to, step.key, step.modifiers);
+        QCOMPARE(count->text(), QString::fromUtf8(step.count));
+    }
+    // The last one is in view, far down the page.
+    QVERIFY(page()->verticalScrollBar()->value() > 0);
+    QVERIFY(page()->viewport()->rect().contains(page()->cursorRect(page()->extraSelections().last().cursor)));
+
+    // Another page is searched for the same text as it is shown.
+    QTest::mouseClick(childNamed<QPushButton>(window_, QStringLiteral("cmdInicio")), Qt::LeftButton);
+    QCOMPARE(count->text(), QStringLiteral("Sin coincidencias"));
+    QTest::mouseClick(childNamed<QPushButton>(window_, QStringLiteral("cmdAtras")), Qt::LeftButton);
+    QCOMPARE(count->text(), QStringLiteral("1 de 80"));
+    QCOMPARE(marked().size(), 80);
+
+    field->setFocus(); // the buttons took it
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(!field->isVisible());
+    QCOMPARE(marked(), QStringList{});
+
+    QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("xyz"));
+    QCOMPARE(count->text(), QStringLiteral("Sin coincidencias"));
+    QCOMPARE(marked(), QStringList{});
 }
 
 QTEST_MAIN(HelpWindowTest)

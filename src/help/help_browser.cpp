@@ -12,7 +12,6 @@ namespace tarbo {
 namespace {
 
 const QString kScheme = QStringLiteral("chm");
-const QColor kSearchHitColour(255, 255, 102);
 
 // Qt takes a linked style sheet only when the link says its type, which HTML does not require.
 QString withStyleSheetsTyped(QString html)
@@ -73,32 +72,18 @@ void HelpBrowser::showPageWithHits(const QString& page, const QString& typed)
 void HelpBrowser::markPage(const QUrl& shown)
 {
     const std::optional<QString> page = pageOf(shown);
-    searchHits_.clear();
-    if (page && withoutAnchor(*page).toLower() == hitsPage_)
-        searchHits_ = hitsQuery_.hitsIn(FoldedText(document()->toRawText()));
-    else
+    const bool searched = page && withoutAnchor(*page).toLower() == hitsPage_;
+    if (!searched)
         hitsPage_.clear();
-    updateMarks();
-    if (!searchHits_.isEmpty() && !shown.hasFragment()) {
+    marks_.setSearchHits(searched ? hitsQuery_.hitsIn(FoldedText(document()->toRawText())) : QList<TextRange>());
+    marks_.findAgain();
+    if (!marks_.searchHits().isEmpty() && marks_.findCount() == 0 && !shown.hasFragment()) {
         QTextCursor first(document());
-        first.setPosition(searchHits_.first().start);
+        first.setPosition(marks_.searchHits().first().start);
         setTextCursor(first);
         ensureCursorVisible();
     }
-}
-
-void HelpBrowser::updateMarks()
-{
-    QTextCharFormat look;
-    look.setBackground(kSearchHitColour);
-    QList<QTextEdit::ExtraSelection> marks;
-    for (const TextRange& hit : searchHits_) {
-        QTextCursor cursor(document());
-        cursor.setPosition(hit.start);
-        cursor.setPosition(hit.start + hit.length, QTextCursor::KeepAnchor);
-        marks.append({cursor, look});
-    }
-    setExtraSelections(marks);
+    emit pageMarked();
 }
 
 void HelpBrowser::showMessage(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "help/page_marks.h"
 #include "help/search_query.h"
 
 #include <QTextBrowser>
@@ -31,9 +32,14 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override;
 
+    // The marks of the page shown: a search's hits, and what is found in the page.
+    PageMarks& marks() { return marks_; }
+
 signals:
     // A link that leaves the help file for the desktop's browser or mail program.
     void externalLinkChosen(const QUrl& link);
+    // A page was shown and marked anew.
+    void pageMarked();
 
 private:
     // The page of the file at an address of this browser ("chm:/sub/page.htm#part"); nothing for an
@@ -42,14 +48,14 @@ private:
     QString withLinksResolved(const QString& html, const QString& pagePath) const;
     void followLink(const QUrl& link);
     QString pageProblem(const QString& objectPath) const;
-    // Marks the page just shown: the search's hits on the page they were found on.
+    // Marks the page just shown: the search's hits on the page they were found on, and what is being
+    // found in the page.
     void markPage(const QUrl& shown);
-    void updateMarks();
 
     HelpFile* file_ = nullptr;
     QString hitsPage_; // lower case
     HelpQuery hitsQuery_;
-    QList<TextRange> searchHits_;
+    PageMarks marks_{this};
 };
 
 } // namespace tarbo

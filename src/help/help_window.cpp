@@ -2,10 +2,12 @@
 
 #include "help/help_browser.h"
 #include "help/help_desktop.h"
+#include "help/find_bar.h"
 #include "help/help_texts.h"
 #include "help/search_pane.h"
 #include "text/folding.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,7 +104,13 @@ void HelpWindow::build()
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(navigationTabs_);
-    splitter->addWidget(pageView_);
+    findBar_ = new FindBar(pageView_, this);
+    auto* pageArea = new QWidget(this);
+    auto* pageLayout = new QVBoxLayout(pageArea);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(pageView_, 1);
+    pageLayout->addWidget(findBar_);
+    splitter->addWidget(pageArea);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({240, 520});
 
@@ -130,6 +138,41 @@ void HelpWindow::build()
     connect(pageView_, &HelpBrowser::externalLinkChosen, this,
             [this](const QUrl& link) { desktop_.openExternalLink(link); });
     updateHistoryButtons();
+
+    addCommand(this, {QKeySequence::Find}, &HelpWindow::findInPage);
+    addCommand(this, {Qt::Key_F3}, &HelpWindow::findNextInPage);
+    addCommand(this, {Qt::SHIFT | Qt::Key_F3}, &HelpWindow::findPreviousInPage);
+    // Esc closes the find bar from the bar or the page; elsewhere it is left to the other controls.
+    addCommand(pageArea, {Qt::Key_Escape}, &HelpWindow::closeFindBar)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+}
+
+QAction* HelpWindow::addCommand(QWidget* area, const QList<QKeySequence>& keys, void (HelpWindow::*run)())
+{
+    auto* action = new QAction(area);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, run);
+    area->addAction(action);
+    return action;
+}
+
+void HelpWindow::findInPage()
+{
+    findBar_->open();
+}
+
+void HelpWindow::findNextInPage()
+{
+    findBar_->isVisible() ? findBar_->findNext() : findBar_->open();
+}
+
+void HelpWindow::findPreviousInPage()
+{
+    findBar_->isVisible() ? findBar_->findPrevious() : findBar_->open();
+}
+
+void HelpWindow::closeFindBar()
+{
+    findBar_->close();
 }
 
 void HelpWindow::showFile(const QString& path)

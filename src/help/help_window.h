@@ -4,10 +4,12 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QKeySequence>
 #include <QWidget>
 
 #include <memory>
 
+class QAction;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -18,6 +20,7 @@ class QTreeWidgetItem;
 
 namespace tarbo {
 
+class FindBar;
 class HelpBrowser;
 class HelpDesktop;
 class HelpSearchPane;
@@ -47,6 +50,12 @@ private:
     void selectTypedKeyword(const QString& text);
     void showSelectedKeyword();
     void showTab(int tab);
+    void findInPage();
+    void findNextInPage();
+    void findPreviousInPage();
+    void closeFindBar();
+    // An action reached by its keys wherever the focus is within the area.
+    QAction* addCommand(QWidget* area, const QList<QKeySequence>& keys, void (HelpWindow::*run)());
     void followShownPage(const QUrl& url);
     void updateHistoryButtons();
 
@@ -70,6 +79,7 @@ private:
     QPushButton* showKeywordButton_ = nullptr;
     HelpSearchPane* searchPane_ = nullptr;
     HelpBrowser* pageView_ = nullptr;
+    FindBar* findBar_ = nullptr;
 };
 
 } // namespace tarbo
