@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QtTest>
@@ -32,6 +33,8 @@ private slots:
     void noPageMatchingSaysSo();
     void sampleHelpFindsAPageByTwoWordsWithoutAccents();
     void findInPageMarksCountsAndGoesThroughItsHits();
+    void zoomSizesTextAndPicturesAlike_data();
+    void zoomSizesTextAndPicturesAlike();
 
 private:
     // Shows a help file in the viewer, and the window it opened.
@@ -43,6 +46,11 @@ private:
     QStringList search(const QString& typed);
     // The text under each mark of the page shown.
     QStringList marked() const;
+    // The size in points of the text of the page's first block (its heading): its own, or the page's font.
+    qreal headingPoints() const;
+    // The width of the page's first picture; 0 for a page without one.
+    qreal pictureWidth() const;
+    void activate();
 
     std::unique_ptr<HelpFolder> folder_;
     RecordingHelpDesktop desktop_;
@@ -95,6 +103,29 @@ QStringList HelpWindowTest::search(const QString& typed)
     for (int row = 0; row < results()->model()->rowCount(); ++row)
         titles.append(results()->model()->index(row, 0).data().toString());
     return titles;
+}
+
+qreal HelpWindowTest::headingPoints() const
+{
+    const QTextCharFormat heading = page()->document()->firstBlock().begin().fragment().charFormat();
+    return heading.hasProperty(QTextFormat::FontPointSize) ? heading.fontPointSize() : page()->font().pointSizeF();
+}
+
+qreal HelpWindowTest::pictureWidth() const
+{
+    for (QTextBlock block = page()->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                return it.fragment().charFormat().toImageFormat().width();
+        }
+    }
+    return 0;
+}
+
+void HelpWindowTest::activate()
+{
+    window_->activateWindow(); // where no window manager does it
+    QVERIFY(QTest::qWaitForWindowActive(window_));
 }
 
 QStringList HelpWindowTest::marked() const
@@ -177,8 +208,7 @@ void HelpWindowTest::sampleHelpFindsAPageByTwoWordsWithoutAccents()
 void HelpWindowTest::findInPageMarksCountsAndGoesThroughItsHits()
 {
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
-    window_->activateWindow(); // where no window manager does it
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    activate();
     contents()->setCurrentItem(
         contents()->findItems(QStringLiteral("Segunda página"), Qt::MatchExactly | Qt::MatchRecursive).first());
     auto* field = childNamed<QLineEdit>(window_, QStringLiteral("txtBuscarEnPagina"));
@@ -232,6 +262,58 @@ void HelpWindowTest::findInPageMarksCountsAndGoesThroughItsHits()
     QTest::keyClicks(field, QStringLiteral("xyz"));
     QCOMPARE(count->text(), QStringLiteral("Sin coincidencias"));
     QCOMPARE(marked(), QStringList{});
+}
+
+void HelpWindowTest::zoomSizesTextAndPicturesAlike_data()
+{
+    QTest::addColumn<bool>("sample"); // the sample help: sizes in points from its style sheet, a picture
+    QTest::addColumn<qreal>("heading"); // the heading's size in points, 0 where the window's font gives it
+    QTest::addColumn<qreal>("picture"); // the picture's width as the page gives it, 0 for none
+    QTest::newRow("sizes of the page's own") << true << 15.0 << 260.0;
+    QTest::newRow("sizes of the window's font") << false << 0.0 << 0.0;
+}
+
+void HelpWindowTest::zoomSizesTextAndPicturesAlike()
+{
+    QFETCH(bool, sample);
+    QFETCH(qreal, heading);
+    QFETCH(qreal, picture);
+
+    QVERIFY(sample ? show({}, sampleInstallation()) : show(helpFixture(QStringLiteral("busqueda.chm"))));
+    activate();
+    page()->setFocus();
+    const qreal normal = heading > 0 ? heading : page()->font().pointSizeF();
+    QCOMPARE(headingPoints(), normal);
+    QCOMPARE(pictureWidth(), picture);
+
+    // Each row: a key or the wheel with Ctrl, and the zoom it leaves.
+    struct Step {
+        Qt::Key key; // none: the wheel turned forward
+        qreal zoom;
+    };
+    const Step steps[] = {{Qt::Key_Plus, 1.1}, {Qt::Key_Plus, 1.25}, {Qt::Key_Minus, 1.1}, {Qt::Key_Minus, 1.0},
+                          {Qt::Key_Minus, 0.9}, {Qt::Key_0, 1.0}, {Qt::Key_unknown, 1.1}};
+    for (const Step& step : steps) {
+        if (step.key != Qt::Key_unknown) {
+            QTest::keyClick(window_, step.key, Qt::ControlModifier);
+        } else {
+            QWheelEvent wheel(QPointF(10, 10), page()->viewport()->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, 120),
+                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(page()->viewport(), &wheel);
+        }
+        QCOMPARE(headingPoints(), normal * step.zoom);
+        QCOMPARE(pictureWidth(), picture * step.zoom);
+    }
+
+    // Pages shown afterwards come at the same size: the first one, read again from the file.
+    const QString first = page()->source().path();
+    for (QTreeWidgetItemIterator entry(contents()); *entry && page()->source().path() == first; ++entry)
+        contents()->setCurrentItem(*entry);
+    QVERIFY(page()->source().path() != first);
+    QTest::mouseClick(childNamed<QPushButton>(window_, QStringLiteral("cmdAtras")), Qt::LeftButton);
+    QCOMPARE(page()->source().path(), first);
+    QCOMPARE(headingPoints(), normal * 1.1);
+    QCOMPARE(pictureWidth(), picture * 1.1);
 }
 
 QTEST_MAIN(HelpWindowTest)

@@ -5,6 +5,7 @@
 #include "help/links.h"
 
 #include <QRegularExpression>
+#include <QWheelEvent>
 #include <QTextDocument>
 
 namespace tarbo {
@@ -71,6 +72,7 @@ void HelpBrowser::showPageWithHits(const QString& page, const QString& typed)
 
 void HelpBrowser::markPage(const QUrl& shown)
 {
+    zoom_->applyToNewText();
     const std::optional<QString> page = pageOf(shown);
     const bool searched = page && withoutAnchor(*page).toLower() == hitsPage_;
     if (!searched)
@@ -89,6 +91,7 @@ void HelpBrowser::markPage(const QUrl& shown)
 void HelpBrowser::showMessage(const QString& text)
 {
     setHtml(asParagraph(text));
+    zoom_->applyToNewText();
     clearHistory();
 }
 
@@ -158,6 +161,19 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
             return *data;
         return {};
     }
+}
+
+void HelpBrowser::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QTextBrowser::wheelEvent(event);
+        return;
+    }
+    if (event->angleDelta().y() > 0)
+        zoom_->zoomIn();
+    else if (event->angleDelta().y() < 0)
+        zoom_->zoomOut();
+    event->accept();
 }
 
 QString HelpBrowser::pageProblem(const QString& objectPath) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "help/page_marks.h"
+#include "help/page_zoom.h"
 #include "help/search_query.h"
 
 #include <QTextBrowser>
@@ -34,12 +35,17 @@ public:
 
     // The marks of the page shown: a search's hits, and what is found in the page.
     PageMarks& marks() { return marks_; }
+    PageZoom& zoom() { return *zoom_; }
 
 signals:
     // A link that leaves the help file for the desktop's browser or mail program.
     void externalLinkChosen(const QUrl& link);
     // A page was shown and marked anew.
     void pageMarked();
+
+protected:
+    // Ctrl and the wheel zoom the page.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // The page of the file at an address of this browser ("chm:/sub/page.htm#part"); nothing for an
@@ -56,6 +62,7 @@ private:
     QString hitsPage_; // lower case
     HelpQuery hitsQuery_;
     PageMarks marks_{this};
+    PageZoom* zoom_ = new PageZoom(this);
 };
 
 } // namespace tarbo

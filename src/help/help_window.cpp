@@ -140,6 +140,9 @@ void HelpWindow::build()
     updateHistoryButtons();
 
     addCommand(this, {QKeySequence::Find}, &HelpWindow::findInPage);
+    addCommand(this, {QKeySequence::ZoomIn, Qt::CTRL | Qt::Key_Equal}, &HelpWindow::zoomIn);
+    addCommand(this, {QKeySequence::ZoomOut}, &HelpWindow::zoomOut);
+    addCommand(this, {Qt::CTRL | Qt::Key_0}, &HelpWindow::zoomToNormal);
     addCommand(this, {Qt::Key_F3}, &HelpWindow::findNextInPage);
     addCommand(this, {Qt::SHIFT | Qt::Key_F3}, &HelpWindow::findPreviousInPage);
     // Esc closes the find bar from the bar or the page; elsewhere it is left to the other controls.
@@ -153,6 +156,21 @@ QAction* HelpWindow::addCommand(QWidget* area, const QList<QKeySequence>& keys, 
     connect(action, &QAction::triggered, this, run);
     area->addAction(action);
     return action;
+}
+
+void HelpWindow::zoomIn()
+{
+    pageView_->zoom().zoomIn();
+}
+
+void HelpWindow::zoomOut()
+{
+    pageView_->zoom().zoomOut();
+}
+
+void HelpWindow::zoomToNormal()
+{
+    pageView_->zoom().setPercent(PageZoom::kNormal);
 }
 
 void HelpWindow::findInPage()

@@ -50,6 +50,9 @@ private:
     void selectTypedKeyword(const QString& text);
     void showSelectedKeyword();
     void showTab(int tab);
+    void zoomIn();
+    void zoomOut();
+    void zoomToNormal();
     void findInPage();
     void findNextInPage();
     void findPreviousInPage();
