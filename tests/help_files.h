@@ -8,11 +8,14 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QUrl>
 #include <QWidget>
 #include <QtEndian>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace tarbo::test {
 
@@ -69,8 +72,10 @@ inline QByteArray fuzzed(const QByteArray& sound, QRandomGenerator& random)
 class RecordingHelpDesktop : public HelpDesktop {
 public:
     void openExternalLink(const QUrl& link) override { opened.append(link); }
+    void printPage(const QTextDocument& page, QWidget*) override { printed.emplace_back(page.clone()); }
 
     QList<QUrl> opened;
+    std::vector<std::unique_ptr<QTextDocument>> printed;
 };
 
 // The help windows open, whoever made them.

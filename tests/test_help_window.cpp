@@ -35,6 +35,7 @@ private slots:
     void findInPageMarksCountsAndGoesThroughItsHits();
     void zoomSizesTextAndPicturesAlike_data();
     void zoomSizesTextAndPicturesAlike();
+    void printingPrintsThePageAtItsOwnSizes();
 
 private:
     // Shows a help file in the viewer, and the window it opened.
@@ -314,6 +315,19 @@ void HelpWindowTest::zoomSizesTextAndPicturesAlike()
     QCOMPARE(page()->source().path(), first);
     QCOMPARE(headingPoints(), normal * 1.1);
     QCOMPARE(pictureWidth(), picture * 1.1);
+}
+
+void HelpWindowTest::printingPrintsThePageAtItsOwnSizes()
+{
+    QVERIFY(show({}, sampleInstallation()));
+    activate();
+    QTest::keyClick(window_, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(desktop_.printed.size(), std::size_t(1));
+    const QTextDocument& printed = *desktop_.printed.front();
+    QCOMPARE(printed.toPlainText(), page()->toPlainText());
+    QCOMPARE(printed.firstBlock().begin().fragment().charFormat().fontPointSize(), 15.0);
+    QCOMPARE(headingPoints(), 15.0 * 1.1);
 }
 
 QTEST_MAIN(HelpWindowTest)

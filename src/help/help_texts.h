@@ -22,6 +22,7 @@ inline const QString kPreviousFound = QStringLiteral("Anterior (Mayús+F3)");
 inline const QString kNextFound = QStringLiteral("Siguiente (F3)");
 inline const QString kCloseFind = QStringLiteral("Cerrar (Esc)");
 inline const QString kNothingFound = QStringLiteral("Sin coincidencias");
+inline const QString kPrintPage = QStringLiteral("Imprimir la página");
 
 // Which of the places found in the page is the current one.
 inline QString foundCount(int current, int count)

@@ -143,6 +143,7 @@ void HelpWindow::build()
     addCommand(this, {QKeySequence::ZoomIn, Qt::CTRL | Qt::Key_Equal}, &HelpWindow::zoomIn);
     addCommand(this, {QKeySequence::ZoomOut}, &HelpWindow::zoomOut);
     addCommand(this, {Qt::CTRL | Qt::Key_0}, &HelpWindow::zoomToNormal);
+    addCommand(this, {QKeySequence::Print}, &HelpWindow::printPage);
     addCommand(this, {Qt::Key_F3}, &HelpWindow::findNextInPage);
     addCommand(this, {Qt::SHIFT | Qt::Key_F3}, &HelpWindow::findPreviousInPage);
     // Esc closes the find bar from the bar or the page; elsewhere it is left to the other controls.
@@ -171,6 +172,12 @@ void HelpWindow::zoomOut()
 void HelpWindow::zoomToNormal()
 {
     pageView_->zoom().setPercent(PageZoom::kNormal);
+}
+
+void HelpWindow::printPage()
+{
+    if (file_ && file_->status() == ChmArchive::Status::Open)
+        desktop_.printPage(*pageView_->zoom().copyAtNormalSize(), this);
 }
 
 void HelpWindow::findInPage()

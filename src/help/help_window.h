@@ -53,6 +53,7 @@ private:
     void zoomIn();
     void zoomOut();
     void zoomToNormal();
+    void printPage();
     void findInPage();
     void findNextInPage();
     void findPreviousInPage();

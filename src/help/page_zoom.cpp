@@ -106,15 +106,32 @@ void PageZoom::apply()
     applying_ = true;
     const qreal factor = percent_ / qreal(kNormal);
     // Text without a size of its own takes the page's font.
-    QFont font = normalFont_;
-    if (normalFont_.pointSizeF() > 0)
-        font.setPointSizeF(normalFont_.pointSizeF() * factor);
-    else
-        font.setPixelSize(qRound(normalFont_.pixelSize() * factor));
-    page_->setFont(font);
+    page_->setFont(scaled(normalFont_, factor));
+    scaleDocument(page_->document(), factor);
+    newText_ = false;
+    applying_ = false;
+}
 
+QFont PageZoom::scaled(QFont font, qreal factor)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    else
+        font.setPixelSize(qRound(font.pixelSize() * factor));
+    return font;
+}
+
+std::unique_ptr<QTextDocument> PageZoom::copyAtNormalSize() const
+{
+    std::unique_ptr<QTextDocument> copy(page_->document()->clone(page_));
+    copy->setDefaultFont(normalFont_);
+    scaleDocument(copy.get(), 1);
+    return copy;
+}
+
+void PageZoom::scaleDocument(QTextDocument* document, qreal factor)
+{
     // Fragments are collected first: setting a format may join one fragment to the next.
-    QTextDocument* document = page_->document();
     struct Sized {
         int position;
         int length;
@@ -141,8 +158,6 @@ void PageZoom::apply()
         cursor.setCharFormat(fragment.format);
     }
     cursor.endEditBlock();
-    newText_ = false;
-    applying_ = false;
 }
 
 } // namespace tarbo

@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QObject>
 
+#include <memory>
+
+class QTextDocument;
 class QTextEdit;
 
 namespace tarbo {
@@ -22,6 +25,8 @@ public:
     void zoomOut();
     // Sizes the text just put in the page to the zoom; text already sized is left alone.
     void applyToNewText();
+    // The page shown, at its own sizes whatever the zoom (for printing).
+    std::unique_ptr<QTextDocument> copyAtNormalSize() const;
 
 signals:
     void changed(int percent);
@@ -29,6 +34,10 @@ signals:
 private:
     void step(int by);
     void apply();
+    static QFont scaled(QFont font, qreal factor);
+    // Sizes every fragment of text and every picture to the factor times its page's own size; the sizes a
+    // page came with are kept in each format the first time, so that a page is never scaled twice.
+    static void scaleDocument(QTextDocument* document, qreal factor);
 
     QTextEdit* page_;
     QFont normalFont_;
