@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QString>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
@@ -77,6 +79,14 @@ public:
     QList<QUrl> opened;
     std::vector<std::unique_ptr<QTextDocument>> printed;
 };
+
+// The help window's settings in a folder for tests (never the user's own), emptied: each test starts from
+// a window that remembers nothing.
+inline void forgetHelpSettings()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QSettings::UserScope, QStringLiteral("tarbo"), QStringLiteral("ayuda")).clear();
+}
 
 // The help windows open, whoever made them.
 inline QList<QWidget*> helpWindows()

@@ -166,6 +166,7 @@ void HelpReadingTest::textsAreReadInTheCharsetTheyDeclare()
 
 void HelpReadingTest::sampleHelpOpensWithEveryPageInItsContents()
 {
+    forgetHelpSettings();
     RecordingHelpDesktop desktop;
     ChmHelpViewer viewer(sampleInstallation(), desktop);
     viewer.showHelp(nullptr, QStringLiteral("TARBO.chm"));

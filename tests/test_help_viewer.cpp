@@ -114,6 +114,7 @@ private:
 
 void HelpViewerTest::init()
 {
+    forgetHelpSettings();
     folder_ = std::make_unique<HelpFolder>();
     desktop_.opened.clear();
     viewer_ = std::make_unique<ChmHelpViewer>(folder_->folder(), desktop_);

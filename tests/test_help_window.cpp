@@ -14,6 +14,8 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QScreen>
+#include <QSplitter>
 #include <QtTest>
 
 using namespace tarbo;
@@ -36,6 +38,10 @@ private slots:
     void zoomSizesTextAndPicturesAlike_data();
     void zoomSizesTextAndPicturesAlike();
     void printingPrintsThePageAtItsOwnSizes();
+    void pageZoomSplitterAndPlaceSurviveARestart();
+    void rememberedPageGoneFromTheFileGivesTheDefaultTopic();
+    void windowFitsTheScreen_data();
+    void windowFitsTheScreen();
 
 private:
     // Shows a help file in the viewer, and the window it opened.
@@ -61,6 +67,7 @@ private:
 
 void HelpWindowTest::init()
 {
+    forgetHelpSettings();
     folder_ = std::make_unique<HelpFolder>();
     desktop_ = {};
 }
@@ -328,6 +335,90 @@ void HelpWindowTest::printingPrintsThePageAtItsOwnSizes()
     QCOMPARE(printed.toPlainText(), page()->toPlainText());
     QCOMPARE(printed.firstBlock().begin().fragment().charFormat().fontPointSize(), 15.0);
     QCOMPARE(headingPoints(), 15.0 * 1.1);
+}
+
+// The window closed, the program ended and started again: the window comes back as it was left.
+void HelpWindowTest::pageZoomSplitterAndPlaceSurviveARestart()
+{
+    QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
+    activate();
+    contents()->setCurrentItem(contents()->findItems(QStringLiteral("Detalle & más"), Qt::MatchExactly | Qt::MatchRecursive).first());
+    QTest::keyClick(window_, Qt::Key_Plus, Qt::ControlModifier);
+    const qreal zoomed = headingPoints();
+    const QRect place(window_->screen()->availableGeometry().topLeft() + QPoint(60, 70), QSize(700, 500));
+    window_->setGeometry(place);
+    QTRY_COMPARE(window_->geometry(), place);
+    auto* splitter = window_->findChild<QSplitter*>();
+    splitter->setSizes({300, 400});
+    const QList<int> sizes = splitter->sizes();
+    window_->close();
+    viewer_.reset();
+
+    QVERIFY(show({}));
+    QCOMPARE(page()->source().path(), QStringLiteral("/segunda.htm"));
+    QCOMPARE(page()->source().fragment(), QStringLiteral("detalle"));
+    QCOMPARE(contents()->currentItem()->text(0), QStringLiteral("Detalle & más"));
+    QCOMPARE(headingPoints(), zoomed);
+    QTRY_COMPARE(window_->geometry(), place);
+    QCOMPARE(window_->findChild<QSplitter*>()->sizes(), sizes);
+
+    // Asked again while it is open, the window goes to the default topic, as it always has.
+    viewer_->showHelp(nullptr, QStringLiteral("TARBO.chm"));
+    QCOMPARE(page()->source().path(), QStringLiteral("/inicio.htm"));
+}
+
+void HelpWindowTest::rememberedPageGoneFromTheFileGivesTheDefaultTopic()
+{
+    QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
+    contents()->setCurrentItem(contents()->findItems(QStringLiteral("Segunda página"), Qt::MatchExactly | Qt::MatchRecursive).first());
+    viewer_.reset();
+    // Another file in its place, without that page.
+    QVERIFY(show(helpFixture(QStringLiteral("busqueda.chm"))));
+    QCOMPARE(page()->source().path(), QStringLiteral("/cancion.htm"));
+}
+
+void HelpWindowTest::windowFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("remembered"); // where the window was left, against the screen's available area
+    QTest::newRow("nothing remembered") << "";
+    QTest::newRow("as it was left, within the screen") << "within";
+    QTest::newRow("larger than the screen") << "larger";
+    QTest::newRow("past the right and bottom edges") << "past";
+    QTest::newRow("on a screen no longer there") << "gone";
+}
+
+// Run on screens of several sizes and scales (tests/CMakeLists.txt), each named in TARBO_TEST_SCREEN as
+// its size in the window's units ("1024x768").
+void HelpWindowTest::windowFitsTheScreen()
+{
+    QFETCH(QString, remembered);
+
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    if (const QByteArray screen = qgetenv("TARBO_TEST_SCREEN"); !screen.isEmpty())
+        QCOMPARE(QStringLiteral("%1x%2").arg(QGuiApplication::primaryScreen()->size().width()).arg(QGuiApplication::primaryScreen()->size().height()),
+                 QString::fromLatin1(screen));
+    const QRect within(available.topLeft() + QPoint(40, 50), QSize(600, 400));
+    const QHash<QString, QRect> places{
+        {"within", within},
+        {"larger", QRect(available.topLeft(), available.size() * 2)},
+        {"past", QRect(available.bottomRight() - QPoint(200, 100), QSize(700, 500))},
+        {"gone", QRect(-4000, -3000, 700, 500)},
+    };
+    if (!remembered.isEmpty())
+        QSettings(QSettings::UserScope, QStringLiteral("tarbo"), QStringLiteral("ayuda")).setValue("window/geometry", places[remembered]);
+
+    QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
+    QTRY_VERIFY(window_->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QTRY_VERIFY2(available.contains(window_->frameGeometry()),
+                 qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+                                .arg(window_->frameGeometry().x()).arg(window_->frameGeometry().y())
+                                .arg(window_->frameGeometry().width()).arg(window_->frameGeometry().height())
+                                .arg(available.width()).arg(available.height())));
+    if (remembered == QLatin1String("within"))
+        QCOMPARE(window_->geometry(), within);
+    else
+        QVERIFY(window_->width() >= qMin(600, available.width() / 2));
 }
 
 QTEST_MAIN(HelpWindowTest)

@@ -24,6 +24,9 @@ public:
     void setHelpFile(HelpFile* file);
     // The address under which the browser shows a page of the file ("/sub/page.htm#part").
     static QUrl pageUrl(const QString& page);
+    // The page of the file at an address of this browser ("chm:/sub/page.htm#part"); nothing for an
+    // address of another kind.
+    static std::optional<QString> pageOf(const QUrl& address);
     // A page of the file, or an address for the desktop (as a contents entry may give).
     void showPage(const QString& page);
     // A page with the words of a search marked, scrolled to the first of them.
@@ -48,9 +51,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // The page of the file at an address of this browser ("chm:/sub/page.htm#part"); nothing for an
-    // address of another kind.
-    static std::optional<QString> pageOf(const QUrl& address);
     QString withLinksResolved(const QString& html, const QString& pagePath) const;
     void followLink(const QUrl& link);
     QString pageProblem(const QString& objectPath) const;
