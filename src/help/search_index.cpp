@@ -49,23 +49,57 @@ std::vector<std::pair<int, int>> intersection(const std::vector<std::pair<int, i
     return both;
 }
 
+quint32 wordHash(QStringView word)
+{
+    // FNV-1a: short words, hashed by the million.
+    quint32 hash = 2166136261u;
+    for (const QChar c : word)
+        hash = (hash ^ c.unicode()) * 16777619u;
+    return hash;
+}
+
 } // namespace
 
-std::vector<quint32> HelpSearchIndex::numbered(const QString& text)
+qsizetype HelpSearchIndex::slotOf(QStringView word, quint32 hash) const
 {
-    const QString form = folded(text);
-    std::vector<quint32> words;
-    forEachWord(form, [&](qsizetype start, qsizetype length) {
-        const QStringView word = QStringView(form).sliced(start, length);
-        auto found = numbers_.find(word);
-        if (found == numbers_.end()) {
-            const auto number = static_cast<quint32>(vocabulary_.size());
-            vocabulary_.push_back(word.toString());
-            postings_.emplace_back();
-            found = numbers_.emplace(QStringView(vocabulary_.back()), number).first;
+    const qsizetype mask = static_cast<qsizetype>(slots_.size()) - 1;
+    qsizetype at = hash & mask;
+    while (slots_[at].number != 0 && (slots_[at].hash != hash || vocabulary_[slots_[at].number - 1] != word))
+        at = (at + 1) & mask;
+    return at;
+}
+
+std::optional<quint32> HelpSearchIndex::findNumber(QStringView word) const
+{
+    const Slot& slot = slots_[slotOf(word, wordHash(word))];
+    return slot.number != 0 ? std::optional(slot.number - 1) : std::nullopt;
+}
+
+quint32 HelpSearchIndex::numberOf(QStringView word)
+{
+    const quint32 hash = wordHash(word);
+    Slot& slot = slots_[slotOf(word, hash)];
+    if (slot.number != 0)
+        return slot.number - 1;
+    const auto number = static_cast<quint32>(vocabulary_.size());
+    slot = {hash, number + 1};
+    vocabulary_.push_back(word.toString());
+    postings_.emplace_back();
+    if (2 * vocabulary_.size() > slots_.size()) {
+        std::vector<Slot> old(2 * slots_.size());
+        old.swap(slots_);
+        for (const Slot& kept : old) {
+            if (kept.number != 0)
+                slots_[slotOf(vocabulary_[kept.number - 1], kept.hash)] = kept;
         }
-        words.push_back(found->second);
-    });
+    }
+    return number;
+}
+
+std::vector<quint32> HelpSearchIndex::numbered(QStringView text)
+{
+    std::vector<quint32> words;
+    forEachFoldedWord(text, [&](QStringView word) { words.push_back(numberOf(word)); });
     return words;
 }
 
@@ -87,8 +121,8 @@ void HelpSearchIndex::addPage(const QString& path, const QString& title, const Q
 HelpSearchIndex::WordSet HelpSearchIndex::wordsMatching(const QString& word, bool prefix) const
 {
     if (!prefix) {
-        const auto found = numbers_.find(QStringView(word));
-        return found == numbers_.end() ? WordSet{} : WordSet{found->second};
+        const std::optional<quint32> number = findNumber(word);
+        return number ? WordSet{*number} : WordSet{};
     }
     WordSet set;
     for (quint32 number = 0; number < vocabulary_.size(); ++number) {

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 namespace tarbo {
@@ -51,19 +51,24 @@ private:
     // The numbers of the words a word of the query stands for (several for a prefix), in order.
     using WordSet = std::vector<quint32>;
     using Phrase = std::vector<WordSet>;
-    struct ViewHash {
-        std::size_t operator()(QStringView word) const { return qHash(word); }
-    };
-
-    std::vector<quint32> numbered(const QString& text);
+    std::vector<quint32> numbered(QStringView text);
+    // The number of a word; a new word takes the next one.
+    quint32 numberOf(QStringView word);
+    std::optional<quint32> findNumber(QStringView word) const;
+    qsizetype slotOf(QStringView word, quint32 hash) const;
     WordSet wordsMatching(const QString& word, bool prefix) const;
     Phrase phraseOf(const HelpQuery::Term& term) const;
     std::vector<std::pair<int, int>> pagesWith(const Phrase& phrase) const;
 
     std::vector<Page> pages_;
     std::vector<QString> vocabulary_;
-    // Keys look into vocabulary_, whose texts never move.
-    std::unordered_map<QStringView, quint32, ViewHash> numbers_;
+    // The words' numbers by their hashes, in a table of open addressing a power of two long, never more
+    // than half full: a help file's pages hold millions of words, all looked up here.
+    struct Slot {
+        quint32 hash = 0;
+        quint32 number = 0; // the word's number + 1; 0 for an empty slot
+    };
+    std::vector<Slot> slots_ = std::vector<Slot>(1024);
     std::vector<std::vector<Posting>> postings_; // per word: the pages holding it, in order
 };
 

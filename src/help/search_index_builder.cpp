@@ -8,7 +8,12 @@
 
 #include <QSet>
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace tarbo {
 
@@ -63,6 +68,64 @@ QString fileNameOf(const QString& objectPath)
     return objectPath.mid(objectPath.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// Indexes pages on a thread of its own while the pages after them are read: reading and indexing each take
+// about half the time. The index is whole once the indexer is finished.
+class Indexer {
+public:
+    explicit Indexer(HelpSearchIndex& index)
+        : thread_([this, &index] {
+              while (std::optional<Page> page = take())
+                  index.addPage(page->path, page->title, page->text);
+          })
+    {
+    }
+    ~Indexer() { finish(); }
+    Indexer(const Indexer&) = delete;
+    Indexer& operator=(const Indexer&) = delete;
+
+    void add(QString path, QString title, QString text)
+    {
+        const std::lock_guard lock(mutex_);
+        pages_.push_back({std::move(path), std::move(title), std::move(text)});
+        added_.notify_one();
+    }
+
+    void finish()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        added_.notify_one();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    struct Page {
+        QString path;
+        QString title;
+        QString text;
+    };
+
+    std::optional<Page> take()
+    {
+        std::unique_lock lock(mutex_);
+        added_.wait(lock, [this] { return finished_ || !pages_.empty(); });
+        if (pages_.empty())
+            return std::nullopt;
+        Page page = std::move(pages_.front());
+        pages_.pop_front();
+        return page;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable added_;
+    std::deque<Page> pages_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
 } // namespace
 
 SearchSources searchSourcesOf(const HelpFile& file)
@@ -85,16 +148,17 @@ HelpSearchIndex buildSearchIndex(const SearchSources& sources, const std::atomic
     for (const QString& stored : archive->files())
         queue.add(stored);
 
+    Indexer indexer(index);
     const auto addPage = [&](const QString& path, const QByteArray& bytes) {
-        const PageText page = readPageText(decodeHelpText(bytes, sources.encoding));
+        PageText page = readPageText(decodeHelpText(bytes, sources.encoding));
         for (const QString& link : page.links) {
             const LinkTarget target = resolveLink(link, path, sources.helpFileName);
             if (target.kind == LinkTarget::Kind::Page)
                 queue.add(target.page);
         }
-        const QString title = !page.title.isEmpty() ? page.title
-                                                    : sources.entryNames.value(path.toLower(), fileNameOf(path));
-        index.addPage(path, title, page.text);
+        QString title = !page.title.isEmpty() ? std::move(page.title)
+                                              : sources.entryNames.value(path.toLower(), fileNameOf(path));
+        indexer.add(path, std::move(title), std::move(page.text));
     };
 
     int restarts = 0;
@@ -115,6 +179,7 @@ HelpSearchIndex buildSearchIndex(const SearchSources& sources, const std::atomic
         if (archive->status() != ChmArchive::Status::Open)
             break;
     }
+    indexer.finish();
     return index;
 }
 

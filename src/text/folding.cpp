@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace tarbo {
 
@@ -135,6 +136,37 @@ QList<TextRange> merged(QList<TextRange> ranges)
         }
     }
     return result;
+}
+
+void forEachFoldedWord(QStringView text, const std::function<void(QStringView)>& take)
+{
+    const auto& table = formTable();
+    std::u16string word;
+    const auto add = [&](char16_t folded) {
+        if (isWordCharacter(folded)) {
+            word.push_back(folded);
+        } else if (!word.empty()) {
+            take(QStringView(word));
+            word.clear();
+        }
+    };
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code < kTableEnd) {
+            const Form& form = table[code];
+            // Nearly every character folds into one.
+            if (form.size == 1) {
+                add(form.characters[0]);
+                continue;
+            }
+            for (quint8 i = 0; i < form.size; ++i)
+                add(form.characters[i]);
+        } else {
+            for (const QChar part : foldedByUnicode(c))
+                add(part.unicode());
+        }
+    }
+    add(u' ');
 }
 
 QString folded(QStringView text)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 namespace tarbo {
@@ -39,5 +40,30 @@ QString folded(QStringView text);
 
 // Sorted by position, with overlapping or touching stretches made one.
 QList<TextRange> merged(QList<TextRange> ranges);
+
+// Whether a character of a folded text belongs to a word: letters and digits do.
+inline bool isWordCharacter(char16_t c)
+{
+    return c < 0x80 ? (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') : QChar(c).isLetterOrNumber();
+}
+
+// Calls take(start, length) for each word of a folded text.
+template <typename Take> void forEachWord(QStringView folded, Take take)
+{
+    qsizetype start = -1;
+    for (qsizetype at = 0; at <= folded.size(); ++at) {
+        const bool inWord = at < folded.size() && isWordCharacter(folded[at].unicode());
+        if (inWord && start < 0) {
+            start = at;
+        } else if (!inWord && start >= 0) {
+            take(start, at - start);
+            start = -1;
+        }
+    }
+}
+
+// Calls take(word) for each word of a text, folded: the words forEachWord finds in folded(text), found
+// without folding the whole text first, for texts as long as every page of a help file.
+void forEachFoldedWord(QStringView text, const std::function<void(QStringView)>& take);
 
 } // namespace tarbo

@@ -1,8 +1,9 @@
 // Times the help window against peers measured in the same run, on a large
 // help file:
 // - opening it, beside chmlib's own reading of every object;
-// - building Buscar's index of its words (which the window does off its own
-//   thread);
+// - building Buscar's index of its words, alone and as the window has it
+//   built off its own thread, with the longest the window's thread waits
+//   meanwhile;
 // - one query, beside a naive search that decodes and folds every page for
 //   each query.
 //
@@ -20,9 +21,15 @@
 
 #include "bench_support.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -154,6 +161,45 @@ QStringList pathsOf(const HelpSearchIndex& index, const std::vector<HelpSearchRe
     return paths;
 }
 
+struct WindowSearch {
+    double firstResults; // from showing Buscar with a query typed to its results
+    double longestWait; // of the window's thread meanwhile
+};
+
+// Buscar as a user meets it: the tab shown with a query typed at once, the
+// index built on its own thread. A timer on the window's thread ticks every
+// millisecond meanwhile; the longest gap between ticks is the longest the
+// window would not answer.
+WindowSearch searchInTheWindow(const QString& folder, HelpDesktop& desktop)
+{
+    ChmHelpViewer help(folder, desktop);
+    help.showHelp(nullptr, QStringLiteral("TARBO.chm"));
+    QApplication::processEvents();
+    QWidget* window = nullptr;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        window = shown->objectName() == QLatin1String("frmAyuda") ? shown : window;
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabNavegacion"));
+    auto* field = window->findChild<QLineEdit*>(QStringLiteral("txtBuscarTexto"));
+    const QAbstractItemModel* rows = window->findChild<QListView*>(QStringLiteral("lstResultadosAyuda"))->model();
+
+    QElapsedTimer sinceTick;
+    double longestWait = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longestWait = std::max(longestWait, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
+    ticks.start(1);
+    sinceTick.start();
+    QElapsedTimer clock;
+    clock.start();
+    tabs->setCurrentWidget(window->findChild<QWidget*>(QStringLiteral("fraBuscar")));
+    field->setText(QStringLiteral("flexion vigas"));
+    while (rows->rowCount() == 0 || rows->index(0, 0).data().toString() == QStringLiteral("Preparando la búsqueda…"))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return {clock.nsecsElapsed() / 1e6, longestWait};
+}
+
 // One query as the user waits for it: the pages found and ranked, and the
 // excerpts of the rows shown.
 std::vector<HelpSearchResult> query(const HelpSearchIndex& index, const QString& typed)
@@ -175,6 +221,9 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    // The help window's settings go to a folder of the benchmark's own.
+    const QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     const QString helpPath = folder + QStringLiteral("/TARBO.chm");
     const QByteArray path = QFile::encodeName(helpPath);
 
@@ -211,6 +260,16 @@ int main(int argc, char* argv[])
     std::printf("\nBuscar's index: %d pages (chmlib lists %d objects)\n", index.pageCount(), reading.objects);
     std::printf("index built (target 300 ms):                          median %7.1f ms, worst %7.1f ms\n",
                 median(builds), worst(builds));
+    std::vector<double> firstResults, waits;
+    for (int round = 0; round < kRounds; ++round) {
+        const WindowSearch search = searchInTheWindow(folder, desktop);
+        firstResults.push_back(search.firstResults);
+        waits.push_back(search.longestWait);
+    }
+    std::printf("in the window, Buscar shown to its first results:     median %7.1f ms, worst %7.1f ms\n",
+                median(firstResults), worst(firstResults));
+    std::printf("  the window's thread meanwhile, longest wait:        median %7.1f ms, worst %7.1f ms\n",
+                median(waits), worst(waits));
 
     const NaiveSearch naive(index, file);
     std::vector<double> ours, theirs;
