@@ -1,5 +1,6 @@
 #pragma once
 
+#include "help/chm_help_viewer.h"
 #include "help/help_desktop.h"
 
 #include <QApplication>
@@ -98,5 +99,39 @@ inline QList<QWidget*> helpWindows()
     }
     return found;
 }
+
+// A help viewer on an application folder of its own, with a desktop that records what it is asked, and the
+// window that the viewer shows. The help window's settings start empty.
+struct HelpViewerFixture {
+    HelpViewerFixture()
+    {
+        forgetHelpSettings();
+        start(folder.folder());
+    }
+
+    // A viewer anew, as when the program starts again, on an application folder.
+    void start(const QString& applicationFolder)
+    {
+        viewer.reset();
+        window = nullptr;
+        viewer = std::make_unique<ChmHelpViewer>(applicationFolder, desktop);
+    }
+
+    // Has the viewer show its help file, put in the folder first unless it is null; the window shown.
+    QWidget* show(const QByteArray& file = {})
+    {
+        if (!file.isNull())
+            folder.put(file);
+        viewer->showHelp(nullptr, QStringLiteral("TARBO.chm"));
+        const QList<QWidget*> windows = helpWindows();
+        window = windows.size() == 1 ? windows.first() : nullptr;
+        return window;
+    }
+
+    HelpFolder folder;
+    RecordingHelpDesktop desktop;
+    std::unique_ptr<ChmHelpViewer> viewer;
+    QWidget* window = nullptr;
+};
 
 } // namespace tarbo::test

@@ -1,4 +1,5 @@
 #include "help_files.h"
+#include "support/marked_text.h"
 #include "support/test_installation.h"
 
 #include "help/help_file.h"
@@ -26,14 +27,6 @@ QStringList pagesFound(const HelpSearchIndex& index, const QString& typed)
     for (const HelpSearchResult& result : index.find(HelpQuery(typed)))
         pages.append(index.path(result.page));
     return pages;
-}
-
-QStringList markedParts(const MarkedText& text)
-{
-    QStringList parts;
-    for (const TextRange& mark : text.marks)
-        parts.append(text.text.mid(mark.start, mark.length));
-    return parts;
 }
 
 } // namespace

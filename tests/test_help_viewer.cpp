@@ -97,45 +97,26 @@ private slots:
     void theFileIsReadFromTheApplicationFolderOnly();
 
 private:
-    // Shows the help file in a fresh viewer, and the window it opened.
-    QWidget* show(const QByteArray& file);
-    QTextBrowser* topic() const { return childNamed<QTextBrowser>(window_, QStringLiteral("txtTema")); }
-    QTreeWidget* contents() const { return childNamed<QTreeWidget>(window_, QStringLiteral("treContenido")); }
+    QWidget* show(const QByteArray& file) { return f_->show(file); }
+    QTextBrowser* topic() const { return childNamed<QTextBrowser>(f_->window, QStringLiteral("txtTema")); }
+    QTreeWidget* contents() const { return childNamed<QTreeWidget>(f_->window, QStringLiteral("treContenido")); }
     QString shownPath() const { return topic()->source().path(); }
     void choose(const QString& entry);
     void clickLink(const QString& text);
     int redPixelsShown() const;
 
-    std::unique_ptr<HelpFolder> folder_;
-    RecordingHelpDesktop desktop_;
-    std::unique_ptr<ChmHelpViewer> viewer_;
-    QWidget* window_ = nullptr;
+    std::unique_ptr<HelpViewerFixture> f_;
 };
 
 void HelpViewerTest::init()
 {
-    forgetHelpSettings();
-    folder_ = std::make_unique<HelpFolder>();
-    desktop_.opened.clear();
-    viewer_ = std::make_unique<ChmHelpViewer>(folder_->folder(), desktop_);
+    f_ = std::make_unique<HelpViewerFixture>();
 }
 
 void HelpViewerTest::cleanup()
 {
-    viewer_.reset();
-    folder_.reset();
-    window_ = nullptr;
+    f_.reset();
     QVERIFY(helpWindows().isEmpty());
-}
-
-QWidget* HelpViewerTest::show(const QByteArray& file)
-{
-    if (!file.isNull())
-        folder_->put(file);
-    viewer_->showHelp(nullptr, QStringLiteral("TARBO.chm"));
-    const QList<QWidget*> windows = helpWindows();
-    window_ = windows.size() == 1 ? windows.first() : nullptr;
-    return window_;
 }
 
 void HelpViewerTest::choose(const QString& entry)
@@ -192,8 +173,8 @@ void HelpViewerTest::showsTheDefaultTopic()
     QFETCH(QString, text);
 
     QVERIFY(show(helpFixture(fixture)));
-    QVERIFY(window_->isVisible());
-    QCOMPARE(window_->windowTitle(), title);
+    QVERIFY(f_->window->isVisible());
+    QCOMPARE(f_->window->windowTitle(), title);
     QCOMPARE(shownPath(), page);
     QVERIFY2(topic()->toPlainText().contains(text), qPrintable(topic()->toPlainText()));
 }
@@ -252,8 +233,8 @@ void HelpViewerTest::choosingAnEntryShowsItsPage()
 void HelpViewerTest::linksAreFollowedAndBackAndForwardReturn()
 {
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
-    auto* back = childNamed<QPushButton>(window_, QStringLiteral("cmdAtras"));
-    auto* forward = childNamed<QPushButton>(window_, QStringLiteral("cmdAdelante"));
+    auto* back = childNamed<QPushButton>(f_->window, QStringLiteral("cmdAtras"));
+    auto* forward = childNamed<QPushButton>(f_->window, QStringLiteral("cmdAdelante"));
     QCOMPARE(back->text(), QStringLiteral("Atrás"));
     QCOMPARE(forward->text(), QStringLiteral("Adelante"));
     QVERIFY(!back->isEnabled());
@@ -294,7 +275,7 @@ void HelpViewerTest::picturesAndStyleSheetsComeFromTheFile()
 void HelpViewerTest::nothingIsReadFromTheDisk()
 {
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
-    QFile beside(folder_->folder() + QStringLiteral("/segunda.htm"));
+    QFile beside(f_->folder.folder() + QStringLiteral("/segunda.htm"));
     QVERIFY(beside.open(QIODevice::WriteOnly));
     beside.write("<p>del disco</p>");
     beside.close();
@@ -310,14 +291,14 @@ void HelpViewerTest::nothingIsReadFromTheDisk()
 void HelpViewerTest::theIndexFindsKeywordsAsTheyAreTyped()
 {
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
-    auto* tabs = childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"));
+    auto* tabs = childNamed<QTabWidget>(f_->window, QStringLiteral("tabNavegacion"));
     QCOMPARE(tabs->tabText(0), QStringLiteral("Contenido"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Índice"));
     QVERIFY(tabs->isTabVisible(1));
     tabs->setCurrentIndex(1);
 
-    auto* keywords = childNamed<QListWidget>(window_, QStringLiteral("lstIndice"));
-    auto* typed = childNamed<QLineEdit>(window_, QStringLiteral("txtBuscarIndice"));
+    auto* keywords = childNamed<QListWidget>(f_->window, QStringLiteral("lstIndice"));
+    auto* typed = childNamed<QLineEdit>(f_->window, QStringLiteral("txtBuscarIndice"));
     QCOMPARE(keywords->count(), 4);
     QCOMPARE(keywords->item(2)->text(), QStringLiteral("Diseño"));
 
@@ -334,16 +315,16 @@ void HelpViewerTest::theIndexFindsKeywordsAsTheyAreTyped()
     typed->clear();
     QTest::keyClicks(typed, QStringLiteral("SEG"));
     QCOMPARE(keywords->currentItem()->text(), QStringLiteral("Segunda"));
-    QTest::mouseClick(childNamed<QPushButton>(window_, QStringLiteral("cmdMostrar")), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(f_->window, QStringLiteral("cmdMostrar")), Qt::LeftButton);
     QCOMPARE(shownPath(), QStringLiteral("/segunda.htm"));
 }
 
 void HelpViewerTest::fileWithoutIndexHasNoIndexTab()
 {
     QVERIFY(show(helpFixture(QStringLiteral("sin_inicio.chm"))));
-    auto* tabs = childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"));
+    auto* tabs = childNamed<QTabWidget>(f_->window, QStringLiteral("tabNavegacion"));
     QVERIFY(!tabs->isTabVisible(1));
-    QCOMPARE(childNamed<QListWidget>(window_, QStringLiteral("lstIndice"))->count(), 0);
+    QCOMPARE(childNamed<QListWidget>(f_->window, QStringLiteral("lstIndice"))->count(), 0);
 }
 
 void HelpViewerTest::pageMissingFromTheFileIsSaidSo()
@@ -409,8 +390,8 @@ void HelpViewerTest::linksAreFollowedAsHelpFilesWriteThem()
     clickLink(link);
     QTRY_COMPARE(shownPath(), page);
     QVERIFY2(!topic()->toPlainText().contains(QStringLiteral("archivo de ayuda")), qPrintable(topic()->toPlainText()));
-    QVERIFY(window_->isVisible());
-    QCOMPARE(desktop_.opened, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
+    QVERIFY(f_->window->isVisible());
+    QCOMPARE(f_->desktop.opened, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
     // The contents follow the page, its parents opened.
     QVERIFY(contents()->currentItem());
     QCOMPARE(contents()->currentItem()->text(0), entry);
@@ -422,15 +403,15 @@ void HelpViewerTest::linksAreFollowedAsHelpFilesWriteThem()
 void HelpViewerTest::fileWithoutContentsOpensOnItsIndex()
 {
     QVERIFY(show(helpFixture(QStringLiteral("enumeracion.chm"))));
-    auto* tabs = childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"));
+    auto* tabs = childNamed<QTabWidget>(f_->window, QStringLiteral("tabNavegacion"));
     QVERIFY(!tabs->isTabVisible(tabs->indexOf(contents())));
     QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("fraIndice"));
     QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
 
-    auto* keywords = childNamed<QListWidget>(window_, QStringLiteral("lstIndice"));
+    auto* keywords = childNamed<QListWidget>(f_->window, QStringLiteral("lstIndice"));
     QCOMPARE(keywords->item(1)->text(), QStringLiteral("Nombrada"));
     keywords->setCurrentRow(1);
-    QTest::mouseClick(childNamed<QPushButton>(window_, QStringLiteral("cmdMostrar")), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(f_->window, QStringLiteral("cmdMostrar")), Qt::LeftButton);
     QCOMPARE(shownPath(), QStringLiteral("/nombrada.htm"));
     QVERIFY2(topic()->toPlainText().contains(QStringLiteral("castañuela")), qPrintable(topic()->toPlainText()));
 }
@@ -463,20 +444,20 @@ void HelpViewerTest::unusableFileIsNamedInTheMessage()
     QFETCH(QString, message);
 
     if (folderInItsPlace)
-        QVERIFY(QDir().mkpath(folder_->helpPath()));
+        QVERIFY(QDir().mkpath(f_->folder.helpPath()));
     QVERIFY(show(file));
-    QCOMPARE(topic()->toPlainText(), message.contains(QLatin1String("%1")) ? message.arg(folder_->folder()) : message);
-    QCOMPARE(window_->windowTitle(), QStringLiteral("Ayuda de TARBO - TARBO.chm"));
+    QCOMPARE(topic()->toPlainText(), message.contains(QLatin1String("%1")) ? message.arg(f_->folder.folder()) : message);
+    QCOMPARE(f_->window->windowTitle(), QStringLiteral("Ayuda de TARBO - TARBO.chm"));
     QCOMPARE(contents()->topLevelItemCount(), 0);
-    QVERIFY(!childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"))->isEnabled());
-    QVERIFY(!childNamed<QPushButton>(window_, QStringLiteral("cmdAtras"))->isEnabled());
+    QVERIFY(!childNamed<QTabWidget>(f_->window, QStringLiteral("tabNavegacion"))->isEnabled());
+    QVERIFY(!childNamed<QPushButton>(f_->window, QStringLiteral("cmdAtras"))->isEnabled());
 }
 
 void HelpViewerTest::chmlibItselfDiesOnTheCraftedFile()
 {
     // Why the viewer keeps chmlib out of the program's process: opening the file above kills the process.
-    folder_->put(chmlibDividingByZero());
-    const QByteArray path = QFile::encodeName(folder_->helpPath());
+    f_->folder.put(chmlibDividingByZero());
+    const QByteArray path = QFile::encodeName(f_->folder.helpPath());
     const pid_t child = fork();
     if (child == 0) {
         signal(SIGFPE, SIG_DFL); // the test's own crash report is not wanted here
@@ -498,9 +479,9 @@ void HelpViewerTest::fuzzedCopiesOfTheSampleNeverCrashTheProgram()
     QRandomGenerator random(20261213);
     int opened = 0, refused = 0;
     for (int round = 0; round < 100; ++round) {
-        viewer_ = std::make_unique<ChmHelpViewer>(folder_->folder(), desktop_);
+        f_->start(f_->folder.folder());
         QVERIFY(show(fuzzed(sample, random)));
-        if (!childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"))->isEnabled()) {
+        if (!childNamed<QTabWidget>(f_->window, QStringLiteral("tabNavegacion"))->isEnabled()) {
             QVERIFY2(topic()->toPlainText().contains(QStringLiteral("«TARBO.chm»")),
                      qPrintable(topic()->toPlainText()));
             ++refused;
@@ -518,8 +499,8 @@ void HelpViewerTest::aFileShownAfterAMessageIsShownInFull()
 {
     HelpFolder sound(helpFixture(QStringLiteral("acentos.chm")));
     HelpFolder damaged(helpFixture(QStringLiteral("acentos.chm")).left(3000));
-    HelpWindow window(desktop_);
-    window_ = &window;
+    HelpWindow window(f_->desktop);
+    f_->window = &window;
     for (const HelpFolder* folder : {&sound, &damaged, &sound})
         window.showFile(folder->helpPath());
     QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
@@ -549,27 +530,27 @@ void HelpViewerTest::theReaderKeepsNoneOfTheProgramsFiles()
 void HelpViewerTest::showingAgainKeepsOneWindowAndGoesBackToTheDefaultTopic()
 {
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
-    QWidget* first = window_;
+    QWidget* first = f_->window;
     choose(QStringLiteral("Segunda página"));
     QCOMPARE(shownPath(), QStringLiteral("/segunda.htm"));
 
     QVERIFY(show({}));
-    QCOMPARE(window_, first);
+    QCOMPARE(f_->window, first);
     QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
 
-    window_->close();
-    QVERIFY(!window_->isVisible());
+    f_->window->close();
+    QVERIFY(!f_->window->isVisible());
     QVERIFY(show({}));
-    QCOMPARE(window_, first);
-    QVERIFY(window_->isVisible());
+    QCOMPARE(f_->window, first);
+    QVERIFY(f_->window->isVisible());
     QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
 }
 
 void HelpViewerTest::theFileIsReadFromTheApplicationFolderOnly()
 {
-    folder_->put(helpFixture(QStringLiteral("acentos.chm")));
+    f_->folder.put(helpFixture(QStringLiteral("acentos.chm")));
     HelpFolder elsewhere(helpFixture(QStringLiteral("sin_inicio.chm")));
-    viewer_->showHelp(nullptr, elsewhere.helpPath());
+    f_->viewer->showHelp(nullptr, elsewhere.helpPath());
     QCOMPARE(helpWindows().size(), 1);
     QCOMPARE(helpWindows().first()->windowTitle(), QStringLiteral("Ayuda de TARBO - Prueba de acentos: Cálculo"));
 }

@@ -44,11 +44,12 @@ private slots:
     void windowFitsTheScreen();
 
 private:
-    // Shows a help file in the viewer, and the window it opened.
-    QWidget* show(const QByteArray& file, const QString& folder = {});
-    QTextBrowser* page() const { return childNamed<QTextBrowser>(window_, QStringLiteral("txtTema")); }
-    QTreeWidget* contents() const { return childNamed<QTreeWidget>(window_, QStringLiteral("treContenido")); }
-    QListView* results() const { return childNamed<QListView>(window_, QStringLiteral("lstResultadosAyuda")); }
+    QWidget* show(const QByteArray& file) { return f_->show(file); }
+    // The sample installation's help, in a viewer on its folder.
+    QWidget* showSample();
+    QTextBrowser* page() const { return childNamed<QTextBrowser>(f_->window, QStringLiteral("txtTema")); }
+    QTreeWidget* contents() const { return childNamed<QTreeWidget>(f_->window, QStringLiteral("treContenido")); }
+    QListView* results() const { return childNamed<QListView>(f_->window, QStringLiteral("lstResultadosAyuda")); }
     // Types into Buscar, and the titles of the rows listed once the index has answered.
     QStringList search(const QString& typed);
     // The text under each mark of the page shown.
@@ -59,43 +60,31 @@ private:
     qreal pictureWidth() const;
     void activate();
 
-    std::unique_ptr<HelpFolder> folder_;
-    RecordingHelpDesktop desktop_;
-    std::unique_ptr<ChmHelpViewer> viewer_;
-    QWidget* window_ = nullptr;
+    std::unique_ptr<HelpViewerFixture> f_;
 };
 
 void HelpWindowTest::init()
 {
-    forgetHelpSettings();
-    folder_ = std::make_unique<HelpFolder>();
-    desktop_ = {};
+    f_ = std::make_unique<HelpViewerFixture>();
 }
 
 void HelpWindowTest::cleanup()
 {
-    viewer_.reset();
-    folder_.reset();
-    window_ = nullptr;
+    f_.reset();
     QVERIFY(helpWindows().isEmpty());
 }
 
-QWidget* HelpWindowTest::show(const QByteArray& file, const QString& folder)
+QWidget* HelpWindowTest::showSample()
 {
-    if (!file.isNull())
-        folder_->put(file);
-    viewer_ = std::make_unique<ChmHelpViewer>(folder.isEmpty() ? folder_->folder() : folder, desktop_);
-    viewer_->showHelp(nullptr, QStringLiteral("TARBO.chm"));
-    const QList<QWidget*> windows = helpWindows();
-    window_ = windows.size() == 1 ? windows.first() : nullptr;
-    return window_;
+    f_->start(sampleInstallation());
+    return f_->show();
 }
 
 QStringList HelpWindowTest::search(const QString& typed)
 {
-    childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"))
-        ->setCurrentWidget(childNamed<QWidget>(window_, QStringLiteral("fraBuscar")));
-    auto* field = childNamed<QLineEdit>(window_, QStringLiteral("txtBuscarTexto"));
+    childNamed<QTabWidget>(f_->window, QStringLiteral("tabNavegacion"))
+        ->setCurrentWidget(childNamed<QWidget>(f_->window, QStringLiteral("fraBuscar")));
+    auto* field = childNamed<QLineEdit>(f_->window, QStringLiteral("txtBuscarTexto"));
     field->clear();
     // As typed on a Spanish keyboard, accents included.
     for (const QChar c : typed)
@@ -132,8 +121,8 @@ qreal HelpWindowTest::pictureWidth() const
 
 void HelpWindowTest::activate()
 {
-    window_->activateWindow(); // where no window manager does it
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    f_->window->activateWindow(); // where no window manager does it
+    QVERIFY(QTest::qWaitForWindowActive(f_->window));
 }
 
 QStringList HelpWindowTest::marked() const
@@ -147,8 +136,8 @@ QStringList HelpWindowTest::marked() const
 void HelpWindowTest::buscarListsThePagesHoldingTheWordsTyped()
 {
     QVERIFY(show(helpFixture(QStringLiteral("busqueda.chm"))));
-    auto* tabs = childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"));
-    QCOMPARE(tabs->tabText(tabs->indexOf(childNamed<QWidget>(window_, QStringLiteral("fraBuscar")))),
+    auto* tabs = childNamed<QTabWidget>(f_->window, QStringLiteral("tabNavegacion"));
+    QCOMPARE(tabs->tabText(tabs->indexOf(childNamed<QWidget>(f_->window, QStringLiteral("fraBuscar")))),
              QStringLiteral("Buscar"));
     QCOMPARE(search(QStringLiteral("vigas")), (QStringList{"Flexión de vigas", "Tablas de perfiles", "Pandeo"}));
     QCOMPARE(search(QStringLiteral("CANCIÓN")), QStringList{"Canción de cuna"});
@@ -177,7 +166,7 @@ void HelpWindowTest::chosenResultShowsItsPageWithTheHitsMarked()
         QTest::mouseClick(results()->viewport(), Qt::LeftButton, {}, row);
         QTest::mouseDClick(results()->viewport(), Qt::LeftButton, {}, row);
     } else {
-        QTest::keyClick(childNamed<QLineEdit>(window_, QStringLiteral("txtBuscarTexto")), Qt::Key_Return);
+        QTest::keyClick(childNamed<QLineEdit>(f_->window, QStringLiteral("txtBuscarTexto")), Qt::Key_Return);
     }
     QTRY_COMPARE(page()->source().path(), QStringLiteral("/cancion.htm"));
     QCOMPARE(marked(), (QStringList{"Canción", "canción", "CANCIÓN"}));
@@ -193,16 +182,16 @@ void HelpWindowTest::noPageMatchingSaysSo()
 {
     QVERIFY(show(helpFixture(QStringLiteral("busqueda.chm"))));
     QCOMPARE(search(QStringLiteral("flexion xyz")), QStringList{"Ningún tema coincide"});
-    QTest::keyClick(childNamed<QLineEdit>(window_, QStringLiteral("txtBuscarTexto")), Qt::Key_Return);
+    QTest::keyClick(childNamed<QLineEdit>(f_->window, QStringLiteral("txtBuscarTexto")), Qt::Key_Return);
     QCOMPARE(page()->source().path(), QStringLiteral("/cancion.htm"));
     QCOMPARE(search(QStringLiteral("flexion")), QStringList{"Flexión de vigas"});
 }
 
 void HelpWindowTest::sampleHelpFindsAPageByTwoWordsWithoutAccents()
 {
-    QVERIFY(show({}, sampleInstallation()));
+    QVERIFY(showSample());
     QCOMPARE(search(QStringLiteral("raton calculadora")).value(0), QStringLiteral("La calculadora"));
-    QTest::keyClick(childNamed<QLineEdit>(window_, QStringLiteral("txtBuscarTexto")), Qt::Key_Return);
+    QTest::keyClick(childNamed<QLineEdit>(f_->window, QStringLiteral("txtBuscarTexto")), Qt::Key_Return);
     QTRY_COMPARE(page()->source().path(), QStringLiteral("/calculadora.htm"));
     QStringList words;
     for (const QString& text : marked())
@@ -219,11 +208,11 @@ void HelpWindowTest::findInPageMarksCountsAndGoesThroughItsHits()
     activate();
     contents()->setCurrentItem(
         contents()->findItems(QStringLiteral("Segunda página"), Qt::MatchExactly | Qt::MatchRecursive).first());
-    auto* field = childNamed<QLineEdit>(window_, QStringLiteral("txtBuscarEnPagina"));
-    auto* count = childNamed<QLabel>(window_, QStringLiteral("lblCoincidencias"));
+    auto* field = childNamed<QLineEdit>(f_->window, QStringLiteral("txtBuscarEnPagina"));
+    auto* count = childNamed<QLabel>(f_->window, QStringLiteral("lblCoincidencias"));
     QVERIFY(!field->isVisible());
 
-    QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(f_->window, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(field->isVisible());
     QTRY_VERIFY(field->hasFocus());
     QTest::keyClicks(field, QStringLiteral("PARRAFO"));
@@ -242,8 +231,8 @@ void HelpWindowTest::findInPageMarksCountsAndGoesThroughItsHits()
         {field, Qt::Key_Return, {}, "2 de 80"},
         {field, Qt::Key_Return, Qt::ShiftModifier, "1 de 80"},
         {field, Qt::Key_Return, Qt::ShiftModifier, "80 de 80"},
-        {window_, Qt::Key_F3, {}, "1 de 80"},
-        {window_, Qt::Key_F3, Qt::ShiftModifier, "80 de 80"},
+        {f_->window, Qt::Key_F3, {}, "1 de 80"},
+        {f_->window, Qt::Key_F3, Qt::ShiftModifier, "80 de 80"},
     };
     for (const Step& step : steps) {
         QTest::keyClick(step.to, step.key, step.modifiers);
@@ -254,9 +243,9 @@ void HelpWindowTest::findInPageMarksCountsAndGoesThroughItsHits()
     QVERIFY(page()->viewport()->rect().contains(page()->cursorRect(page()->extraSelections().last().cursor)));
 
     // Another page is searched for the same text as it is shown.
-    QTest::mouseClick(childNamed<QPushButton>(window_, QStringLiteral("cmdInicio")), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(f_->window, QStringLiteral("cmdInicio")), Qt::LeftButton);
     QCOMPARE(count->text(), QStringLiteral("Sin coincidencias"));
-    QTest::mouseClick(childNamed<QPushButton>(window_, QStringLiteral("cmdAtras")), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(f_->window, QStringLiteral("cmdAtras")), Qt::LeftButton);
     QCOMPARE(count->text(), QStringLiteral("1 de 80"));
     QCOMPARE(marked().size(), 80);
 
@@ -266,7 +255,7 @@ void HelpWindowTest::findInPageMarksCountsAndGoesThroughItsHits()
     QVERIFY(!field->isVisible());
     QCOMPARE(marked(), QStringList{});
 
-    QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(f_->window, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(field, QStringLiteral("xyz"));
     QCOMPARE(count->text(), QStringLiteral("Sin coincidencias"));
     QCOMPARE(marked(), QStringList{});
@@ -287,7 +276,7 @@ void HelpWindowTest::zoomSizesTextAndPicturesAlike()
     QFETCH(qreal, heading);
     QFETCH(qreal, picture);
 
-    QVERIFY(sample ? show({}, sampleInstallation()) : show(helpFixture(QStringLiteral("busqueda.chm"))));
+    QVERIFY(sample ? showSample() : show(helpFixture(QStringLiteral("busqueda.chm"))));
     activate();
     page()->setFocus();
     const qreal normal = heading > 0 ? heading : page()->font().pointSizeF();
@@ -303,7 +292,7 @@ void HelpWindowTest::zoomSizesTextAndPicturesAlike()
                           {Qt::Key_Minus, 0.9}, {Qt::Key_0, 1.0}, {Qt::Key_unknown, 1.1}};
     for (const Step& step : steps) {
         if (step.key != Qt::Key_unknown) {
-            QTest::keyClick(window_, step.key, Qt::ControlModifier);
+            QTest::keyClick(f_->window, step.key, Qt::ControlModifier);
         } else {
             QWheelEvent wheel(QPointF(10, 10), page()->viewport()->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, 120),
                               Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
@@ -318,7 +307,7 @@ void HelpWindowTest::zoomSizesTextAndPicturesAlike()
     for (QTreeWidgetItemIterator entry(contents()); *entry && page()->source().path() == first; ++entry)
         contents()->setCurrentItem(*entry);
     QVERIFY(page()->source().path() != first);
-    QTest::mouseClick(childNamed<QPushButton>(window_, QStringLiteral("cmdAtras")), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(f_->window, QStringLiteral("cmdAtras")), Qt::LeftButton);
     QCOMPARE(page()->source().path(), first);
     QCOMPARE(headingPoints(), normal * 1.1);
     QCOMPARE(pictureWidth(), picture * 1.1);
@@ -326,12 +315,12 @@ void HelpWindowTest::zoomSizesTextAndPicturesAlike()
 
 void HelpWindowTest::printingPrintsThePageAtItsOwnSizes()
 {
-    QVERIFY(show({}, sampleInstallation()));
+    QVERIFY(showSample());
     activate();
-    QTest::keyClick(window_, Qt::Key_Plus, Qt::ControlModifier);
-    QTest::keyClick(window_, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(desktop_.printed.size(), std::size_t(1));
-    const QTextDocument& printed = *desktop_.printed.front();
+    QTest::keyClick(f_->window, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(f_->window, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(f_->desktop.printed.size(), std::size_t(1));
+    const QTextDocument& printed = *f_->desktop.printed.front();
     QCOMPARE(printed.toPlainText(), page()->toPlainText());
     QCOMPARE(printed.firstBlock().begin().fragment().charFormat().fontPointSize(), 15.0);
     QCOMPARE(headingPoints(), 15.0 * 1.1);
@@ -343,27 +332,27 @@ void HelpWindowTest::pageZoomSplitterAndPlaceSurviveARestart()
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
     activate();
     contents()->setCurrentItem(contents()->findItems(QStringLiteral("Detalle & más"), Qt::MatchExactly | Qt::MatchRecursive).first());
-    QTest::keyClick(window_, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(f_->window, Qt::Key_Plus, Qt::ControlModifier);
     const qreal zoomed = headingPoints();
-    const QRect place(window_->screen()->availableGeometry().topLeft() + QPoint(60, 70), QSize(700, 500));
-    window_->setGeometry(place);
-    QTRY_COMPARE(window_->geometry(), place);
-    auto* splitter = window_->findChild<QSplitter*>();
+    const QRect place(f_->window->screen()->availableGeometry().topLeft() + QPoint(60, 70), QSize(700, 500));
+    f_->window->setGeometry(place);
+    QTRY_COMPARE(f_->window->geometry(), place);
+    auto* splitter = f_->window->findChild<QSplitter*>();
     splitter->setSizes({300, 400});
     const QList<int> sizes = splitter->sizes();
-    window_->close();
-    viewer_.reset();
+    f_->window->close();
+    f_->start(f_->folder.folder());
 
     QVERIFY(show({}));
     QCOMPARE(page()->source().path(), QStringLiteral("/segunda.htm"));
     QCOMPARE(page()->source().fragment(), QStringLiteral("detalle"));
     QCOMPARE(contents()->currentItem()->text(0), QStringLiteral("Detalle & más"));
     QCOMPARE(headingPoints(), zoomed);
-    QTRY_COMPARE(window_->geometry(), place);
-    QCOMPARE(window_->findChild<QSplitter*>()->sizes(), sizes);
+    QTRY_COMPARE(f_->window->geometry(), place);
+    QCOMPARE(f_->window->findChild<QSplitter*>()->sizes(), sizes);
 
     // Asked again while it is open, the window goes to the default topic, as it always has.
-    viewer_->showHelp(nullptr, QStringLiteral("TARBO.chm"));
+    f_->viewer->showHelp(nullptr, QStringLiteral("TARBO.chm"));
     QCOMPARE(page()->source().path(), QStringLiteral("/inicio.htm"));
 }
 
@@ -371,7 +360,7 @@ void HelpWindowTest::rememberedPageGoneFromTheFileGivesTheDefaultTopic()
 {
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
     contents()->setCurrentItem(contents()->findItems(QStringLiteral("Segunda página"), Qt::MatchExactly | Qt::MatchRecursive).first());
-    viewer_.reset();
+    f_->start(f_->folder.folder());
     // Another file in its place, without that page.
     QVERIFY(show(helpFixture(QStringLiteral("busqueda.chm"))));
     QCOMPARE(page()->source().path(), QStringLiteral("/cancion.htm"));
@@ -408,17 +397,17 @@ void HelpWindowTest::windowFitsTheScreen()
         QSettings(QSettings::UserScope, QStringLiteral("tarbo"), QStringLiteral("ayuda")).setValue("window/geometry", places[remembered]);
 
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
-    QTRY_VERIFY(window_->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-    QTRY_VERIFY2(available.contains(window_->frameGeometry()),
+    QTRY_VERIFY(f_->window->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(f_->window));
+    QTRY_VERIFY2(available.contains(f_->window->frameGeometry()),
                  qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
-                                .arg(window_->frameGeometry().x()).arg(window_->frameGeometry().y())
-                                .arg(window_->frameGeometry().width()).arg(window_->frameGeometry().height())
+                                .arg(f_->window->frameGeometry().x()).arg(f_->window->frameGeometry().y())
+                                .arg(f_->window->frameGeometry().width()).arg(f_->window->frameGeometry().height())
                                 .arg(available.width()).arg(available.height())));
     if (remembered == QLatin1String("within"))
-        QCOMPARE(window_->geometry(), within);
+        QCOMPARE(f_->window->geometry(), within);
     else
-        QVERIFY(window_->width() >= qMin(600, available.width() / 2));
+        QVERIFY(f_->window->width() >= qMin(600, available.width() / 2));
 }
 
 QTEST_MAIN(HelpWindowTest)

@@ -1,13 +1,12 @@
 #include "help/keyword_pane.h"
 
+#include "help/finder_pane.h"
 #include "help/help_texts.h"
 #include "text/folding.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tarbo {
 
@@ -35,14 +34,7 @@ KeywordPane::KeywordPane(QWidget* parent)
     list_->setUniformItemSizes(true);
     showButton_ = new QPushButton(help_texts::kShowTopic, this);
     showButton_->setObjectName(QStringLiteral("cmdMostrar"));
-    auto* label = new QLabel(help_texts::kFindInIndex, this);
-    label->setWordWrap(true);
-    label->setBuddy(field_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(field_);
-    layout->addWidget(list_, 1);
-    layout->addWidget(showButton_, 0, Qt::AlignRight);
+    layOutFinderPane(this, help_texts::kFindInIndex, field_, list_, showButton_);
 
     connect(field_, &QLineEdit::textEdited, this, &KeywordPane::selectTypedKeyword);
     connect(field_, &QLineEdit::returnPressed, this, &KeywordPane::showSelectedKeyword);

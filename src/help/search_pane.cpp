@@ -1,18 +1,17 @@
 #include "help/search_pane.h"
 
+#include "help/finder_pane.h"
 #include "help/help_file.h"
 #include "help/help_texts.h"
 #include "help/search_task.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
 namespace tarbo {
 
@@ -156,15 +155,7 @@ HelpSearchPane::HelpSearchPane(QWidget* parent)
     resultList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     showButton_ = new QPushButton(help_texts::kShowTopic, this);
     showButton_->setObjectName(QStringLiteral("cmdMostrarResultado"));
-    auto* label = new QLabel(help_texts::kFindInPages, this);
-    label->setWordWrap(true);
-    label->setBuddy(queryField_);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(queryField_);
-    layout->addWidget(resultList_, 1);
-    layout->addWidget(showButton_, 0, Qt::AlignRight);
+    layOutFinderPane(this, help_texts::kFindInPages, queryField_, resultList_, showButton_);
 
     connect(queryField_, &QLineEdit::textChanged, this, &HelpSearchPane::search);
     connect(queryField_, &QLineEdit::returnPressed, this, &HelpSearchPane::showCurrentResult);
