@@ -349,7 +349,7 @@ void HelpViewerTest::everyEntryOfAFileInFoldersOpens()
         {"Final de la tercera", "Final de la tercera página."}};
     for (const auto& [entry, text] : entries) {
         choose(entry);
-        QVERIFY2(topic()->toPlainText().contains(text), qPrintable(entry + QStringLiteral(": ") + topic()->toPlainText()));
+        QVERIFY2(topic()->toPlainText().contains(text), qPrintable(entry + ": " + topic()->toPlainText()));
         QVERIFY2(!topic()->toPlainText().contains(QStringLiteral("archivo de ayuda")), qPrintable(entry));
     }
     QCOMPARE(topic()->source().fragment(), QStringLiteral("final"));
@@ -446,7 +446,8 @@ void HelpViewerTest::unusableFileIsNamedInTheMessage()
     if (folderInItsPlace)
         QVERIFY(QDir().mkpath(f_->folder.helpPath()));
     QVERIFY(show(file));
-    QCOMPARE(topic()->toPlainText(), message.contains(QLatin1String("%1")) ? message.arg(f_->folder.folder()) : message);
+    const QString expected = message.contains(QLatin1String("%1")) ? message.arg(f_->folder.folder()) : message;
+    QCOMPARE(topic()->toPlainText(), expected);
     QCOMPARE(f_->window->windowTitle(), QStringLiteral("Ayuda de TARBO - TARBO.chm"));
     QCOMPARE(contents()->topLevelItemCount(), 0);
     QVERIFY(!childNamed<QTabWidget>(f_->window, QStringLiteral("tabNavegacion"))->isEnabled());

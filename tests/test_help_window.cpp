@@ -54,6 +54,7 @@ private:
     QStringList search(const QString& typed);
     // The text under each mark of the page shown.
     QStringList marked() const;
+    void chooseEntry(const QString& entry);
     // The size in points of the text of the page's first block (its heading): its own, or the page's font.
     qreal headingPoints() const;
     // The width of the page's first picture; 0 for a page without one.
@@ -123,6 +124,11 @@ void HelpWindowTest::activate()
 {
     f_->window->activateWindow(); // where no window manager does it
     QVERIFY(QTest::qWaitForWindowActive(f_->window));
+}
+
+void HelpWindowTest::chooseEntry(const QString& entry)
+{
+    contents()->setCurrentItem(contents()->findItems(entry, Qt::MatchExactly | Qt::MatchRecursive).value(0));
 }
 
 QStringList HelpWindowTest::marked() const
@@ -206,8 +212,7 @@ void HelpWindowTest::findInPageMarksCountsAndGoesThroughItsHits()
 {
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
     activate();
-    contents()->setCurrentItem(
-        contents()->findItems(QStringLiteral("Segunda página"), Qt::MatchExactly | Qt::MatchRecursive).first());
+    chooseEntry(QStringLiteral("Segunda página"));
     auto* field = childNamed<QLineEdit>(f_->window, QStringLiteral("txtBuscarEnPagina"));
     auto* count = childNamed<QLabel>(f_->window, QStringLiteral("lblCoincidencias"));
     QVERIFY(!field->isVisible());
@@ -331,7 +336,7 @@ void HelpWindowTest::pageZoomSplitterAndPlaceSurviveARestart()
 {
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
     activate();
-    contents()->setCurrentItem(contents()->findItems(QStringLiteral("Detalle & más"), Qt::MatchExactly | Qt::MatchRecursive).first());
+    chooseEntry(QStringLiteral("Detalle & más"));
     QTest::keyClick(f_->window, Qt::Key_Plus, Qt::ControlModifier);
     const qreal zoomed = headingPoints();
     const QRect place(f_->window->screen()->availableGeometry().topLeft() + QPoint(60, 70), QSize(700, 500));
@@ -359,7 +364,7 @@ void HelpWindowTest::pageZoomSplitterAndPlaceSurviveARestart()
 void HelpWindowTest::rememberedPageGoneFromTheFileGivesTheDefaultTopic()
 {
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
-    contents()->setCurrentItem(contents()->findItems(QStringLiteral("Segunda página"), Qt::MatchExactly | Qt::MatchRecursive).first());
+    chooseEntry(QStringLiteral("Segunda página"));
     f_->start(f_->folder.folder());
     // Another file in its place, without that page.
     QVERIFY(show(helpFixture(QStringLiteral("busqueda.chm"))));
@@ -382,10 +387,10 @@ void HelpWindowTest::windowFitsTheScreen()
 {
     QFETCH(QString, remembered);
 
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    if (const QByteArray screen = qgetenv("TARBO_TEST_SCREEN"); !screen.isEmpty())
-        QCOMPARE(QStringLiteral("%1x%2").arg(QGuiApplication::primaryScreen()->size().width()).arg(QGuiApplication::primaryScreen()->size().height()),
-                 QString::fromLatin1(screen));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen->availableGeometry();
+    if (const QByteArray size = qgetenv("TARBO_TEST_SCREEN"); !size.isEmpty())
+        QCOMPARE(QStringLiteral("%1x%2").arg(screen->size().width()).arg(screen->size().height()), QString::fromLatin1(size));
     const QRect within(available.topLeft() + QPoint(40, 50), QSize(600, 400));
     const QHash<QString, QRect> places{
         {"within", within},
@@ -394,7 +399,8 @@ void HelpWindowTest::windowFitsTheScreen()
         {"gone", QRect(-4000, -3000, 700, 500)},
     };
     if (!remembered.isEmpty())
-        QSettings(QSettings::UserScope, QStringLiteral("tarbo"), QStringLiteral("ayuda")).setValue("window/geometry", places[remembered]);
+        QSettings(QSettings::UserScope, QStringLiteral("tarbo"), QStringLiteral("ayuda"))
+            .setValue(QStringLiteral("window/geometry"), places[remembered]);
 
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
     QTRY_VERIFY(f_->window->isVisible());

@@ -263,7 +263,8 @@ PageText readPageText(QStringView html)
         while (cursor < html.size() && html[cursor].isLetterOrNumber())
             ++cursor;
         const QStringView name = html.sliced(nameStart, cursor - nameStart);
-        if (name.isEmpty() && (cursor >= html.size() || (html[cursor] != QLatin1Char('!') && html[cursor] != QLatin1Char('?')))) {
+        const bool declaration = cursor < html.size() && (html[cursor] == u'!' || html[cursor] == u'?');
+        if (name.isEmpty() && !declaration) {
             // "a < b": not a tag, as browsers read it.
             (inTitle ? title : text).append(u"<");
             at = open + 1;

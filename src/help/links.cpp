@@ -58,7 +58,7 @@ LinkTarget resolveLink(const QString& link, const QString& fromObjectPath, const
         // "ms-its:name.chm::/page.htm", "mk:@MSITStore:C:\folder\name.chm::/page.htm": this window shows
         // its own file only.
         const QString file = decoded(written.left(inside)).replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const QString named = file.mid(std::max(file.lastIndexOf(QLatin1Char(':')), file.lastIndexOf(QLatin1Char('/'))) + 1);
+        const QString named = file.mid(std::max(file.lastIndexOf(u':'), file.lastIndexOf(u'/')) + 1);
         if (named.compare(helpFileName, Qt::CaseInsensitive) != 0)
             return {};
         written = written.mid(inside + 2);
@@ -77,7 +77,10 @@ LinkTarget resolveLink(const QString& link, const QString& fromObjectPath, const
     path = decoded(path.left(path.indexOf(QLatin1Char('?')))).replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.isEmpty() && anchor.isEmpty())
         return {};
-    path = cleanObjectPath(path.startsWith(QLatin1Char('/')) ? path : base + (path.isEmpty() ? fromObjectPath.mid(base.size()) : path));
+    // An anchor alone leads within the page that names it.
+    if (path.isEmpty())
+        path = fromObjectPath.mid(base.size());
+    path = cleanObjectPath(path.startsWith(u'/') ? path : base + path);
     return {LinkTarget::Kind::Page, anchor.isEmpty() ? path : path + QLatin1Char('#') + anchor, {}};
 }
 

@@ -42,8 +42,9 @@ void PageMarks::find(const QString& text)
     const QString wanted = folded(text);
     if (!wanted.trimmed().isEmpty()) {
         const FoldedText shown(page_->document()->toRawText());
-        for (qsizetype at = shown.folded.indexOf(wanted); at >= 0; at = shown.folded.indexOf(wanted, at + wanted.size()))
-            found_.append(shown.originalRange(at, wanted.size()));
+        const qsizetype length = wanted.size();
+        for (qsizetype at = shown.folded.indexOf(wanted); at >= 0; at = shown.folded.indexOf(wanted, at + length))
+            found_.append(shown.originalRange(at, length));
     }
     if (!found_.isEmpty()) {
         const int top = page_->cursorForPosition(QPoint(0, 0)).position();

@@ -40,11 +40,11 @@ void keepPageSizes(QTextCharFormat& format, QTextDocument* document)
     if (!format.isImageFormat())
         return;
     const QTextImageFormat picture = format.toImageFormat();
-    const QSizeF natural = picture.hasProperty(QTextFormat::ImageWidth) && picture.hasProperty(QTextFormat::ImageHeight)
-        ? QSizeF()
-        : naturalSize(document, picture);
+    const bool sized = picture.hasProperty(QTextFormat::ImageWidth) && picture.hasProperty(QTextFormat::ImageHeight);
+    const QSizeF natural = sized ? QSizeF() : naturalSize(document, picture);
     format.setProperty(kPageWidth, picture.hasProperty(QTextFormat::ImageWidth) ? picture.width() : natural.width());
-    format.setProperty(kPageHeight, picture.hasProperty(QTextFormat::ImageHeight) ? picture.height() : natural.height());
+    format.setProperty(kPageHeight,
+                       picture.hasProperty(QTextFormat::ImageHeight) ? picture.height() : natural.height());
 }
 
 void scale(QTextCharFormat& format, int from, int to, qreal factor)

@@ -42,7 +42,9 @@ HelpQuery::HelpQuery(const QString& typed)
         at = end + (quoted && end < text.size());
 
         Term term;
-        forEachWord(written, [&](qsizetype from, qsizetype length) { term.words.append(written.sliced(from, length).toString()); });
+        forEachWord(written, [&](qsizetype from, qsizetype length) {
+            term.words.append(written.sliced(from, length).toString());
+        });
         term.lastIsPrefix = written.endsWith(u'*');
         if (!term.words.isEmpty())
             terms_.push_back(std::move(term));

@@ -36,8 +36,8 @@ public:
 
     void startEntry(QStringView tag)
     {
-        inEntry_ = htmlAttribute(tag, QLatin1StringView("type")).compare(QLatin1String("text/sitemap"), Qt::CaseInsensitive)
-            == 0;
+        const QStringView type = htmlAttribute(tag, QLatin1StringView("type"));
+        inEntry_ = type.compare(QLatin1String("text/sitemap"), Qt::CaseInsensitive) == 0;
         entry_ = {};
     }
 
