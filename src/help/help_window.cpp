@@ -6,6 +6,7 @@
 #include "help/help_desktop.h"
 #include "help/help_texts.h"
 #include "help/keyword_pane.h"
+#include "help/links.h"
 #include "help/search_pane.h"
 #include "help/window_fit.h"
 
@@ -144,7 +145,7 @@ void HelpWindow::showFile(const QString& path)
     if (file_->status() != ChmArchive::Status::Open || file_->defaultTopic().isEmpty())
         return;
     const QString last = opening ? settings_.lastPage(path) : QString();
-    const bool lastIsThere = !last.isEmpty() && file_->archive().contains(last.left(last.indexOf(QLatin1Char('#'))));
+    const bool lastIsThere = last.startsWith(u'/') && file_->archive().contains(withoutAnchor(last));
     pageView_->showPage(lastIsThere ? last : file_->defaultTopic());
 }
 

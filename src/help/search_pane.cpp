@@ -180,14 +180,15 @@ void HelpSearchPane::prepare()
 {
     if (index_ || task_ || !sources_)
         return;
-    task_ = std::make_unique<SearchIndexTask>(*sources_);
+    task_ = std::make_unique<SearchIndexTask>(*sources_, this);
     connect(task_.get(), &SearchIndexTask::built, this, &HelpSearchPane::takeIndex);
 }
 
 void HelpSearchPane::takeIndex(std::shared_ptr<const HelpSearchIndex> index)
 {
     index_ = std::move(index);
-    task_.reset();
+    // The task is still delivering the index: it goes once it is done.
+    task_.release()->deleteLater();
     search();
 }
 
