@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times the help window opening a large help file (hundreds of pages, a contents
 # tree of thousands of entries, a keyword index) beside chmlib reading every
-# object of the same file. Not a test: it prints figures.
+# object of the same file, and Buscar on it: its index built, off the window's
+# thread, and a query beside a naive search that decodes and folds every page.
+# Not a test: it prints figures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"

@@ -166,7 +166,9 @@ void HelpReadingTest::textsAreReadInTheCharsetTheyDeclare()
 
 void HelpReadingTest::sampleHelpOpensWithEveryPageInItsContents()
 {
-    ChmHelpViewer viewer(sampleInstallation());
+    forgetHelpSettings();
+    RecordingHelpDesktop desktop;
+    ChmHelpViewer viewer(sampleInstallation(), desktop);
     viewer.showHelp(nullptr, QStringLiteral("TARBO.chm"));
     QCOMPARE(helpWindows().size(), 1);
     QWidget* window = helpWindows().first();

@@ -60,25 +60,6 @@ QByteArray chmlibDividingByZero()
     return file;
 }
 
-// The bytes of a help file with a few of them spoilt, as a damaged disk or download would leave it.
-QByteArray fuzzed(const QByteArray& sound, QRandomGenerator& random)
-{
-    QByteArray file = sound;
-    const int kind = random.bounded(10);
-    if (kind < 6) {
-        for (int i = random.bounded(1, 9); i > 0; --i)
-            file[random.bounded(file.size())] = static_cast<char>(random.bounded(256));
-    } else if (kind < 8) {
-        // A header or directory field set to an extreme value.
-        static const quint32 extremes[] = {0xffffffffu, 0u, 0x7fffffffu, 0x80000000u};
-        const qsizetype at = random.bounded(std::min<qsizetype>(file.size(), 0x2000) - 4) & ~3;
-        qToLittleEndian<quint32>(extremes[random.bounded(4)], file.data() + at);
-    } else {
-        file.truncate(random.bounded(file.size()));
-    }
-    return file;
-}
-
 } // namespace
 
 // The help window on small help files made for it.
@@ -100,6 +81,10 @@ private slots:
     void theIndexFindsKeywordsAsTheyAreTyped();
     void fileWithoutIndexHasNoIndexTab();
     void pageMissingFromTheFileIsSaidSo();
+    void everyEntryOfAFileInFoldersOpens();
+    void linksAreFollowedAsHelpFilesWriteThem_data();
+    void linksAreFollowedAsHelpFilesWriteThem();
+    void fileWithoutContentsOpensOnItsIndex();
 
     void unusableFileIsNamedInTheMessage_data();
     void unusableFileIsNamedInTheMessage();
@@ -112,41 +97,26 @@ private slots:
     void theFileIsReadFromTheApplicationFolderOnly();
 
 private:
-    // Shows the help file in a fresh viewer, and the window it opened.
-    QWidget* show(const QByteArray& file);
-    QTextBrowser* topic() const { return childNamed<QTextBrowser>(window_, QStringLiteral("txtTema")); }
-    QTreeWidget* contents() const { return childNamed<QTreeWidget>(window_, QStringLiteral("treContenido")); }
+    QWidget* show(const QByteArray& file) { return f_->show(file); }
+    QTextBrowser* topic() const { return childNamed<QTextBrowser>(f_->window, QStringLiteral("txtTema")); }
+    QTreeWidget* contents() const { return childNamed<QTreeWidget>(f_->window, QStringLiteral("treContenido")); }
     QString shownPath() const { return topic()->source().path(); }
     void choose(const QString& entry);
     void clickLink(const QString& text);
+    int redPixelsShown() const;
 
-    std::unique_ptr<HelpFolder> folder_;
-    std::unique_ptr<ChmHelpViewer> viewer_;
-    QWidget* window_ = nullptr;
+    std::unique_ptr<HelpViewerFixture> f_;
 };
 
 void HelpViewerTest::init()
 {
-    folder_ = std::make_unique<HelpFolder>();
-    viewer_ = std::make_unique<ChmHelpViewer>(folder_->folder());
+    f_ = std::make_unique<HelpViewerFixture>();
 }
 
 void HelpViewerTest::cleanup()
 {
-    viewer_.reset();
-    folder_.reset();
-    window_ = nullptr;
+    f_.reset();
     QVERIFY(helpWindows().isEmpty());
-}
-
-QWidget* HelpViewerTest::show(const QByteArray& file)
-{
-    if (!file.isNull())
-        folder_->put(file);
-    viewer_->showHelp(nullptr, QStringLiteral("TARBO.chm"));
-    const QList<QWidget*> windows = helpWindows();
-    window_ = windows.size() == 1 ? windows.first() : nullptr;
-    return window_;
 }
 
 void HelpViewerTest::choose(const QString& entry)
@@ -163,6 +133,17 @@ void HelpViewerTest::clickLink(const QString& text)
     QVERIFY2(!link.isNull(), qPrintable(text));
     link.setPosition((link.selectionStart() + link.selectionEnd()) / 2);
     QTest::mouseClick(topic()->viewport(), Qt::LeftButton, {}, topic()->cursorRect(link).center());
+}
+
+int HelpViewerTest::redPixelsShown() const
+{
+    const QImage shown = topic()->viewport()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            red += shown.pixelColor(x, y) == QColor(255, 0, 0);
+    }
+    return red;
 }
 
 void HelpViewerTest::showsTheDefaultTopic_data()
@@ -192,8 +173,8 @@ void HelpViewerTest::showsTheDefaultTopic()
     QFETCH(QString, text);
 
     QVERIFY(show(helpFixture(fixture)));
-    QVERIFY(window_->isVisible());
-    QCOMPARE(window_->windowTitle(), title);
+    QVERIFY(f_->window->isVisible());
+    QCOMPARE(f_->window->windowTitle(), title);
     QCOMPARE(shownPath(), page);
     QVERIFY2(topic()->toPlainText().contains(text), qPrintable(topic()->toPlainText()));
 }
@@ -252,8 +233,8 @@ void HelpViewerTest::choosingAnEntryShowsItsPage()
 void HelpViewerTest::linksAreFollowedAndBackAndForwardReturn()
 {
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
-    auto* back = childNamed<QPushButton>(window_, QStringLiteral("cmdAtras"));
-    auto* forward = childNamed<QPushButton>(window_, QStringLiteral("cmdAdelante"));
+    auto* back = childNamed<QPushButton>(f_->window, QStringLiteral("cmdAtras"));
+    auto* forward = childNamed<QPushButton>(f_->window, QStringLiteral("cmdAdelante"));
     QCOMPARE(back->text(), QStringLiteral("Atrás"));
     QCOMPARE(forward->text(), QStringLiteral("Adelante"));
     QVERIFY(!back->isEnabled());
@@ -288,19 +269,13 @@ void HelpViewerTest::picturesAndStyleSheetsComeFromTheFile()
     QCOMPARE(heading.charFormat().foreground().color(), QColor(0, 0, 255));
 
     // The file's picture, a red square, is on screen.
-    const QImage shown = topic()->viewport()->grab().toImage();
-    int red = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x)
-            red += shown.pixelColor(x, y) == QColor(255, 0, 0);
-    }
-    QVERIFY2(red >= 24 * 24 / 2, qPrintable(QString::number(red)));
+    QVERIFY2(redPixelsShown() >= 24 * 24 / 2, qPrintable(QString::number(redPixelsShown())));
 }
 
 void HelpViewerTest::nothingIsReadFromTheDisk()
 {
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
-    QFile beside(folder_->folder() + QStringLiteral("/segunda.htm"));
+    QFile beside(f_->folder.folder() + QStringLiteral("/segunda.htm"));
     QVERIFY(beside.open(QIODevice::WriteOnly));
     beside.write("<p>del disco</p>");
     beside.close();
@@ -316,14 +291,14 @@ void HelpViewerTest::nothingIsReadFromTheDisk()
 void HelpViewerTest::theIndexFindsKeywordsAsTheyAreTyped()
 {
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
-    auto* tabs = childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"));
+    auto* tabs = childNamed<QTabWidget>(f_->window, QStringLiteral("tabNavegacion"));
     QCOMPARE(tabs->tabText(0), QStringLiteral("Contenido"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Índice"));
     QVERIFY(tabs->isTabVisible(1));
     tabs->setCurrentIndex(1);
 
-    auto* keywords = childNamed<QListWidget>(window_, QStringLiteral("lstIndice"));
-    auto* typed = childNamed<QLineEdit>(window_, QStringLiteral("txtBuscarIndice"));
+    auto* keywords = childNamed<QListWidget>(f_->window, QStringLiteral("lstIndice"));
+    auto* typed = childNamed<QLineEdit>(f_->window, QStringLiteral("txtBuscarIndice"));
     QCOMPARE(keywords->count(), 4);
     QCOMPARE(keywords->item(2)->text(), QStringLiteral("Diseño"));
 
@@ -340,16 +315,16 @@ void HelpViewerTest::theIndexFindsKeywordsAsTheyAreTyped()
     typed->clear();
     QTest::keyClicks(typed, QStringLiteral("SEG"));
     QCOMPARE(keywords->currentItem()->text(), QStringLiteral("Segunda"));
-    QTest::mouseClick(childNamed<QPushButton>(window_, QStringLiteral("cmdMostrar")), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(f_->window, QStringLiteral("cmdMostrar")), Qt::LeftButton);
     QCOMPARE(shownPath(), QStringLiteral("/segunda.htm"));
 }
 
 void HelpViewerTest::fileWithoutIndexHasNoIndexTab()
 {
     QVERIFY(show(helpFixture(QStringLiteral("sin_inicio.chm"))));
-    auto* tabs = childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"));
+    auto* tabs = childNamed<QTabWidget>(f_->window, QStringLiteral("tabNavegacion"));
     QVERIFY(!tabs->isTabVisible(1));
-    QCOMPARE(childNamed<QListWidget>(window_, QStringLiteral("lstIndice"))->count(), 0);
+    QCOMPARE(childNamed<QListWidget>(f_->window, QStringLiteral("lstIndice"))->count(), 0);
 }
 
 void HelpViewerTest::pageMissingFromTheFileIsSaidSo()
@@ -358,6 +333,87 @@ void HelpViewerTest::pageMissingFromTheFileIsSaidSo()
     topic()->setSource(QUrl(QStringLiteral("chm:/capitulo/nada.htm")), QTextDocument::HtmlResource);
     QCOMPARE(topic()->toPlainText(),
              QStringLiteral("La página «capitulo/nada.htm» no se encuentra en el archivo de ayuda «TARBO.chm»."));
+}
+
+// Pages in folders, named with spaces; the contents in a folder of their own, naming the pages relative
+// to it, with "%20", backslashes and in capitals.
+void HelpViewerTest::everyEntryOfAFileInFoldersOpens()
+{
+    QVERIFY(show(helpFixture(QStringLiteral("documentos.chm"))));
+    QCOMPARE(shownPath(), QStringLiteral("/Paginas/Primera pagina.html"));
+    QVERIFY2(redPixelsShown() >= 24 * 24 / 2, "the picture named with backslashes is not shown");
+    QCOMPARE(dumpTree(contents()), QStringLiteral("Páginas[Primera|Segunda]|Tercera[Final de la tercera]"));
+
+    const QList<std::pair<QString, QString>> entries{
+        {"Primera", "Primera página"}, {"Segunda", "Segunda página"}, {"Tercera", "Tercera página"},
+        {"Final de la tercera", "Final de la tercera página."}};
+    for (const auto& [entry, text] : entries) {
+        choose(entry);
+        QVERIFY2(topic()->toPlainText().contains(text), qPrintable(entry + ": " + topic()->toPlainText()));
+        QVERIFY2(!topic()->toPlainText().contains(QStringLiteral("archivo de ayuda")), qPrintable(entry));
+    }
+    QCOMPARE(topic()->source().fragment(), QStringLiteral("final"));
+    QVERIFY2(topic()->verticalScrollBar()->value() > 0, "the page is not scrolled to its anchor");
+}
+
+void HelpViewerTest::linksAreFollowedAsHelpFilesWriteThem_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("page"); // the page shown afterwards
+    QTest::addColumn<QString>("entry"); // its entry in the contents
+    QTest::addColumn<QString>("opened"); // what the desktop was asked to open
+
+    const QString first = QStringLiteral("/Paginas/Primera pagina.html");
+    QTest::newRow("same folder") << "Misma carpeta" << "/Paginas/segunda.htm" << "Segunda" << "";
+    QTest::newRow("backslashes") << "Con barras inversas" << "/Otra carpeta/tercera.htm" << "Tercera" << "";
+    QTest::newRow("%20, capitals, anchor") << "Codificada y en mayúsculas" << "/Otra carpeta/TERCERA.HTM"
+                                           << "Final de la tercera" << "";
+    QTest::newRow("ms-its") << "Forma ms-its" << "/Paginas/segunda.htm" << "Segunda" << "";
+    QTest::newRow("mk:@MSITStore, the file named in small letters")
+        << "Forma MSITStore" << "/Otra carpeta/tercera.htm" << "Tercera" << "";
+    QTest::newRow("another help file") << "Otro archivo" << first << "Primera" << "";
+    QTest::newRow("web") << "Web" << first << "Primera" << "http://tarbo.example/ayuda";
+    QTest::newRow("secure web, scheme in capitals") << "Web segura" << first << "Primera" << "HTTPS://tarbo.example/";
+    QTest::newRow("mail") << "Correo" << first << "Primera" << "mailto:ayuda@tarbo.example";
+    QTest::newRow("script") << "Guion" << first << "Primera" << "";
+    QTest::newRow("file on the disk") << "Archivo del disco" << first << "Primera" << "";
+}
+
+void HelpViewerTest::linksAreFollowedAsHelpFilesWriteThem()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, page);
+    QFETCH(QString, entry);
+    QFETCH(QString, opened);
+
+    QVERIFY(show(helpFixture(QStringLiteral("documentos.chm"))));
+    clickLink(link);
+    QTRY_COMPARE(shownPath(), page);
+    QVERIFY2(!topic()->toPlainText().contains(QStringLiteral("archivo de ayuda")), qPrintable(topic()->toPlainText()));
+    QVERIFY(f_->window->isVisible());
+    QCOMPARE(f_->desktop.opened, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
+    // The contents follow the page, its parents opened.
+    QVERIFY(contents()->currentItem());
+    QCOMPARE(contents()->currentItem()->text(0), entry);
+    for (QTreeWidgetItem* parent = contents()->currentItem()->parent(); parent; parent = parent->parent())
+        QVERIFY2(parent->isExpanded(), qPrintable(parent->text(0)));
+}
+
+// Chosen from the index alone, pages that chmlib does not list open as well.
+void HelpViewerTest::fileWithoutContentsOpensOnItsIndex()
+{
+    QVERIFY(show(helpFixture(QStringLiteral("enumeracion.chm"))));
+    auto* tabs = childNamed<QTabWidget>(f_->window, QStringLiteral("tabNavegacion"));
+    QVERIFY(!tabs->isTabVisible(tabs->indexOf(contents())));
+    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("fraIndice"));
+    QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
+
+    auto* keywords = childNamed<QListWidget>(f_->window, QStringLiteral("lstIndice"));
+    QCOMPARE(keywords->item(1)->text(), QStringLiteral("Nombrada"));
+    keywords->setCurrentRow(1);
+    QTest::mouseClick(childNamed<QPushButton>(f_->window, QStringLiteral("cmdMostrar")), Qt::LeftButton);
+    QCOMPARE(shownPath(), QStringLiteral("/nombrada.htm"));
+    QVERIFY2(topic()->toPlainText().contains(QStringLiteral("castañuela")), qPrintable(topic()->toPlainText()));
 }
 
 void HelpViewerTest::unusableFileIsNamedInTheMessage_data()
@@ -388,20 +444,21 @@ void HelpViewerTest::unusableFileIsNamedInTheMessage()
     QFETCH(QString, message);
 
     if (folderInItsPlace)
-        QVERIFY(QDir().mkpath(folder_->helpPath()));
+        QVERIFY(QDir().mkpath(f_->folder.helpPath()));
     QVERIFY(show(file));
-    QCOMPARE(topic()->toPlainText(), message.contains(QLatin1String("%1")) ? message.arg(folder_->folder()) : message);
-    QCOMPARE(window_->windowTitle(), QStringLiteral("Ayuda de TARBO - TARBO.chm"));
+    const QString expected = message.contains(QLatin1String("%1")) ? message.arg(f_->folder.folder()) : message;
+    QCOMPARE(topic()->toPlainText(), expected);
+    QCOMPARE(f_->window->windowTitle(), QStringLiteral("Ayuda de TARBO - TARBO.chm"));
     QCOMPARE(contents()->topLevelItemCount(), 0);
-    QVERIFY(!childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"))->isEnabled());
-    QVERIFY(!childNamed<QPushButton>(window_, QStringLiteral("cmdAtras"))->isEnabled());
+    QVERIFY(!childNamed<QTabWidget>(f_->window, QStringLiteral("tabNavegacion"))->isEnabled());
+    QVERIFY(!childNamed<QPushButton>(f_->window, QStringLiteral("cmdAtras"))->isEnabled());
 }
 
 void HelpViewerTest::chmlibItselfDiesOnTheCraftedFile()
 {
     // Why the viewer keeps chmlib out of the program's process: opening the file above kills the process.
-    folder_->put(chmlibDividingByZero());
-    const QByteArray path = QFile::encodeName(folder_->helpPath());
+    f_->folder.put(chmlibDividingByZero());
+    const QByteArray path = QFile::encodeName(f_->folder.helpPath());
     const pid_t child = fork();
     if (child == 0) {
         signal(SIGFPE, SIG_DFL); // the test's own crash report is not wanted here
@@ -423,9 +480,9 @@ void HelpViewerTest::fuzzedCopiesOfTheSampleNeverCrashTheProgram()
     QRandomGenerator random(20261213);
     int opened = 0, refused = 0;
     for (int round = 0; round < 100; ++round) {
-        viewer_ = std::make_unique<ChmHelpViewer>(folder_->folder());
+        f_->start(f_->folder.folder());
         QVERIFY(show(fuzzed(sample, random)));
-        if (!childNamed<QTabWidget>(window_, QStringLiteral("tabNavegacion"))->isEnabled()) {
+        if (!childNamed<QTabWidget>(f_->window, QStringLiteral("tabNavegacion"))->isEnabled()) {
             QVERIFY2(topic()->toPlainText().contains(QStringLiteral("«TARBO.chm»")),
                      qPrintable(topic()->toPlainText()));
             ++refused;
@@ -443,8 +500,8 @@ void HelpViewerTest::aFileShownAfterAMessageIsShownInFull()
 {
     HelpFolder sound(helpFixture(QStringLiteral("acentos.chm")));
     HelpFolder damaged(helpFixture(QStringLiteral("acentos.chm")).left(3000));
-    HelpWindow window;
-    window_ = &window;
+    HelpWindow window(f_->desktop);
+    f_->window = &window;
     for (const HelpFolder* folder : {&sound, &damaged, &sound})
         window.showFile(folder->helpPath());
     QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
@@ -474,27 +531,27 @@ void HelpViewerTest::theReaderKeepsNoneOfTheProgramsFiles()
 void HelpViewerTest::showingAgainKeepsOneWindowAndGoesBackToTheDefaultTopic()
 {
     QVERIFY(show(helpFixture(QStringLiteral("acentos.chm"))));
-    QWidget* first = window_;
+    QWidget* first = f_->window;
     choose(QStringLiteral("Segunda página"));
     QCOMPARE(shownPath(), QStringLiteral("/segunda.htm"));
 
     QVERIFY(show({}));
-    QCOMPARE(window_, first);
+    QCOMPARE(f_->window, first);
     QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
 
-    window_->close();
-    QVERIFY(!window_->isVisible());
+    f_->window->close();
+    QVERIFY(!f_->window->isVisible());
     QVERIFY(show({}));
-    QCOMPARE(window_, first);
-    QVERIFY(window_->isVisible());
+    QCOMPARE(f_->window, first);
+    QVERIFY(f_->window->isVisible());
     QCOMPARE(shownPath(), QStringLiteral("/inicio.htm"));
 }
 
 void HelpViewerTest::theFileIsReadFromTheApplicationFolderOnly()
 {
-    folder_->put(helpFixture(QStringLiteral("acentos.chm")));
+    f_->folder.put(helpFixture(QStringLiteral("acentos.chm")));
     HelpFolder elsewhere(helpFixture(QStringLiteral("sin_inicio.chm")));
-    viewer_->showHelp(nullptr, elsewhere.helpPath());
+    f_->viewer->showHelp(nullptr, elsewhere.helpPath());
     QCOMPARE(helpWindows().size(), 1);
     QCOMPARE(helpWindows().first()->windowTitle(), QStringLiteral("Ayuda de TARBO - Prueba de acentos: Cálculo"));
 }

@@ -99,7 +99,8 @@ void PackageTest::declaresWhatTheProgramNeeds()
 {
     const QString depends = run(QStringLiteral("dpkg-deb"), {"-f", package_, "Depends"}).value_or(QString());
     for (const char* needed :
-         {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libchm1", "fonts-liberation2", "qt6-translations-l10n"})
+         {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6printsupport6", "libchm1", "fonts-liberation2",
+          "qt6-translations-l10n"})
         QVERIFY2(depends.contains(QLatin1String(needed)), qPrintable(depends));
     // The program runs without the office, and says so: neither the office
     // nor the runtime that only its plugin links is required.

@@ -1,9 +1,11 @@
 #include "handbook/descriptions.h"
 #include "handbook/topic_search.h"
+#include "support/marked_text.h"
 
 #include <QtTest>
 
 using namespace tarbo;
+using namespace tarbo::test;
 
 namespace {
 
@@ -13,14 +15,6 @@ QStringList keysOf(const QList<TopicMatch>& matches)
     for (const TopicMatch& match : matches)
         keys.append(QString::fromUtf8(match.topic->key));
     return keys;
-}
-
-QStringList markedParts(const MarkedText& text)
-{
-    QStringList parts;
-    for (const TextRange& mark : text.marks)
-        parts.append(text.text.mid(mark.start, mark.length));
-    return parts;
 }
 
 const TopicMatch& only(const QList<TopicMatch>& matches)

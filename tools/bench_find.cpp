@@ -13,8 +13,9 @@
 #include "handbook/descriptions.h"
 #include "handbook/topic_search.h"
 #include "help/chm_help_viewer.h"
-#include "desktop/message_boxes.h"
 #include "app/services.h"
+#include "desktop/message_boxes.h"
+#include "help/help_desktop.h"
 
 #include "bench_support.h"
 
@@ -165,7 +166,8 @@ int main(int argc, char* argv[])
     QtDesktopServices desktop;
     QtDesktopShell shell;
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    ChmHelpViewer help(folder);
+    QtHelpDesktop helpDesktop;
+    ChmHelpViewer help(folder, helpDesktop);
     NoSpreadsheets spreadsheets;
     const Services services{folder, messages, pointer, desktop, shell, help, spreadsheets, {}};
     FindWindow window(services);

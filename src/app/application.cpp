@@ -4,6 +4,7 @@
 #include "app/splash_window.h"
 #include "help/chm_help_viewer.h"
 #include "app/services.h"
+#include "help/help_desktop.h"
 #include "spreadsheet/spreadsheet_plugin.h"
 #include "desktop/termination_signals.h"
 #include "spreadsheet/threaded_spreadsheet_link.h"
@@ -59,7 +60,8 @@ int runApplication(int argc, char* argv[])
     QtMousePointer pointer;
     QtDesktopServices desktop;
     QtDesktopShell shell;
-    ChmHelpViewer help(applicationFolder);
+    QtHelpDesktop helpDesktop;
+    ChmHelpViewer help(applicationFolder, helpDesktop);
     const Services services{applicationFolder, messages, pointer, desktop, shell, help, spreadsheets,
                             readWorkbookPasswords(applicationFolder), userDataFolder()};
 

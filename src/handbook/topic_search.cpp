@@ -8,84 +8,9 @@ namespace tarbo {
 
 namespace {
 
-// How much of a description a match shows: a few words before the first
-// word found, and about a line in all.
-constexpr qsizetype kExcerptLead = 30;
-constexpr qsizetype kExcerptLength = 110;
-constexpr char16_t kEllipsis = u'…';
-
-// Appends a character without its accents and in lower case; a character
-// that carries its accent as a separate mark loses the mark as well.
-void appendFolded(QChar c, qsizetype at, QString& folded, std::vector<qsizetype>& origin)
-{
-    if (c.unicode() < 0x80) {
-        folded.append(c.toLower());
-        origin.push_back(at);
-        return;
-    }
-    for (QChar part : QString(c).normalized(QString::NormalizationForm_D)) {
-        if (part.isMark())
-            continue;
-        folded.append(part.toCaseFolded());
-        origin.push_back(at);
-    }
-}
-
-// Sorted by position, with overlapping or touching stretches made one.
-QList<TextRange> merged(QList<TextRange> ranges)
-{
-    std::sort(ranges.begin(), ranges.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
-    QList<TextRange> result;
-    for (const TextRange& range : ranges) {
-        if (!result.isEmpty() && range.start <= result.last().start + result.last().length) {
-            TextRange& last = result.last();
-            last.length = std::max(last.start + last.length, range.start + range.length) - last.start;
-        } else {
-            result.append(range);
-        }
-    }
-    return result;
-}
-
 MarkedText marked(const FoldedText& text, const QStringList& words)
 {
     return {text.original, text.occurrences(words)};
-}
-
-// The description from a few words before its first match (or from its
-// start), cut at word boundaries, with the matches inside that stretch.
-MarkedText excerpt(const FoldedText& description, const QStringList& words)
-{
-    const QString& text = description.original;
-    const QList<TextRange> found = description.occurrences(words);
-    const qsizetype anchor = found.isEmpty() ? 0 : found.first().start;
-
-    qsizetype start = std::max<qsizetype>(0, anchor - kExcerptLead);
-    if (start > 0 && text.at(start - 1) != u' ') {
-        const qsizetype space = text.indexOf(u' ', start);
-        start = space >= 0 && space < anchor ? space + 1 : anchor;
-    }
-    qsizetype end = std::min(text.size(), start + kExcerptLength);
-    if (end < text.size()) {
-        const qsizetype space = text.lastIndexOf(u' ', end);
-        if (space > anchor)
-            end = space;
-    }
-
-    MarkedText result;
-    if (start > 0)
-        result.text += kEllipsis;
-    const qsizetype shift = result.text.size() - start;
-    result.text += text.mid(start, end - start);
-    if (end < text.size())
-        result.text += kEllipsis;
-    for (const TextRange& mark : found) {
-        const qsizetype from = std::max(mark.start, start);
-        const qsizetype to = std::min(mark.start + mark.length, end);
-        if (from < to)
-            result.marks.append({from + shift, to - from});
-    }
-    return result;
 }
 
 QString captionOf(const CatalogueEntry* entry)
@@ -99,29 +24,6 @@ const CatalogueEntry* parentOf(const CatalogueEntry* entry)
 }
 
 } // namespace
-
-FoldedText::FoldedText(const QString& text) : original(text)
-{
-    folded.reserve(text.size());
-    origin.reserve(text.size() + 1);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        appendFolded(text.at(i), i, folded, origin);
-    origin.push_back(text.size());
-}
-
-QList<TextRange> FoldedText::occurrences(const QStringList& foldedWords) const
-{
-    QList<TextRange> found;
-    for (const QString& word : foldedWords) {
-        for (qsizetype at = folded.indexOf(word); at >= 0; at = folded.indexOf(word, at + 1)) {
-            // From the first character matched to the next one kept, so that
-            // marks dropped after the last letter stay with it.
-            const qsizetype start = origin[at];
-            found.append({start, origin[at + word.size()] - start});
-        }
-    }
-    return merged(found);
-}
 
 TopicSearch::TopicSearch()
 {
@@ -145,7 +47,8 @@ bool TopicSearch::inHeading(const Topic& topic, const QString& word)
 TopicMatch TopicSearch::match(const Topic& topic, const QStringList& words, bool inHeading)
 {
     return {topic.entry, inHeading, marked(topic.caption, words), marked(topic.chapter, words),
-            marked(topic.theme, words), excerpt(topic.description, words)};
+            marked(topic.theme, words),
+            excerpt(topic.description.original, topic.description.occurrences(words))};
 }
 
 QList<TopicMatch> TopicSearch::find(const QString& typed) const

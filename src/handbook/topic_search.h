@@ -1,6 +1,8 @@
 #pragma once
 
 #include "handbook/catalogue.h"
+#include "text/excerpt.h"
+#include "text/folding.h"
 
 #include <QList>
 #include <QString>
@@ -8,20 +10,6 @@
 #include <vector>
 
 namespace tarbo {
-
-// A stretch of a text, by position and length.
-struct TextRange {
-    qsizetype start;
-    qsizetype length;
-    bool operator==(const TextRange&) const = default;
-};
-
-// A text with the stretches that match what the user typed, in order and
-// never overlapping.
-struct MarkedText {
-    QString text;
-    QList<TextRange> marks;
-};
 
 // A topic that holds every word typed.
 struct TopicMatch {
@@ -35,19 +23,6 @@ struct TopicMatch {
     // The description's words around the first word found in it (its opening
     // words when none is), "…" where it was cut.
     MarkedText excerpt;
-};
-
-// Text made comparable: lower case, without accents ("Cálculo" and
-// "CALCULO" both become "calculo"), with the position in the original text
-// of every character, so that a match can be shown in the original.
-struct FoldedText {
-    QString original;
-    QString folded;
-    std::vector<qsizetype> origin; // one per folded character, then original.size()
-
-    explicit FoldedText(const QString& text = {});
-    // Where each word occurs, in the original text.
-    QList<TextRange> occurrences(const QStringList& foldedWords) const;
 };
 
 // Finds the handbook's topics by words typed, in any order and in part.

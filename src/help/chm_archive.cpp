@@ -204,6 +204,13 @@ QByteArray objectPathBytes(const QString& objectPath)
     return (objectPath.startsWith(QLatin1Char('/')) ? objectPath : QLatin1Char('/') + objectPath).toUtf8();
 }
 
+QByteArray requestMessage(char operation, const QByteArray& argument)
+{
+    QByteArray message(1, operation);
+    const auto size = static_cast<std::uint32_t>(argument.size());
+    return message.append(reinterpret_cast<const char*>(&size), sizeof size).append(argument);
+}
+
 } // namespace
 
 ChmArchive::ChmArchive(const QString& path)
@@ -276,20 +283,58 @@ std::optional<QByteArray> ChmArchive::request(char operation, const QByteArray& 
 {
     if (status_ != Status::Open)
         return std::nullopt;
-    QByteArray message(1, operation);
-    const auto size = static_cast<std::uint32_t>(argument.size());
-    message.append(reinterpret_cast<const char*>(&size), sizeof size).append(argument);
     std::optional<Answer> got;
-    if (sendAll(socket_, message))
+    if (sendAll(socket_, requestMessage(operation, argument)))
         got = receive(socket_);
     if (!got) {
-        stopReader();
-        status_ = Status::Damaged;
+        giveUp();
         return std::nullopt;
     }
     if (got->status != kFound)
         return std::nullopt;
     return std::move(got->data);
+}
+
+void ChmArchive::giveUp()
+{
+    stopReader();
+    status_ = Status::Damaged;
+}
+
+qsizetype ChmArchive::readEach(const QStringList& objectPaths, const Take& take)
+{
+    if (status_ != Status::Open)
+        return 0;
+    // Every request goes at once: they are short, and the reader answers them in order.
+    QByteArray requests;
+    std::vector<bool> asked;
+    for (const QString& objectPath : objectPaths) {
+        const QByteArray path = objectPathBytes(objectPath);
+        asked.push_back(path.size() <= CHM_MAX_PATHLEN);
+        if (asked.back())
+            requests.append(requestMessage(kRead, path));
+    }
+    if (!sendAll(socket_, requests)) {
+        giveUp();
+        return 0;
+    }
+    bool goOn = true;
+    for (qsizetype i = 0; i < objectPaths.size(); ++i) {
+        std::optional<QByteArray> data;
+        if (asked[static_cast<std::size_t>(i)]) {
+            // Answers still due are read even when `take` wants no more, to keep to the reader's order.
+            std::optional<Answer> got = receive(socket_);
+            if (!got) {
+                giveUp();
+                return i;
+            }
+            if (got->status == kFound)
+                data = std::move(got->data);
+        }
+        if (goOn)
+            goOn = take(i, std::move(data));
+    }
+    return objectPaths.size();
 }
 
 std::optional<QByteArray> ChmArchive::read(const QString& objectPath)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 
@@ -30,12 +31,18 @@ public:
     // The object at a path inside the file ("/page.htm"; the case of letters does not count). Nothing when
     // there is no such object or it cannot be read.
     std::optional<QByteArray> read(const QString& objectPath);
+    // Reads objects one after another, handing each to `take` (its place in the list, and its data or nothing)
+    // as soon as it comes while the reader goes on with the next ones; `take` returns whether to go on.
+    // Returns how many were handed over: fewer than asked when the reader gave up on the next one.
+    using Take = std::function<bool(qsizetype, std::optional<QByteArray>)>;
+    qsizetype readEach(const QStringList& objectPaths, const Take& take);
     bool contains(const QString& objectPath);
     // The paths of the files stored in it.
     QStringList files();
 
 private:
     std::optional<QByteArray> request(char operation, const QByteArray& argument);
+    void giveUp();
     void startReader(const QByteArray& path);
     void stopReader();
 

@@ -9,8 +9,9 @@
 
 namespace tarbo {
 
-ChmHelpViewer::ChmHelpViewer(QString applicationFolder)
-    : applicationFolder_(std::move(applicationFolder))
+ChmHelpViewer::ChmHelpViewer(QString applicationFolder, HelpDesktop& desktop)
+    : applicationFolder_(std::move(applicationFolder)),
+      desktop_(desktop)
 {
 }
 
@@ -19,7 +20,7 @@ ChmHelpViewer::~ChmHelpViewer() = default;
 void ChmHelpViewer::showHelp(QWidget* owner, const QString& fileName)
 {
     if (!window_)
-        window_ = std::make_unique<HelpWindow>();
+        window_ = std::make_unique<HelpWindow>(desktop_);
     if (owner)
         window_->setWindowIcon(owner->windowIcon());
     // Whatever folder a name might carry, help files are read from the application folder only.

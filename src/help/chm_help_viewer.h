@@ -8,19 +8,21 @@
 
 namespace tarbo {
 
+class HelpDesktop;
 class HelpWindow;
 
 // Shows compiled help files from the application folder in the program's own help window. There is only
 // ever one help window: asking again brings it forward with the default topic.
 class ChmHelpViewer : public HelpViewer {
 public:
-    explicit ChmHelpViewer(QString applicationFolder);
+    ChmHelpViewer(QString applicationFolder, HelpDesktop& desktop);
     ~ChmHelpViewer() override;
 
     void showHelp(QWidget* owner, const QString& fileName) override;
 
 private:
     QString applicationFolder_;
+    HelpDesktop& desktop_;
     std::unique_ptr<HelpWindow> window_;
 };
 

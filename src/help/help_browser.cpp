@@ -2,25 +2,17 @@
 
 #include "help/help_file.h"
 #include "help/help_texts.h"
+#include "help/links.h"
 
-#include <QDesktopServices>
 #include <QRegularExpression>
+#include <QWheelEvent>
 #include <QTextDocument>
-
-#include <algorithm>
 
 namespace tarbo {
 
 namespace {
 
 const QString kScheme = QStringLiteral("chm");
-
-// Links that a help page may hand to the desktop: web pages and mail, nothing that runs or opens a local file.
-bool leadsToTheDesktop(const QUrl& link)
-{
-    const QString scheme = link.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
-}
 
 // Qt takes a linked style sheet only when the link says its type, which HTML does not require.
 QString withStyleSheetsTyped(QString html)
@@ -43,7 +35,8 @@ HelpBrowser::HelpBrowser(QWidget* parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::onAnchorClicked);
+    connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::followLink);
+    connect(this, &QTextBrowser::sourceChanged, this, &HelpBrowser::markPage);
 }
 
 void HelpBrowser::setHelpFile(HelpFile* file)
@@ -56,7 +49,7 @@ QUrl HelpBrowser::pageUrl(const QString& page)
 {
     QUrl url;
     url.setScheme(kScheme);
-    url.setPath(objectPathOf(page), QUrl::DecodedMode);
+    url.setPath(withoutAnchor(page), QUrl::DecodedMode);
     if (const qsizetype anchor = page.indexOf(QLatin1Char('#')); anchor >= 0)
         url.setFragment(page.mid(anchor + 1), QUrl::DecodedMode);
     return url;
@@ -64,52 +57,100 @@ QUrl HelpBrowser::pageUrl(const QString& page)
 
 void HelpBrowser::showPage(const QString& page)
 {
-    setSource(pageUrl(page), QTextDocument::HtmlResource);
+    if (page.startsWith(QLatin1Char('/')))
+        setSource(pageUrl(page), QTextDocument::HtmlResource);
+    else
+        followLink(QUrl(page));
+}
+
+void HelpBrowser::showPageWithHits(const QString& page, const QString& typed)
+{
+    hitsPage_ = withoutAnchor(page).toLower();
+    hitsQuery_ = HelpQuery(typed);
+    showPage(page);
+}
+
+void HelpBrowser::markPage(const QUrl& shown)
+{
+    zoom_->applyToNewText();
+    const std::optional<QString> page = pageOf(shown);
+    const bool searched = page && withoutAnchor(*page).toLower() == hitsPage_;
+    if (!searched)
+        hitsPage_.clear();
+    marks_.setSearchHits(searched ? hitsQuery_.hitsIn(FoldedText(document()->toRawText())) : QList<TextRange>());
+    marks_.findAgain();
+    if (!marks_.searchHits().isEmpty() && marks_.findCount() == 0 && !shown.hasFragment()) {
+        QTextCursor first(document());
+        first.setPosition(marks_.searchHits().first().start);
+        setTextCursor(first);
+        ensureCursorVisible();
+    }
+    emit pageMarked();
 }
 
 void HelpBrowser::showMessage(const QString& text)
 {
     setHtml(asParagraph(text));
+    zoom_->applyToNewText();
     clearHistory();
 }
 
-QUrl HelpBrowser::internalUrl(const QUrl& link) const
+std::optional<QString> HelpBrowser::pageOf(const QUrl& address)
 {
-    const QUrl url = link.isRelative() ? source().resolved(link) : link;
-    if (url.scheme() == kScheme)
-        return url;
-    // "ms-its:name.chm::/page.htm" and "mk:@MSITStore:name.chm::/page.htm" lead inside a help file; this
-    // window shows its own file only.
-    const QString written = url.toString(QUrl::FullyDecoded);
-    const qsizetype inside = written.indexOf(QLatin1String("::"));
-    if (!file_ || inside < 0)
-        return {};
-    QString named = written.left(inside).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    named = named.mid(std::max(named.lastIndexOf(QLatin1Char(':')), named.lastIndexOf(QLatin1Char('/'))) + 1);
-    if (named.compare(file_->fileName(), Qt::CaseInsensitive) != 0)
-        return {};
-    return pageUrl(written.mid(inside + 2));
+    if (address.scheme() != kScheme)
+        return std::nullopt;
+    const QString path = address.path(QUrl::FullyDecoded);
+    return address.hasFragment() ? path + QLatin1Char('#') + address.fragment(QUrl::FullyDecoded) : path;
 }
 
-void HelpBrowser::onAnchorClicked(const QUrl& link)
+QString HelpBrowser::withLinksResolved(const QString& html, const QString& pagePath) const
 {
-    if (const QUrl inside = internalUrl(link); inside.isValid())
-        setSource(inside, QTextDocument::HtmlResource);
-    else if (leadsToTheDesktop(link))
-        QDesktopServices::openUrl(link);
+    // The help compiler's own way of naming pages (relative to the page, "\" between folders, any case,
+    // ms-its: forms) is not the web's: every address is resolved here, so the browser never guesses.
+    static const QRegularExpression address(
+        QStringLiteral(R"re(\b(href|src)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>"']+)))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch& found : address.globalMatch(html)) {
+        const QString written = found.captured(2) + found.captured(3) + found.captured(4);
+        const LinkTarget target = resolveLink(written, pagePath, file_->fileName());
+        if (target.kind != LinkTarget::Kind::Page)
+            continue;
+        result += QStringView(html).sliced(done, found.capturedStart() - done);
+        result += found.captured(1) + QStringLiteral("=\"") + pageUrl(target.page).toString(QUrl::FullyEncoded)
+            + QLatin1Char('"');
+        done = found.capturedEnd();
+    }
+    return result.append(QStringView(html).sliced(done));
+}
+
+void HelpBrowser::followLink(const QUrl& link)
+{
+    if (pageOf(link)) {
+        setSource(link, QTextDocument::HtmlResource);
+        return;
+    }
+    const LinkTarget target = resolveLink(link.toString(QUrl::FullyEncoded), QStringLiteral("/"),
+                                          file_ ? file_->fileName() : QString());
+    if (target.kind == LinkTarget::Kind::Page)
+        setSource(pageUrl(target.page), QTextDocument::HtmlResource);
+    else if (target.kind == LinkTarget::Kind::Desktop)
+        emit externalLinkChosen(target.address);
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name)
 {
-    const QUrl url = internalUrl(name);
-    if (!file_ || !url.isValid())
+    // Pages come with their addresses resolved; what a style sheet names comes as written.
+    const std::optional<QString> page = pageOf(name.isRelative() ? source().resolved(name) : name);
+    if (!file_ || !page)
         return {};
-    const QString objectPath = url.path(QUrl::FullyDecoded);
+    const QString objectPath = withoutAnchor(*page);
     switch (type) {
     case QTextDocument::HtmlResource:
     case QTextDocument::UnknownResource:
-        if (const std::optional<QString> page = file_->readText(objectPath))
-            return withStyleSheetsTyped(*page);
+        if (const std::optional<QString> text = file_->readText(objectPath))
+            return withLinksResolved(withStyleSheetsTyped(*text), objectPath);
         return asParagraph(pageProblem(objectPath));
     case QTextDocument::StyleSheetResource:
         if (const std::optional<QString> style = file_->readText(objectPath))
@@ -120,6 +161,19 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
             return *data;
         return {};
     }
+}
+
+void HelpBrowser::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QTextBrowser::wheelEvent(event);
+        return;
+    }
+    if (event->angleDelta().y() > 0)
+        zoom_->zoomIn();
+    else if (event->angleDelta().y() < 0)
+        zoom_->zoomOut();
+    event->accept();
 }
 
 QString HelpBrowser::pageProblem(const QString& objectPath) const

@@ -1,8 +1,8 @@
 #include "help/help_file.h"
 
 #include "help/code_pages.h"
+#include "help/links.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -22,7 +22,7 @@ QByteArray upToNul(const QByteArray& data)
 const SitemapEntry* firstWithPage(const std::vector<SitemapEntry>& entries)
 {
     for (const SitemapEntry& entry : entries) {
-        if (!entry.pages.isEmpty())
+        if (!entry.pages.isEmpty() && entry.pages.first().startsWith(QLatin1Char('/')))
             return &entry;
         if (const SitemapEntry* below = firstWithPage(entry.children))
             return below;
@@ -31,29 +31,22 @@ const SitemapEntry* firstWithPage(const std::vector<SitemapEntry>& entries)
 }
 
 // The first stored file of a kind, for a help file whose #SYSTEM does not name its contents or index.
-QString firstFileEndingIn(const QStringList& files, const QString& suffix)
+QString firstFileEndingIn(const QStringList& files, const QStringList& suffixes)
 {
     for (const QString& file : files) {
-        if (file.endsWith(suffix, Qt::CaseInsensitive))
-            return file;
+        for (const QString& suffix : suffixes) {
+            if (file.endsWith(suffix, Qt::CaseInsensitive))
+                return file;
+        }
     }
     return {};
 }
 
 } // namespace
 
-QString objectPathOf(const QString& page)
-{
-    QString path = page;
-    // A link into a help file written in full: "ms-its:name.chm::/page.htm".
-    if (const qsizetype inside = path.indexOf(QLatin1String("::")); inside >= 0)
-        path = path.mid(inside + 2);
-    path = path.left(path.indexOf(QLatin1Char('#'))).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::cleanPath(QLatin1Char('/') + path);
-}
-
 HelpFile::HelpFile(const QString& path)
     : archive_(path),
+      path_(path),
       fileName_(QFileInfo(path).fileName()),
       encoding_(encodingForLanguage(0))
 {
@@ -62,10 +55,18 @@ HelpFile::HelpFile(const QString& path)
     readSystem();
     contents_ = readSitemap(contentsPath_, QStringLiteral(".hhc"));
     keywords_ = readSitemap(indexPath_, QStringLiteral(".hhk"));
-    if (defaultTopic_.isEmpty() || !archive_.contains(objectPathOf(defaultTopic_))) {
-        const SitemapEntry* first = firstWithPage(contents_);
-        defaultTopic_ = first ? first->pages.first() : firstFileEndingIn(archive_.files(), QStringLiteral(".htm"));
+    const LinkTarget declared = resolveLink(defaultTopic_, QStringLiteral("/"), fileName_);
+    const bool usable = declared.kind == LinkTarget::Kind::Page && archive_.contains(withoutAnchor(declared.page));
+    defaultTopic_ = usable ? declared.page : firstPage();
+}
+
+QString HelpFile::firstPage()
+{
+    for (const std::vector<SitemapEntry>* sitemap : {&contents_, &keywords_}) {
+        if (const SitemapEntry* first = firstWithPage(*sitemap))
+            return first->pages.first();
     }
+    return firstFileEndingIn(archive_.files(), {QStringLiteral(".htm"), QStringLiteral(".html")});
 }
 
 void HelpFile::readSystem()
@@ -106,11 +107,31 @@ void HelpFile::readSystem()
 std::vector<SitemapEntry> HelpFile::readSitemap(QString objectPath, const QString& suffix)
 {
     if (objectPath.isEmpty())
-        objectPath = firstFileEndingIn(archive_.files(), suffix);
-    if (objectPath.isEmpty())
+        objectPath = firstFileEndingIn(archive_.files(), {suffix});
+    const LinkTarget sitemap = resolveLink(objectPath, QStringLiteral("/"), fileName_);
+    if (sitemap.kind != LinkTarget::Kind::Page)
         return {};
-    const std::optional<QString> text = readText(objectPathOf(objectPath));
-    return text ? parseSitemap(*text) : std::vector<SitemapEntry>{};
+    const QString path = withoutAnchor(sitemap.page);
+    const std::optional<QString> text = readText(path);
+    std::vector<SitemapEntry> entries = text ? parseSitemap(*text) : std::vector<SitemapEntry>{};
+    resolvePages(entries, path);
+    return entries;
+}
+
+void HelpFile::resolvePages(std::vector<SitemapEntry>& entries, const QString& sitemapPath) const
+{
+    for (SitemapEntry& entry : entries) {
+        QStringList resolved;
+        for (const QString& page : entry.pages) {
+            const LinkTarget target = resolveLink(page, sitemapPath, fileName_);
+            if (target.kind == LinkTarget::Kind::Page)
+                resolved.append(target.page);
+            else if (target.kind == LinkTarget::Kind::Desktop)
+                resolved.append(target.address.toString());
+        }
+        entry.pages = resolved;
+        resolvePages(entry.children, sitemapPath);
+    }
 }
 
 std::optional<QString> HelpFile::readText(const QString& objectPath)

@@ -18,14 +18,17 @@ public:
     explicit HelpFile(const QString& path);
 
     ChmArchive::Status status() const { return archive_.status(); }
+    const QString& path() const { return path_; }
     // The name of the file, without its folder.
     const QString& fileName() const { return fileName_; }
 
     // Its own title; empty when it declares none.
     const QString& title() const { return title_; }
     // The path inside the file of the page to show first: the one the file declares, otherwise the first
-    // page of its contents. Empty when there is none.
+    // page of its contents, of its index, or stored in it. Empty when there is none.
     const QString& defaultTopic() const { return defaultTopic_; }
+    // Their pages are paths inside the file, resolved against the folder of the contents or index file
+    // ("/sub/page.htm#part"), or addresses for the desktop ("http://...").
     const std::vector<SitemapEntry>& contents() const { return contents_; }
     const std::vector<SitemapEntry>& keywords() const { return keywords_; }
     // The encoding of the texts that declare none.
@@ -40,8 +43,11 @@ public:
 private:
     void readSystem();
     std::vector<SitemapEntry> readSitemap(QString objectPath, const QString& suffix);
+    void resolvePages(std::vector<SitemapEntry>& entries, const QString& sitemapPath) const;
+    QString firstPage();
 
     ChmArchive archive_;
+    QString path_;
     QString fileName_;
     QString title_;
     QString defaultTopic_;
@@ -51,9 +57,5 @@ private:
     std::vector<SitemapEntry> contents_;
     std::vector<SitemapEntry> keywords_;
 };
-
-// The path inside a help file that a sitemap's page or a link names ("sub/page.htm#part", "/page.htm"),
-// without its anchor, "/" first.
-QString objectPathOf(const QString& page);
 
 } // namespace tarbo

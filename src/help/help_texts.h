@@ -13,6 +13,22 @@ inline const QString kForward = QStringLiteral("Adelante");
 inline const QString kHome = QStringLiteral("Inicio");
 inline const QString kFindInIndex = QStringLiteral("Escriba la palabra clave que desea buscar:");
 inline const QString kShowTopic = QStringLiteral("Mostrar");
+inline const QString kSearch = QStringLiteral("Buscar");
+inline const QString kFindInPages = QStringLiteral("Escriba las palabras que desea buscar:");
+inline const QString kNoPageMatches = QStringLiteral("Ningún tema coincide");
+inline const QString kPreparingSearch = QStringLiteral("Preparando la búsqueda…");
+inline const QString kFindInPage = QStringLiteral("Buscar en la página:");
+inline const QString kPreviousFound = QStringLiteral("Anterior (Mayús+F3)");
+inline const QString kNextFound = QStringLiteral("Siguiente (F3)");
+inline const QString kCloseFind = QStringLiteral("Cerrar (Esc)");
+inline const QString kNothingFound = QStringLiteral("Sin coincidencias");
+inline const QString kPrintPage = QStringLiteral("Imprimir la página");
+
+// Which of the places found in the page is the current one.
+inline QString foundCount(int current, int count)
+{
+    return QStringLiteral("%1 de %2").arg(current).arg(count);
+}
 
 // What the window shows instead of a topic when the file cannot be read.
 inline QString fileMissing(const QString& fileName, const QString& folder)

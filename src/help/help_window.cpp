@@ -1,152 +1,166 @@
 #include "help/help_window.h"
 
+#include "help/contents_tree.h"
+#include "help/find_bar.h"
 #include "help/help_browser.h"
+#include "help/help_desktop.h"
 #include "help/help_texts.h"
+#include "help/keyword_pane.h"
+#include "help/links.h"
+#include "help/search_pane.h"
+#include "help/window_fit.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarbo {
 
 namespace {
 
-constexpr int kPagesRole = Qt::UserRole;
-constexpr int kSearchRole = Qt::UserRole + 1;
-
-QString pageKey(const QUrl& url, bool withAnchor)
-{
-    const QString path = url.path(QUrl::FullyDecoded).toLower();
-    return withAnchor && url.hasFragment() ? path + QLatin1Char('#') + url.fragment(QUrl::FullyDecoded) : path;
-}
-
-// Keywords are found as a reader types them, without regard to case or accents: "indice" finds "Índice".
-QString searchForm(const QString& text)
-{
-    QString folded;
-    for (const QChar c : text.trimmed().normalized(QString::NormalizationForm_D)) {
-        if (c.category() != QChar::Mark_NonSpacing)
-            folded.append(c);
-    }
-    return folded.toCaseFolded();
-}
+constexpr QSize kWishedSize(760, 540);
 
 } // namespace
 
-HelpWindow::HelpWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+HelpWindow::HelpWindow(HelpDesktop& desktop, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      desktop_(desktop)
 {
     setObjectName(QStringLiteral("frmAyuda"));
     // An open help window does not keep the program running once its own windows are gone.
     setAttribute(Qt::WA_QuitOnClose, false);
-    build();
-    resize(760, 540);
-}
 
-HelpWindow::~HelpWindow() = default;
-
-void HelpWindow::build()
-{
-    auto makeButton = [this](const char* name, const QString& caption, QStyle::StandardPixmap icon) {
-        auto* button = new QPushButton(style()->standardIcon(icon), caption, this);
-        button->setObjectName(QLatin1String(name));
-        return button;
-    };
-    cmdAtras_ = makeButton("cmdAtras", help_texts::kBack, QStyle::SP_ArrowBack);
-    cmdAdelante_ = makeButton("cmdAdelante", help_texts::kForward, QStyle::SP_ArrowForward);
-    cmdInicio_ = makeButton("cmdInicio", help_texts::kHome, QStyle::SP_DirHomeIcon);
-
-    // Made once: the style draws its icons anew each time it is asked.
-    bookIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
-    pageIcon_ = style()->standardIcon(QStyle::SP_FileIcon);
-    treContenido_ = new QTreeWidget(this);
-    treContenido_->setObjectName(QStringLiteral("treContenido"));
-    treContenido_->setHeaderHidden(true);
-    treContenido_->setUniformRowHeights(true);
-
-    fraIndice_ = new QWidget(this);
-    fraIndice_->setObjectName(QStringLiteral("fraIndice"));
-    txtBuscarIndice_ = new QLineEdit(fraIndice_);
-    txtBuscarIndice_->setObjectName(QStringLiteral("txtBuscarIndice"));
-    lstIndice_ = new QListWidget(fraIndice_);
-    lstIndice_->setObjectName(QStringLiteral("lstIndice"));
-    lstIndice_->setUniformItemSizes(true);
-    cmdMostrar_ = new QPushButton(help_texts::kShowTopic, fraIndice_);
-    cmdMostrar_->setObjectName(QStringLiteral("cmdMostrar"));
-    auto* label = new QLabel(help_texts::kFindInIndex, fraIndice_);
-    label->setWordWrap(true);
-    label->setBuddy(txtBuscarIndice_);
-    auto* indexLayout = new QVBoxLayout(fraIndice_);
-    indexLayout->addWidget(label);
-    indexLayout->addWidget(txtBuscarIndice_);
-    indexLayout->addWidget(lstIndice_, 1);
-    indexLayout->addWidget(cmdMostrar_, 0, Qt::AlignRight);
-
-    tabNavegacion_ = new QTabWidget(this);
-    tabNavegacion_->setObjectName(QStringLiteral("tabNavegacion"));
-    tabNavegacion_->addTab(treContenido_, help_texts::kContents);
-    tabNavegacion_->addTab(fraIndice_, help_texts::kIndex);
-
-    txtTema_ = new HelpBrowser(this);
-    txtTema_->setObjectName(QStringLiteral("txtTema"));
-
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(tabNavegacion_);
-    splitter->addWidget(txtTema_);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({240, 520});
-
+    buildNavigation();
+    QWidget* pageArea = buildPageArea();
+    splitter_ = new QSplitter(this);
+    splitter_->addWidget(navigationTabs_);
+    splitter_->addWidget(pageArea);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({240, 520});
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdAtras_);
-    buttons->addWidget(cmdAdelante_);
-    buttons->addWidget(cmdInicio_);
+    buttons->addWidget(backButton_);
+    buttons->addWidget(forwardButton_);
+    buttons->addWidget(homeButton_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(splitter, 1);
-
-    connect(cmdAtras_, &QPushButton::clicked, this, &HelpWindow::cmdAtras_Click);
-    connect(cmdAdelante_, &QPushButton::clicked, this, &HelpWindow::cmdAdelante_Click);
-    connect(cmdInicio_, &QPushButton::clicked, this, &HelpWindow::cmdInicio_Click);
-    connect(treContenido_, &QTreeWidget::currentItemChanged, this, &HelpWindow::treContenido_CurrentItemChanged);
-    connect(txtBuscarIndice_, &QLineEdit::textEdited, this, &HelpWindow::txtBuscarIndice_TextEdited);
-    connect(txtBuscarIndice_, &QLineEdit::returnPressed, this, &HelpWindow::cmdMostrar_Click);
-    connect(lstIndice_, &QListWidget::itemActivated, this, &HelpWindow::cmdMostrar_Click);
-    connect(cmdMostrar_, &QPushButton::clicked, this, &HelpWindow::cmdMostrar_Click);
-    connect(txtTema_, &QTextBrowser::sourceChanged, this, &HelpWindow::txtTema_SourceChanged);
-    connect(txtTema_, &QTextBrowser::historyChanged, this, &HelpWindow::updateHistoryButtons);
+    layout->addWidget(splitter_, 1);
+    addCommands(pageArea);
     updateHistoryButtons();
+
+    splitter_->restoreState(settings_.splitter());
+    pageView_->zoom().setPercent(settings_.zoom(PageZoom::kNormal));
+    connect(&pageView_->zoom(), &PageZoom::changed, this, [this](int percent) { settings_.setZoom(percent); });
+    if (settings_.maximized())
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+HelpWindow::~HelpWindow()
+{
+    if (isVisible())
+        rememberPlace();
+}
+
+void HelpWindow::buildNavigation()
+{
+    auto makeButton = [this](const char* name, const QString& caption, QStyle::StandardPixmap icon,
+                             void (HelpWindow::*act)()) {
+        auto* button = new QPushButton(style()->standardIcon(icon), caption, this);
+        button->setObjectName(QLatin1String(name));
+        connect(button, &QPushButton::clicked, this, act);
+        return button;
+    };
+    backButton_ = makeButton("cmdAtras", help_texts::kBack, QStyle::SP_ArrowBack, &HelpWindow::goBack);
+    forwardButton_ = makeButton("cmdAdelante", help_texts::kForward, QStyle::SP_ArrowForward, &HelpWindow::goForward);
+    homeButton_ = makeButton("cmdInicio", help_texts::kHome, QStyle::SP_DirHomeIcon, &HelpWindow::goHome);
+
+    contentsTree_ = new ContentsTree(this);
+    keywordPane_ = new KeywordPane(this);
+    searchPane_ = new HelpSearchPane(this);
+    navigationTabs_ = new QTabWidget(this);
+    navigationTabs_->setObjectName(QStringLiteral("tabNavegacion"));
+    navigationTabs_->addTab(contentsTree_, help_texts::kContents);
+    navigationTabs_->addTab(keywordPane_, help_texts::kIndex);
+    navigationTabs_->addTab(searchPane_, help_texts::kSearch);
+    connect(navigationTabs_, &QTabWidget::currentChanged, this, &HelpWindow::showTab);
+}
+
+QWidget* HelpWindow::buildPageArea()
+{
+    pageView_ = new HelpBrowser(this);
+    pageView_->setObjectName(QStringLiteral("txtTema"));
+    findBar_ = new FindBar(pageView_, this);
+    auto* pageArea = new QWidget(this);
+    auto* layout = new QVBoxLayout(pageArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pageView_, 1);
+    layout->addWidget(findBar_);
+
+    connect(contentsTree_, &ContentsTree::pageChosen, pageView_, &HelpBrowser::showPage);
+    connect(keywordPane_, &KeywordPane::pageChosen, pageView_, &HelpBrowser::showPage);
+    connect(searchPane_, &HelpSearchPane::pageChosen, pageView_, &HelpBrowser::showPageWithHits);
+    connect(pageView_, &QTextBrowser::sourceChanged, this, &HelpWindow::followShownPage);
+    connect(pageView_, &QTextBrowser::historyChanged, this, &HelpWindow::updateHistoryButtons);
+    connect(pageView_, &HelpBrowser::externalLinkChosen, this,
+            [this](const QUrl& link) { desktop_.openExternalLink(link); });
+    return pageArea;
+}
+
+void HelpWindow::addCommands(QWidget* pageArea)
+{
+    addCommand(this, {QKeySequence::Find}, &HelpWindow::findInPage);
+    addCommand(this, {Qt::Key_F3}, &HelpWindow::findNextInPage);
+    addCommand(this, {Qt::SHIFT | Qt::Key_F3}, &HelpWindow::findPreviousInPage);
+    addCommand(this, {QKeySequence::ZoomIn, Qt::CTRL | Qt::Key_Equal}, &HelpWindow::zoomIn);
+    addCommand(this, {QKeySequence::ZoomOut}, &HelpWindow::zoomOut);
+    addCommand(this, {Qt::CTRL | Qt::Key_0}, &HelpWindow::zoomToNormal);
+    addCommand(this, {QKeySequence::Print}, &HelpWindow::printPage);
+    // Esc closes the find bar from the bar or the page; elsewhere it is left to the other controls.
+    addCommand(pageArea, {Qt::Key_Escape}, &HelpWindow::closeFindBar)
+        ->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+}
+
+QAction* HelpWindow::addCommand(QWidget* area, const QList<QKeySequence>& keys, void (HelpWindow::*run)())
+{
+    auto* action = new QAction(area);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, run);
+    area->addAction(action);
+    return action;
 }
 
 void HelpWindow::showFile(const QString& path)
 {
-    if (path != path_ || !file_ || file_->status() != ChmArchive::Status::Open)
+    const bool opening = path != path_ || !file_ || file_->status() != ChmArchive::Status::Open;
+    if (opening)
         open(path);
-    if (file_->status() == ChmArchive::Status::Open && !file_->defaultTopic().isEmpty())
-        txtTema_->showPage(file_->defaultTopic());
+    if (file_->status() != ChmArchive::Status::Open || file_->defaultTopic().isEmpty())
+        return;
+    const QString last = opening ? settings_.lastPage(path) : QString();
+    const bool lastIsThere = last.startsWith(u'/') && file_->archive().contains(withoutAnchor(last));
+    pageView_->showPage(lastIsThere ? last : file_->defaultTopic());
 }
 
 void HelpWindow::open(const QString& path)
 {
     path_ = path;
-    txtTema_->setHelpFile(nullptr);
+    pageView_->setHelpFile(nullptr);
+    searchPane_->setHelpFile(nullptr);
     file_ = std::make_unique<HelpFile>(path);
     const QString fileName = QFileInfo(path).fileName();
     setWindowTitle(help_texts::kWindowTitle.arg(file_->title().isEmpty() ? fileName : file_->title()));
 
-    treContenido_->clear();
-    entryOfPage_.clear();
-    lstIndice_->clear();
-    txtBuscarIndice_->clear();
+    const bool usable = file_->status() == ChmArchive::Status::Open && !file_->defaultTopic().isEmpty();
+    contentsTree_->setEntries(usable ? file_->contents() : std::vector<SitemapEntry>{});
+    keywordPane_->setKeywords(usable ? file_->keywords() : std::vector<SitemapEntry>{});
     switch (file_->status()) {
     case ChmArchive::Status::Missing:
         return showProblem(help_texts::fileMissing(fileName, QFileInfo(path).absolutePath()));
@@ -157,123 +171,169 @@ void HelpWindow::open(const QString& path)
     case ChmArchive::Status::Open:
         break;
     }
-    if (file_->defaultTopic().isEmpty())
+    if (!usable)
         return showProblem(help_texts::fileDamaged(fileName));
-
-    {
-        const QSignalBlocker quiet(treContenido_);
-        treContenido_->addTopLevelItems(makeEntries(file_->contents()));
-    }
-    fillIndex(file_->keywords(), 0);
-    tabNavegacion_->setEnabled(true);
-    tabNavegacion_->setTabVisible(tabNavegacion_->indexOf(fraIndice_), lstIndice_->count() > 0);
-    txtTema_->setHelpFile(file_.get());
+    searchPane_->setHelpFile(file_.get());
+    showNavigation(true);
+    pageView_->setHelpFile(file_.get());
 }
 
 void HelpWindow::showProblem(const QString& text)
 {
-    tabNavegacion_->setEnabled(false);
-    tabNavegacion_->setTabVisible(tabNavegacion_->indexOf(fraIndice_), false);
-    txtTema_->setHelpFile(nullptr);
-    txtTema_->showMessage(text);
+    showNavigation(false);
+    pageView_->setHelpFile(nullptr);
+    pageView_->showMessage(text);
     updateHistoryButtons();
 }
 
-QList<QTreeWidgetItem*> HelpWindow::makeEntries(const std::vector<SitemapEntry>& entries)
+void HelpWindow::showNavigation(bool open)
 {
-    // Items are nested before they join the tree, which then takes each level at once.
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(entries.size()));
-    for (const SitemapEntry& entry : entries) {
-        auto* item = new QTreeWidgetItem(QStringList{entry.name});
-        item->setIcon(0, entry.children.empty() ? pageIcon_ : bookIcon_);
-        item->setData(0, kPagesRole, entry.pages);
-        // A page stands for the first entry that names it; its anchors may have entries of their own.
-        for (const QString& shown : entry.pages) {
-            const QUrl url = HelpBrowser::pageUrl(shown);
-            for (const bool withAnchor : {true, false}) {
-                if (const QString key = pageKey(url, withAnchor); !entryOfPage_.contains(key))
-                    entryOfPage_.insert(key, item);
-            }
-        }
-        item->addChildren(makeEntries(entry.children));
-        items.append(item);
+    // A file opens on its contents, or on its index when it has none, or else on Buscar. The tab to show
+    // is chosen before the others are hidden, so that no other one is shown meanwhile.
+    const bool hasContents = contentsTree_->topLevelItemCount() > 0;
+    const bool hasIndex = !keywordPane_->isEmpty();
+    QWidget* first = hasContents || !open ? static_cast<QWidget*>(contentsTree_)
+        : hasIndex                       ? static_cast<QWidget*>(keywordPane_)
+                                         : static_cast<QWidget*>(searchPane_);
+    navigationTabs_->setTabVisible(navigationTabs_->indexOf(first), true);
+    navigationTabs_->setCurrentWidget(first);
+    navigationTabs_->setTabVisible(navigationTabs_->indexOf(contentsTree_), hasContents || !open);
+    navigationTabs_->setTabVisible(navigationTabs_->indexOf(keywordPane_), hasIndex && open);
+    navigationTabs_->setTabVisible(navigationTabs_->indexOf(searchPane_), open);
+    navigationTabs_->setEnabled(open);
+}
+
+void HelpWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    placeOnScreen();
+    // The window manager frames the window once it is shown: then the frame is known.
+    QTimer::singleShot(0, this, &HelpWindow::keepWithinScreen);
+}
+
+void HelpWindow::hideEvent(QHideEvent* event)
+{
+    rememberPlace();
+    QWidget::hideEvent(event);
+}
+
+void HelpWindow::placeOnScreen()
+{
+    if (placed_ || isMaximized()) {
+        keepWithinScreen();
+        return;
     }
-    return items;
+    placed_ = true;
+    const std::optional<QRect> remembered = settings_.geometry();
+    QScreen* screen = remembered ? QGuiApplication::screenAt(remembered->center()) : nullptr;
+    if (!screen)
+        screen = this->screen();
+    // Before the window is first shown its frame is not known: the style's title bar stands for it.
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const QMargins frame(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border, border,
+                         border);
+    const QRect available = screen->availableGeometry();
+    setGeometry(remembered ? fittedGeometry(*remembered, frame, available)
+                           : centredGeometry(kWishedSize, frame, available));
 }
 
-void HelpWindow::fillIndex(const std::vector<SitemapEntry>& entries, int depth)
+void HelpWindow::keepWithinScreen()
 {
-    for (const SitemapEntry& entry : entries) {
-        auto* item = new QListWidgetItem(QString(depth * 4, QLatin1Char(' ')) + entry.name, lstIndice_);
-        item->setData(kPagesRole, entry.pages);
-        item->setData(kSearchRole, searchForm(entry.name));
-        fillIndex(entry.children, depth + 1);
-    }
+    if (!isVisible() || isMaximized() || isFullScreen())
+        return;
+    const QRect inside = geometry();
+    const QMargins frame(inside.left() - frameGeometry().left(), inside.top() - frameGeometry().top(),
+                         frameGeometry().right() - inside.right(), frameGeometry().bottom() - inside.bottom());
+    QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
+    const QRect fitted = fittedGeometry(inside, frame, (screen ? screen : this->screen())->availableGeometry());
+    if (fitted != inside)
+        setGeometry(fitted);
 }
 
-void HelpWindow::cmdAtras_Click()
+void HelpWindow::rememberPlace()
 {
-    txtTema_->backward();
+    settings_.setGeometry(isMaximized() ? normalGeometry() : geometry(), isMaximized());
+    settings_.setSplitter(splitter_->saveState());
 }
 
-void HelpWindow::cmdAdelante_Click()
+void HelpWindow::goBack()
 {
-    txtTema_->forward();
+    pageView_->backward();
 }
 
-void HelpWindow::cmdInicio_Click()
+void HelpWindow::goForward()
+{
+    pageView_->forward();
+}
+
+void HelpWindow::goHome()
 {
     if (file_ && !file_->defaultTopic().isEmpty())
-        txtTema_->showPage(file_->defaultTopic());
+        pageView_->showPage(file_->defaultTopic());
 }
 
-void HelpWindow::treContenido_CurrentItemChanged(QTreeWidgetItem* item)
+void HelpWindow::showTab(int tab)
 {
-    if (!item)
-        return;
-    const QStringList pages = item->data(0, kPagesRole).toStringList();
-    if (!pages.isEmpty())
-        txtTema_->showPage(pages.first());
+    // Buscar's index is built the first time the tab is shown, while the user reaches for the keyboard.
+    if (navigationTabs_->widget(tab) == searchPane_)
+        searchPane_->prepare();
 }
 
-void HelpWindow::txtBuscarIndice_TextEdited(const QString& text)
+void HelpWindow::zoomIn()
 {
-    // Typing finds the first keyword that begins with what has been typed so far.
-    const QString typed = searchForm(text);
-    for (int row = 0; row < lstIndice_->count(); ++row) {
-        if (lstIndice_->item(row)->data(kSearchRole).toString().startsWith(typed)) {
-            lstIndice_->setCurrentRow(row);
-            lstIndice_->scrollToItem(lstIndice_->currentItem(), QAbstractItemView::PositionAtTop);
-            return;
-        }
-    }
+    pageView_->zoom().zoomIn();
 }
 
-void HelpWindow::cmdMostrar_Click()
+void HelpWindow::zoomOut()
 {
-    const QListWidgetItem* item = lstIndice_->currentItem();
-    const QStringList pages = item ? item->data(kPagesRole).toStringList() : QStringList();
-    if (!pages.isEmpty())
-        txtTema_->showPage(pages.first());
+    pageView_->zoom().zoomOut();
 }
 
-void HelpWindow::txtTema_SourceChanged(const QUrl& url)
+void HelpWindow::zoomToNormal()
+{
+    pageView_->zoom().setPercent(PageZoom::kNormal);
+}
+
+void HelpWindow::printPage()
+{
+    if (file_ && file_->status() == ChmArchive::Status::Open)
+        desktop_.printPage(*pageView_->zoom().copyAtNormalSize(), this);
+}
+
+void HelpWindow::findInPage()
+{
+    findBar_->open();
+}
+
+void HelpWindow::findNextInPage()
+{
+    findBar_->isVisible() ? findBar_->findNext() : findBar_->open();
+}
+
+void HelpWindow::findPreviousInPage()
+{
+    findBar_->isVisible() ? findBar_->findPrevious() : findBar_->open();
+}
+
+void HelpWindow::closeFindBar()
+{
+    findBar_->close();
+}
+
+void HelpWindow::followShownPage(const QUrl& url)
 {
     // The contents follow the page shown, whichever way it was reached.
-    QTreeWidgetItem* entry = entryOfPage_.value(pageKey(url, true), entryOfPage_.value(pageKey(url, false)));
-    const QSignalBlocker quiet(treContenido_);
-    treContenido_->setCurrentItem(entry);
-    if (entry)
-        treContenido_->scrollToItem(entry);
+    contentsTree_->followPage(url);
+    if (const std::optional<QString> page = HelpBrowser::pageOf(url); page && file_)
+        settings_.setLastPage(path_, *page);
     updateHistoryButtons();
 }
 
 void HelpWindow::updateHistoryButtons()
 {
-    cmdAtras_->setEnabled(txtTema_->isBackwardAvailable());
-    cmdAdelante_->setEnabled(txtTema_->isForwardAvailable());
-    cmdInicio_->setEnabled(file_ && file_->status() == ChmArchive::Status::Open);
+    backButton_->setEnabled(pageView_->isBackwardAvailable());
+    forwardButton_->setEnabled(pageView_->isForwardAvailable());
+    homeButton_->setEnabled(file_ && file_->status() == ChmArchive::Status::Open);
 }
 
 } // namespace tarbo

@@ -1,70 +1,88 @@
 #pragma once
 
 #include "help/help_file.h"
+#include "help/help_settings.h"
 
-#include <QHash>
-#include <QIcon>
+#include <QKeySequence>
 #include <QWidget>
 
 #include <memory>
 
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QAction;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace tarbo {
 
+class ContentsTree;
+class FindBar;
 class HelpBrowser;
+class HelpDesktop;
+class HelpSearchPane;
+class KeywordPane;
 
-// The help window `frmAyuda`: a help file's contents tree and keyword index beside the topic shown.
+// The help window `frmAyuda`: a help file's contents, keyword index and search beside the page shown, with
+// finding in the page, zoom and printing. It remembers where it was, its zoom and the last page of each
+// file, and always fits within the screen.
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpWindow(QWidget* parent = nullptr);
+    explicit HelpWindow(HelpDesktop& desktop, QWidget* parent = nullptr);
     ~HelpWindow() override;
 
-    // Shows the file's default topic, opening the file first unless it is the one already open. A file that
-    // cannot be shown leaves a message naming it in place of the topic.
+    // Shows a help file: opened anew, on the page last shown of it (or its default topic); already open,
+    // on its default topic. A file that cannot be shown leaves a message naming it in place of the page.
     void showFile(const QString& path);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
-    void build();
+    void buildNavigation();
+    QWidget* buildPageArea();
+    void addCommands(QWidget* pageArea);
+    // An action reached by its keys wherever the focus is within the area.
+    QAction* addCommand(QWidget* area, const QList<QKeySequence>& keys, void (HelpWindow::*run)());
     void open(const QString& path);
     void showProblem(const QString& text);
-    QList<QTreeWidgetItem*> makeEntries(const std::vector<SitemapEntry>& entries);
-    void fillIndex(const std::vector<SitemapEntry>& entries, int depth);
+    void showNavigation(bool open);
+    void placeOnScreen();
+    void keepWithinScreen();
+    void rememberPlace();
 
-    void cmdAtras_Click();
-    void cmdAdelante_Click();
-    void cmdInicio_Click();
-    void treContenido_CurrentItemChanged(QTreeWidgetItem* item);
-    void txtBuscarIndice_TextEdited(const QString& text);
-    void cmdMostrar_Click();
-    void txtTema_SourceChanged(const QUrl& url);
+    void goBack();
+    void goForward();
+    void goHome();
+    void showTab(int tab);
+    void zoomIn();
+    void zoomOut();
+    void zoomToNormal();
+    void printPage();
+    void findInPage();
+    void findNextInPage();
+    void findPreviousInPage();
+    void closeFindBar();
+    void followShownPage(const QUrl& url);
     void updateHistoryButtons();
 
+    HelpDesktop& desktop_;
+    HelpSettings settings_;
     QString path_;
     std::unique_ptr<HelpFile> file_;
-    // The contents entry of each page, to follow the page shown (keys: lower-case path, with and without
-    // the anchor).
-    QHash<QString, QTreeWidgetItem*> entryOfPage_;
-    QIcon bookIcon_;
-    QIcon pageIcon_;
+    bool placed_ = false;
 
-    QPushButton* cmdAtras_ = nullptr;
-    QPushButton* cmdAdelante_ = nullptr;
-    QPushButton* cmdInicio_ = nullptr;
-    QTabWidget* tabNavegacion_ = nullptr;
-    QTreeWidget* treContenido_ = nullptr;
-    QWidget* fraIndice_ = nullptr;
-    QLineEdit* txtBuscarIndice_ = nullptr;
-    QListWidget* lstIndice_ = nullptr;
-    QPushButton* cmdMostrar_ = nullptr;
-    HelpBrowser* txtTema_ = nullptr;
+    QPushButton* backButton_ = nullptr;
+    QPushButton* forwardButton_ = nullptr;
+    QPushButton* homeButton_ = nullptr;
+    QTabWidget* navigationTabs_ = nullptr;
+    ContentsTree* contentsTree_ = nullptr;
+    KeywordPane* keywordPane_ = nullptr;
+    HelpSearchPane* searchPane_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    HelpBrowser* pageView_ = nullptr;
+    FindBar* findBar_ = nullptr;
 };
 
 } // namespace tarbo

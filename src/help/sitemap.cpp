@@ -1,68 +1,15 @@
 #include "help/sitemap.h"
 
-#include <QTextDocumentFragment>
+#include "help/html_text.h"
 
 namespace tarbo {
 
 namespace {
 
-bool isSpace(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
-        || c == QLatin1Char('\f');
-}
-
-// The value of one attribute in the text of a tag after its name, as written (quoted or not); empty when the
-// tag does not have it. Contents files of thousands of entries are read this way in a few milliseconds.
-QStringView attribute(QStringView tag, QLatin1StringView wanted)
-{
-    qsizetype at = 0;
-    const qsizetype end = tag.size();
-    while (at < end) {
-        while (at < end && (isSpace(tag[at]) || tag[at] == QLatin1Char('/')))
-            ++at;
-        const qsizetype nameStart = at;
-        while (at < end && !isSpace(tag[at]) && tag[at] != QLatin1Char('=') && tag[at] != QLatin1Char('/'))
-            ++at;
-        const QStringView name = tag.sliced(nameStart, at - nameStart);
-        while (at < end && isSpace(tag[at]))
-            ++at;
-        QStringView value;
-        if (at < end && tag[at] == QLatin1Char('=')) {
-            ++at;
-            while (at < end && isSpace(tag[at]))
-                ++at;
-            if (at < end && (tag[at] == QLatin1Char('"') || tag[at] == QLatin1Char('\''))) {
-                const QChar quote = tag[at++];
-                const qsizetype valueStart = at;
-                while (at < end && tag[at] != quote)
-                    ++at;
-                value = tag.sliced(valueStart, at - valueStart);
-                ++at;
-            } else {
-                const qsizetype valueStart = at;
-                while (at < end && !isSpace(tag[at]))
-                    ++at;
-                value = tag.sliced(valueStart, at - valueStart);
-            }
-        }
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return value;
-        if (name.isEmpty() && value.isEmpty())
-            ++at;
-    }
-    return {};
-}
-
 // An attribute's text with its character references ("&amp;", "&aacute;", "&#243;") resolved.
 QString attributeText(QStringView tag, QLatin1StringView wanted)
 {
-    QString value = attribute(tag, wanted).trimmed().toString();
-    if (!value.contains(QLatin1Char('&')))
-        return value;
-    // Qt's HTML reader knows every named reference; the markup characters themselves stay text.
-    value = value.toHtmlEscaped().replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return QTextDocumentFragment::fromHtml(value).toPlainText();
+    return resolveCharacterReferences(htmlAttribute(tag, wanted).trimmed());
 }
 
 // Builds the nested lists as the tags come. Every list on the stack but the top one is left alone while
@@ -89,8 +36,8 @@ public:
 
     void startEntry(QStringView tag)
     {
-        inEntry_ = attribute(tag, QLatin1StringView("type")).compare(QLatin1String("text/sitemap"), Qt::CaseInsensitive)
-            == 0;
+        const QStringView type = htmlAttribute(tag, QLatin1StringView("type"));
+        inEntry_ = type.compare(QLatin1String("text/sitemap"), Qt::CaseInsensitive) == 0;
         entry_ = {};
     }
 
@@ -98,7 +45,7 @@ public:
     {
         if (!inEntry_)
             return;
-        const QStringView name = attribute(tag, QLatin1StringView("name"));
+        const QStringView name = htmlAttribute(tag, QLatin1StringView("name"));
         if (name.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0 && entry_.name.isEmpty())
             entry_.name = attributeText(tag, QLatin1StringView("value"));
         else if (name.compare(QLatin1String("local"), Qt::CaseInsensitive) == 0) {
@@ -153,18 +100,7 @@ std::vector<SitemapEntry> parseSitemap(const QString& html)
         while (cursor < text.size() && text[cursor].isLetter())
             ++cursor;
         const QStringView name = text.sliced(nameStart, cursor - nameStart);
-        // The tag ends at the first '>' outside quotes.
-        QChar quote;
-        qsizetype end = cursor;
-        for (; end < text.size(); ++end) {
-            const QChar c = text[end];
-            if (!quote.isNull())
-                quote = c == quote ? QChar() : quote;
-            else if (c == QLatin1Char('"') || c == QLatin1Char('\''))
-                quote = c;
-            else if (c == QLatin1Char('>'))
-                break;
-        }
+        const qsizetype end = htmlTagEnd(text, cursor);
         const QStringView tag = text.sliced(cursor, end - cursor);
         if (name.compare(QLatin1String("ul"), Qt::CaseInsensitive) == 0)
             closing ? builder.closeList() : builder.openList();

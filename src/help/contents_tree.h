@@ -1,0 +1,37 @@
+#pragma once
+
+#include "help/sitemap.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QTreeWidget>
+
+namespace tarbo {
+
+// The contents of a help file `treContenido`: its books and pages, nested as the file nests them. Its
+// current entry follows the page shown, whichever way the page was reached.
+class ContentsTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit ContentsTree(QWidget* parent = nullptr);
+
+    void setEntries(const std::vector<SitemapEntry>& entries);
+    // Selects the entry of the page at an address of the page view, its books opened; none for a page
+    // that the contents do not name.
+    void followPage(const QUrl& shown);
+
+signals:
+    // The user chose an entry that leads to a page.
+    void pageChosen(const QString& page);
+
+private:
+    QList<QTreeWidgetItem*> makeItems(const std::vector<SitemapEntry>& entries);
+    void showChosenEntry(QTreeWidgetItem* item);
+
+    // The entry of each page (keys: lower-case path, with and without the anchor).
+    QHash<QString, QTreeWidgetItem*> entryOfPage_;
+    QIcon bookIcon_;
+    QIcon pageIcon_;
+};
+
+} // namespace tarbo
