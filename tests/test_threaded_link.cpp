@@ -60,7 +60,7 @@ public:
         const std::lock_guard lock(mutex_);
         warming_ = true;
     }
-    void warmUp() override
+    void warmUp(const std::function<bool()>&) override
     {
         if (whileWarming)
             whileWarming();
@@ -158,6 +158,37 @@ void clickLater(QWindow* window, QPoint at)
 
 const SpreadsheetWaits kShortWaits{100ms, 100ms, 600ms, 1000ms, 1500ms};
 
+// A warm-up of many short steps, which asks before each whether the user
+// wants the application; a creation that waits (for at most five seconds)
+// until the warm-up has given way.
+class SteppedWarmUp : public SpreadsheetBackend {
+public:
+    std::atomic<int> stepsDone = 0;
+    std::atomic<bool> gaveWay = false;
+
+    std::unique_ptr<SpreadsheetApplication> create() override
+    {
+        for (int tick = 0; tick < 500 && !gaveWay; ++tick)
+            std::this_thread::sleep_for(10ms);
+        throw SpreadsheetError(QStringLiteral("sin aplicación en esta prueba"));
+    }
+    void startEarly() override {}
+    void warmUp(const std::function<bool()>& wanted) override
+    {
+        for (int step = 0; step < 1000; ++step) {
+            if (wanted()) {
+                gaveWay = true;
+                return;
+            }
+            std::this_thread::sleep_for(10ms);
+            ++stepsDone;
+        }
+    }
+    void checkAnswers() override {}
+    bool endUnanswering() override { return false; }
+    void endOnLeaving() override {}
+};
+
 } // namespace
 
 class ThreadedLinkTest : public QObject {
@@ -170,6 +201,7 @@ private slots:
     void aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded_data();
     void aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded();
     void theApplicationObjectIsReleasedOnTheWorker();
+    void aCallTheWindowWaitsForStopsTheWarmUpAtItsNextStep();
     void madeInBackgroundTheCallerGoesOnAndTheFirstCallWaits();
     void madeInBackgroundWithoutAnApplicationEveryCallFails_data();
     void madeInBackgroundWithoutAnApplicationEveryCallFails();
@@ -286,6 +318,26 @@ void ThreadedLinkTest::theApplicationObjectIsReleasedOnTheWorker()
 
     QTRY_VERIFY(backend.releasedOn.load() != std::thread::id());
     QVERIFY(backend.releasedOn.load() != std::this_thread::get_id());
+}
+
+// The warm-up never keeps the user waiting for more than one of its steps;
+// what is made beside the window (the preparation's pre-start) does not
+// stop it.
+void ThreadedLinkTest::aCallTheWindowWaitsForStopsTheWarmUpAtItsNextStep()
+{
+    auto owned = std::make_unique<SteppedWarmUp>();
+    SteppedWarmUp& backend = *owned;
+    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+    link.startEarly();
+    const std::unique_ptr<SpreadsheetApplication> prepared =
+        link.makeInBackground([](SpreadsheetLink&) { return nullptr; });
+    QTRY_VERIFY(backend.stepsDone > 20);
+    QVERIFY(!backend.gaveWay);
+
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, link.create());
+
+    QVERIFY(backend.gaveWay);
+    QVERIFY(backend.stepsDone < 1000);
 }
 
 // The window's preparation does not wait for the application: the object

@@ -2,7 +2,7 @@
 
 #include "office/load_answerer.h"
 #include "office/uno_support.h"
-#include "office/workbook_writer.h"
+#include "office/protected_workbook.h"
 
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
@@ -19,6 +19,7 @@
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -85,6 +86,16 @@ OUString spreadsheetFilter(const Reference<uno::XComponentContext>& context, con
         || !valueOf(filterProperties, "UIComponent").isEmpty())
         throw SpreadsheetError(notAWorkbook(file));
     return filter;
+}
+
+// Workbooks of the Excel 97 to 2003 format, which the handbook's are,
+// begin with the signature of a compound file.
+constexpr char kExcel97Filter[] = "MS Excel 97";
+
+bool looksLikeExcel97(const QString& file)
+{
+    QFile workbook(file);
+    return workbook.open(QIODevice::ReadOnly) && workbook.read(8) == QByteArray::fromHex("d0cf11e0a1b11ae1");
 }
 
 Reference<frame::XModel> modelOf(const Reference<frame::XFrame>& frame)
@@ -182,20 +193,25 @@ void OfficeApplication::openWorkbook(const QString& path, const WorkbookPassword
 // titled: the switch to editing costs less on a window not yet on screen.
 OfficeApplication::Workbook OfficeApplication::load(const QString& file, const WorkbookPasswords& passwords)
 {
-    const OUString filter = guarded(cannotOpen(file), [&] { return spreadsheetFilter(session_->context(), file); });
+    // The office's deep type detection reads the whole file: it decides only
+    // where the first bytes do not promise a workbook of the handbook's
+    // format, or where the format's filter refused the file.
+    const auto detectedFilter = [&] {
+        return guarded(cannotOpen(file), [&] { return spreadsheetFilter(session_->context(), file); });
+    };
+    const bool excel97 = looksLikeExcel97(file);
+    const OUString filter = excel97 ? OUString::createFromAscii(kExcel97Filter) : detectedFilter();
     session_->noteOwnDocument(file);
     const rtl::Reference<LoadAnswerer> answerer = new LoadAnswerer(passwords, session_->officeInteractionHandler());
     const auto failure = [&] { return answerer->refusedPassword() ? wrongPassword(file) : cannotOpen(file); };
+    Reference<frame::XModel> loaded = loadHidden(file, filter, answerer.get());
+    if (!loaded.is() && excel97 && !answerer->refusedPassword()) {
+        if (const OUString detected = detectedFilter(); detected != filter)
+            loaded = loadHidden(file, detected, answerer.get());
+    }
+    if (!loaded.is())
+        throw SpreadsheetError(failure());
     try {
-        const Reference<frame::XModel> loaded(
-            session_->desktop()->loadComponentFromURL(
-                fileUrl(file), "_blank", 0,
-                properties({property("Hidden", uno::Any(true)), property("FilterName", uno::Any(filter)),
-                            property("InteractionHandler",
-                                     uno::Any(Reference<task::XInteractionHandler>(answerer.get())))})),
-            uno::UNO_QUERY);
-        if (!loaded.is())
-            throw SpreadsheetError(failure());
         Workbook workbook{file, loaded->getCurrentController()->getFrame(), new ClosingWatch};
         workbook.frame->setName(OUString::createFromAscii(kProgramFrameName));
 
@@ -214,6 +230,21 @@ OfficeApplication::Workbook OfficeApplication::load(const QString& file, const W
         return workbook;
     } catch (const uno::Exception&) {
         throw SpreadsheetError(failure());
+    }
+}
+
+// Nothing when the office did not load it.
+Reference<frame::XModel> OfficeApplication::loadHidden(const QString& file, const OUString& filter,
+                                                       const Reference<task::XInteractionHandler>& handler) const
+{
+    try {
+        return {session_->desktop()->loadComponentFromURL(
+                    fileUrl(file), "_blank", 0,
+                    properties({property("Hidden", uno::Any(true)), property("FilterName", uno::Any(filter)),
+                                property("InteractionHandler", uno::Any(handler))})),
+                uno::UNO_QUERY};
+    } catch (const uno::Exception&) {
+        return {};
     }
 }
 
@@ -273,13 +304,23 @@ void OfficeApplication::forgetClosedWorkbooks()
     std::erase_if(workbooks_, [](const Workbook& workbook) { return workbook.watch->closed(); });
 }
 
-void OfficeApplication::warmUp(const std::shared_ptr<OfficeSession>& session)
+// The first spreadsheet loads the office's spreadsheet code, which the
+// user's first workbook needs most; writing the workbook and loading it
+// follow.
+void OfficeApplication::warmUp(const std::shared_ptr<OfficeSession>& session, const std::function<bool()>& wanted)
 {
+    if (wanted())
+        return;
     const QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("calentamiento.xls"));
     // The .xls format keeps 15 characters of a password to modify.
     const QString password = QUuid::createUuid().toString(QUuid::Id128).left(15);
-    writeProtectedWorkbook(*session, file, {}, password);
+    const ProtectedWorkbook workbook(*session);
+    if (wanted())
+        return;
+    workbook.store(file, password);
+    if (wanted())
+        return;
     OfficeApplication hidden(session);
     guarded(kNoAnswer, [&] { close(hidden.load(file, {password, password})); });
 }

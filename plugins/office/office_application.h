@@ -7,6 +7,8 @@
 #include "spreadsheet/spreadsheet_link.h"
 
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/task/XInteractionHandler.hpp>
 #include <com/sun/star/util/XCloseListener.hpp>
 #include <cppuhelper/implbase1.hxx>
 #include <rtl/ref.hxx>
@@ -45,8 +47,8 @@ public:
     // Makes the office load what opening a workbook needs (its spreadsheet
     // code, the type detection, the workbook format's filter and decryption),
     // without a window: a protected workbook written into a temporary folder,
-    // opened hidden, closed again.
-    static void warmUp(const std::shared_ptr<OfficeSession>& session);
+    // opened hidden, closed again. Stops between its steps once `wanted`.
+    static void warmUp(const std::shared_ptr<OfficeSession>& session, const std::function<bool()>& wanted);
 
 private:
     struct Workbook {
@@ -56,6 +58,8 @@ private:
     };
 
     Workbook load(const QString& file, const WorkbookPasswords& passwords);
+    css::uno::Reference<css::frame::XModel> loadHidden(const QString& file, const rtl::OUString& filter,
+                                                       const css::uno::Reference<css::task::XInteractionHandler>& handler) const;
     void showTitle(const Workbook& workbook) const;
     // False when the user answered Cancel to the office's save question.
     static bool close(const Workbook& workbook);

@@ -22,7 +22,7 @@ public:
 
     void startEarly() override { connector_.startOffice(); }
 
-    void warmUp() override { OfficeApplication::warmUp(session()); }
+    void warmUp(const std::function<bool()>& wanted) override { OfficeApplication::warmUp(session(), wanted); }
 
     // The connection of its own is kept from one check to the next, and
     // made again once its office is gone. A check left waiting on a frozen

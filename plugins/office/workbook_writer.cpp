@@ -1,6 +1,7 @@
 #include "office/workbook_writer.h"
 
 #include "office/office_connector.h"
+#include "office/protected_workbook.h"
 #include "office/uno_support.h"
 
 #include <com/sun/star/container/XIndexAccess.hpp>
@@ -70,24 +71,43 @@ ProtectedWorkbookWriter::~ProtectedWorkbookWriter()
 void ProtectedWorkbookWriter::write(const QString& path, const QList<QStringList>& rows, const QString& password)
 {
     session_ = connector_->session();
-    writeProtectedWorkbook(*session_, path, rows, password);
+    const ProtectedWorkbook workbook(*session_);
+    workbook.fill(rows);
+    workbook.store(path, password);
 }
 
-void writeProtectedWorkbook(OfficeSession& session, const QString& path, const QList<QStringList>& rows,
-                                    const QString& password)
+ProtectedWorkbook::ProtectedWorkbook(OfficeSession& session)
 {
-    guarded(QStringLiteral("No se ha podido escribir el libro %1.").arg(path), [&] {
-        const Reference<lang::XComponent> document = session.desktop()->loadComponentFromURL(
-            "private:factory/scalc", "_blank", 0, properties({property("Hidden", uno::Any(true))}));
-        fillFirstSheet(document, rows);
-        Reference<frame::XStorable>(document, uno::UNO_QUERY_THROW)
-            ->storeToURL(fileUrl(path),
-                         properties({property("FilterName", uno::Any(rtl::OUString("MS Excel 97"))),
-                                             property("Password", uno::Any(toOUString(password))),
-                                             property("ModifyPasswordInfo",
-                                                      uno::Any(excelPasswordVerifier(password)))}));
-        Reference<util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+    document_ = guarded(QStringLiteral("No se ha podido crear un libro."), [&] {
+        return session.desktop()->loadComponentFromURL("private:factory/scalc", "_blank", 0,
+                                                       properties({property("Hidden", uno::Any(true))}));
     });
 }
+
+ProtectedWorkbook::~ProtectedWorkbook()
+{
+    try {
+        Reference<util::XCloseable>(document_, uno::UNO_QUERY_THROW)->close(true);
+    } catch (const uno::Exception&) {
+        // The office went meanwhile.
+    }
+}
+
+void ProtectedWorkbook::fill(const QList<QStringList>& rows) const
+{
+    guarded(QStringLiteral("No se ha podido escribir en el libro."), [&] { fillFirstSheet(document_, rows); });
+}
+
+void ProtectedWorkbook::store(const QString& path, const QString& password) const
+{
+    guarded(QStringLiteral("No se ha podido escribir el libro %1.").arg(path), [&] {
+        Reference<frame::XStorable>(document_, uno::UNO_QUERY_THROW)
+            ->storeToURL(fileUrl(path),
+                         properties({property("FilterName", uno::Any(rtl::OUString("MS Excel 97"))),
+                                     property("Password", uno::Any(toOUString(password))),
+                                     property("ModifyPasswordInfo", uno::Any(excelPasswordVerifier(password)))}));
+    });
+}
+
 
 } // namespace tarbo::office

@@ -30,8 +30,4 @@ private:
     std::shared_ptr<OfficeSession> session_;
 };
 
-// The same, on a session the caller holds.
-void writeProtectedWorkbook(OfficeSession& session, const QString& path, const QList<QStringList>& rows,
-                            const QString& password);
-
 } // namespace tarbo::office

@@ -8,6 +8,7 @@
 
 #include <QtPlugin>
 
+#include <functional>
 #include <memory>
 
 namespace tarbo {
@@ -22,8 +23,10 @@ public:
     // creations that follow only connect.
     virtual void startEarly() = 0;
     // Connects and makes the application load its spreadsheet code, without
-    // showing anything.
-    virtual void warmUp() = 0;
+    // showing anything. Between its steps it asks `wanted` whether the user
+    // waits for the application meanwhile, and then stops: the warm-up never
+    // keeps the user's command waiting for more than the step under way.
+    virtual void warmUp(const std::function<bool()>& wanted) = 0;
     // Returns once the application answers a trivial call on a connection of
     // its own, also while another call waits for the user's answer to one of
     // the application's dialogs. Throws SpreadsheetError at once when there is

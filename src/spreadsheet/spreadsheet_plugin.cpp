@@ -10,7 +10,7 @@ class MissingBackend : public SpreadsheetBackend {
 public:
     std::unique_ptr<SpreadsheetApplication> create() override { throw SpreadsheetError(spreadsheetNotInstalled()); }
     void startEarly() override {}
-    void warmUp() override {}
+    void warmUp(const std::function<bool()>&) override {}
     void checkAnswers() override { throw SpreadsheetError(spreadsheetNotInstalled()); }
     bool endUnanswering() override { return false; }
     void endOnLeaving() override {}

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <exception>
@@ -167,9 +168,9 @@ void ThreadedSpreadsheetLink::startEarly()
     }
     // Beside the worker, so that the first calls need not wait for it.
     *warming_ = true;
-    warmer_->post([backend = backend_, warming = warming_] {
+    warmer_->post([backend = backend_, warming = warming_, awaited = awaited_] {
         try {
-            backend->warmUp();
+            backend->warmUp([awaited] { return *awaited > 0; });
         } catch (const SpreadsheetError&) {
         }
         *warming = false;
@@ -192,6 +193,8 @@ void ThreadedSpreadsheetLink::call(std::function<void(SpreadsheetBackend&)> work
 
 void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
 {
+    ++*awaited_;
+    const auto done = qScopeGuard([this] { --*awaited_; });
     const HeldProgramTimers heldTimers;
     const WaitCursor hourglass;
     QEventLoop loop;

@@ -66,6 +66,8 @@ private:
     std::unique_ptr<CallThread> warmer_;
     std::shared_ptr<PendingCall> check_; // the last question whether the application answers
     std::shared_ptr<std::atomic<bool>> warming_ = std::make_shared<std::atomic<bool>>(false);
+    // How many calls the window waits for now: the user's commands.
+    std::shared_ptr<std::atomic<int>> awaited_ = std::make_shared<std::atomic<int>>(0);
     // Whether the application has answered since it started, or since the
     // link last ended it.
     std::shared_ptr<std::atomic<bool>> answered_ = std::make_shared<std::atomic<bool>>(false);
