@@ -157,7 +157,9 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect()
             throw SpreadsheetError(QStringLiteral("LibreOffice se ha cerrado antes de responder."));
         if (!started->runs() && !endedAt)
             endedAt = now;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Asking an office that is not there yet costs next to nothing: often,
+        // so as to find it as soon as it answers.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(launch_.answerTimeout).count();
     throw SpreadsheetError(QStringLiteral("LibreOffice no ha respondido en %1 segundos.").arg(seconds));

@@ -12,6 +12,8 @@
 #include "workbooks/workbook_password.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSessionManager>
 
 #include <cstdio>
@@ -36,24 +38,41 @@ void closeMainWindowOnSessionEnd(QSessionManager& session, MainWindow* mainWindo
         session.cancel();
 }
 
+// The folder of the program itself, known before the application object.
+QString programFolder()
+{
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+
 } // namespace
 
 int runApplication(int argc, char* argv[])
 {
+    // Ended from outside, the program asks nothing: it leaves its event loop,
+    // and the way out below ends the office as on every other way. The
+    // signals are caught before the office starts, so that none can leave it
+    // behind.
+    TerminationSignals termination;
+    // The office takes longest to be ready: it starts first, while the rest
+    // of the program gets ready. Where it cannot, the first command says why.
+    const QString applicationFolder = programFolder();
+    std::unique_ptr<SpreadsheetBackend> backend = loadSpreadsheetBackend(applicationFolder + QStringLiteral("/plugins"));
+    try {
+        backend->startEarly();
+    } catch (const SpreadsheetError&) {
+    }
+
     QApplication app(argc, argv);
     // The name gives the user's data folder; the desktop entry gives the
     // windows their icon and their place in the desktop's menu.
     QApplication::setApplicationName(QStringLiteral("tarbo"));
     QApplication::setDesktopFileName(QStringLiteral(TARBO_APP_ID));
-    // Ended from outside, the program asks nothing: it leaves its event loop,
-    // and the way out below ends the office as on every other way.
-    TerminationSignals termination;
+    termination.deliverToEventLoop();
     QObject::connect(&termination, &TerminationSignals::terminationRequested,
                      [](int signalNumber) { leaveEventLoop(128 + signalNumber); });
     installSpanishTranslations(app);
-    const QString applicationFolder = QCoreApplication::applicationDirPath();
 
-    ThreadedSpreadsheetLink spreadsheets(loadSpreadsheetBackend(applicationFolder + QStringLiteral("/plugins")));
+    ThreadedSpreadsheetLink spreadsheets(std::move(backend));
     spreadsheets.startEarly();
 
     QtMessageBoxes messages;

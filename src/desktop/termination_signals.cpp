@@ -38,16 +38,22 @@ void onTerminationSignal(int signalNumber)
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
 {
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) != 0)
+    catching_ = socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) == 0;
+    if (catching_)
+        setDisposition(onTerminationSignal);
+}
+
+void TerminationSignals::deliverToEventLoop()
+{
+    if (!catching_ || notifier_)
         return;
     notifier_ = new QSocketNotifier(signalSockets[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
-    setDisposition(onTerminationSignal);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    if (!notifier_)
+    if (!catching_)
         return;
     setDisposition(SIG_DFL);
     close(signalSockets[0]);

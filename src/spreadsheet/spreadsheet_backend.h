@@ -19,8 +19,8 @@ namespace tarbo {
 // checkAnswers and endOnLeaving on others, endUnanswering anywhere.
 class SpreadsheetBackend : public SpreadsheetLink {
 public:
-    // Starts the application's process and returns at once, so that the
-    // creations that follow only connect.
+    // Starts the application's process, unless it runs already, and returns
+    // at once, so that the creations that follow only connect.
     virtual void startEarly() = 0;
     // Connects and makes the application load its spreadsheet code, without
     // showing anything. Between its steps it asks `wanted` whether the user

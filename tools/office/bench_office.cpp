@@ -169,23 +169,25 @@ public:
         XSync(display_, False);
         clock.start();
     }
-    // Types `keys` into a window (xdotool names), the clock starting with the last.
-    void type(xcb_window_t window, QStringList keys, QElapsedTimer& clock)
+    // Types `keys` into a window (X key names, "alt+" for Alt), the clock
+    // starting with the last.
+    void raise(xcb_window_t window)
     {
-        const QString last = keys.takeLast();
-        xdotool({"windowfocus", "--sync", QString::number(window)});
-        if (!keys.isEmpty())
-            xdotool(QStringList{"key", "--delay", "60"} + keys);
-        QThread::msleep(60);
-        tap(last, clock);
+        XRaiseWindow(display_, window);
+        XSync(display_, False);
+    }
+    void type(xcb_window_t window, const QStringList& keys, QElapsedTimer& clock)
+    {
+        XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+        XSync(display_, False);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (i > 0)
+                QThread::msleep(30); // a menu opens before its item is chosen
+            tap(keys[i], clock);
+        }
     }
 
 private:
-    static void xdotool(const QStringList& arguments)
-    {
-        if (QProcess::execute(QStringLiteral("xdotool"), arguments) != 0)
-            fail("xdotool failed");
-    }
     // One key, by its name ("Return", "u") or with Alt ("alt+f").
     void tap(const QString& key, QElapsedTimer& clock)
     {
@@ -452,7 +454,7 @@ public:
             return time;
         };
         const auto abrirOnce = [&] {
-            QProcess::execute(QStringLiteral("xdotool"), {"windowraise", QString::number(main)});
+            input_.raise(main);
             return untilShown([&](QElapsedTimer& clock) { input_.click(abrir, clock); });
         };
         figures_.firstAbrir = abrirOnce();
