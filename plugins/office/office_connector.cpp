@@ -4,6 +4,7 @@
 #include "spreadsheet/spreadsheet_backend.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
 #include <cppuhelper/bootstrap.hxx>
 
 #include <chrono>
@@ -20,6 +21,8 @@ using css::uno::Reference;
 using std::chrono::steady_clock;
 
 namespace {
+
+constexpr int kDroppedConnectionAttempts = 3;
 
 // The UNO runtime of this process, bootstrapped once from the office's own
 // installation (the libraries the program links come from there too).
@@ -38,17 +41,24 @@ Reference<uno::XComponentContext> localContext()
 }
 
 // The office's context when an office answers on the pipe, nothing
-// otherwise. A pipe left by an office that died, or one that is ending,
-// fails in other ways than refusing the connection: all mean no answer yet.
-// Each call makes a connection of its own.
+// otherwise. Each call makes a connection of its own. A pipe that nobody
+// listens on refuses it; one that takes it and drops it at once (an office
+// that died or is ending, and, seen on a busy machine, now and then one that
+// answers) is asked again, a few times, before that too means no answer.
 Reference<uno::XComponentContext> resolveOffice()
 {
     const Reference<uno::XComponentContext> local = localContext();
     const OUString url = "uno:pipe,name=" + toOUString(officePipeName()) + ";urp;StarOffice.ComponentContext";
-    try {
-        return {bridge::UnoUrlResolver::create(local)->resolve(url), uno::UNO_QUERY_THROW};
-    } catch (const uno::Exception&) {
-        return {};
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return {bridge::UnoUrlResolver::create(local)->resolve(url), uno::UNO_QUERY_THROW};
+        } catch (const connection::NoConnectException&) {
+            return {};
+        } catch (const uno::Exception&) {
+            if (attempt == kDroppedConnectionAttempts)
+                return {};
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
 }
 
