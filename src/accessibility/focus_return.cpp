@@ -1,4 +1,4 @@
-#include "widgets/focus_return.h"
+#include "accessibility/focus_return.h"
 
 #include <QApplication>
 #include <QEvent>
