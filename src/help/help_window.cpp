@@ -2,6 +2,7 @@
 
 #include "help/contents_tree.h"
 #include "help/find_bar.h"
+#include "help/help_accessible_texts.h"
 #include "help/help_browser.h"
 #include "help/help_desktop.h"
 #include "help/help_texts.h"
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -55,6 +57,7 @@ HelpWindow::HelpWindow(HelpDesktop& desktop, QWidget* parent)
     layout->addWidget(splitter_, 1);
     addCommands(pageArea);
     updateHistoryButtons();
+    setAccessibleTexts(this, accessible::kHelpWindow);
 
     splitter_->restoreState(settings_.splitter());
     pageView_->zoom().setPercent(settings_.zoom(PageZoom::kNormal));
@@ -87,6 +90,7 @@ void HelpWindow::buildNavigation()
     searchPane_ = new HelpSearchPane(this);
     navigationTabs_ = new QTabWidget(this);
     navigationTabs_->setObjectName(QStringLiteral("tabNavegacion"));
+    navigationTabs_->tabBar()->setObjectName(QStringLiteral("tabPestanas"));
     navigationTabs_->addTab(contentsTree_, help_texts::kContents);
     navigationTabs_->addTab(keywordPane_, help_texts::kIndex);
     navigationTabs_->addTab(searchPane_, help_texts::kSearch);
