@@ -9,9 +9,9 @@
 namespace tarbo::accessible {
 
 inline const AccessibleText kHelpWindow[] = {
-    {"cmdAtras", {}, QStringLiteral("Vuelve a la página anterior")},
-    {"cmdAdelante", {}, QStringLiteral("Avanza a la página siguiente del historial")},
-    {"cmdInicio", {}, QStringLiteral("Muestra la página inicial de la ayuda")},
+    {"cmdAtras", {}, QStringLiteral("Vuelve a la página anterior (Alt+Izquierda)")},
+    {"cmdAdelante", {}, QStringLiteral("Avanza a la página siguiente del historial (Alt+Derecha)")},
+    {"cmdInicio", {}, QStringLiteral("Muestra la página inicial de la ayuda (Alt+Inicio)")},
     // A tab bar is named by its current tab.
     {"tabPestanas", {},
      QStringLiteral("Contenido, Índice y Buscar. Izquierda y Derecha cambian de pestaña; desde el panel de una "

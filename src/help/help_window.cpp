@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
@@ -78,6 +79,7 @@ void HelpWindow::buildNavigation()
                              void (HelpWindow::*act)()) {
         auto* button = new QPushButton(style()->standardIcon(icon), caption, this);
         button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(true); // Return presses it, as Space does
         connect(button, &QPushButton::clicked, this, act);
         return button;
     };
@@ -85,12 +87,13 @@ void HelpWindow::buildNavigation()
     forwardButton_ = makeButton("cmdAdelante", help_texts::kForward, QStyle::SP_ArrowForward, &HelpWindow::goForward);
     homeButton_ = makeButton("cmdInicio", help_texts::kHome, QStyle::SP_DirHomeIcon, &HelpWindow::goHome);
 
-    contentsTree_ = new ContentsTree(this);
-    keywordPane_ = new KeywordPane(this);
-    searchPane_ = new HelpSearchPane(this);
+    // Made before its panes, the tab bar comes before them in the Tab order.
     navigationTabs_ = new QTabWidget(this);
     navigationTabs_->setObjectName(QStringLiteral("tabNavegacion"));
     navigationTabs_->tabBar()->setObjectName(QStringLiteral("tabPestanas"));
+    contentsTree_ = new ContentsTree(this);
+    keywordPane_ = new KeywordPane(this);
+    searchPane_ = new HelpSearchPane(this);
     navigationTabs_->addTab(contentsTree_, help_texts::kContents);
     navigationTabs_->addTab(keywordPane_, help_texts::kIndex);
     navigationTabs_->addTab(searchPane_, help_texts::kSearch);
@@ -127,6 +130,9 @@ void HelpWindow::addCommands(QWidget* pageArea)
     addCommand(this, {QKeySequence::ZoomOut}, &HelpWindow::zoomOut);
     addCommand(this, {Qt::CTRL | Qt::Key_0}, &HelpWindow::zoomToNormal);
     addCommand(this, {QKeySequence::Print}, &HelpWindow::printPage);
+    addCommand(this, {QKeySequence::Back}, &HelpWindow::goBack);
+    addCommand(this, {QKeySequence::Forward}, &HelpWindow::goForward);
+    addCommand(this, {Qt::ALT | Qt::Key_Home}, &HelpWindow::goHome);
     // Esc closes the find bar from the bar or the page; elsewhere it is left to the other controls.
     addCommand(pageArea, {Qt::Key_Escape}, &HelpWindow::closeFindBar)
         ->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -210,6 +216,10 @@ void HelpWindow::showNavigation(bool open)
 void HelpWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Opened, not restored by the desktop: the keyboard starts where a topic is chosen, or on the message
+    // that stands for the page.
+    if (!event->spontaneous())
+        (navigationTabs_->isEnabled() ? navigationTabs_->currentWidget() : pageView_)->setFocus();
     placeOnScreen();
     // The window manager frames the window once it is shown: then the frame is known.
     QTimer::singleShot(0, this, &HelpWindow::keepWithinScreen);
