@@ -58,6 +58,30 @@ QStringList pageAndItsLinks()
     return QStringList(9, QStringLiteral("txtTema"));
 }
 
+// Opens one of the windows that the main window opens, from the control that
+// has the focus: "find" (Ctrl+F), "about" (Acerca de...), "help" (Ayuda) or
+// "help by its keys" (Alt+Y, A). The window opened, once it is active; none
+// for a window it does not know.
+QWidget* openFromMainWindow(WindowScene& s, const QString& window)
+{
+    if (window.startsWith(QLatin1String("help")) && !s.help)
+        s.provideHelp();
+    if (window == QLatin1String("find"))
+        press(Qt::Key_F, Qt::ControlModifier);
+    else if (window == QLatin1String("about"))
+        s.f.choose("mnuAyudaAcerca");
+    else if (window == QLatin1String("help"))
+        s.f.choose("mnuAyudaQueEs");
+    else if (window == QLatin1String("help by its keys"))
+        press(QStringLiteral("Alt+Y, A"));
+    else
+        return nullptr;
+    QWidget* opened = window == QLatin1String("find")  ? s.f.window->findChild<QWidget*>("frmBuscar")
+        : window == QLatin1String("about")              ? s.f.window->findChild<QWidget*>("frmAcercaDeEsp")
+                                                        : helpWindows().value(0);
+    return opened && QTest::qWaitForWindowActive(opened) ? opened : nullptr;
+}
+
 // The text a label or a page shows, and the part of it selected.
 QString shownText(const QWidget* reading)
 {
@@ -97,6 +121,8 @@ private slots:
     void enterStartsTheEditionItStandsOn();
     void closingAWindowGivesTheFocusBack_data();
     void closingAWindowGivesTheFocusBack();
+    void windowAskedForAgainGivesTheFocusToItsLastOpener_data();
+    void windowAskedForAgainGivesTheFocusToItsLastOpener();
     void focusGoesToTheWindowWhenItsControlIsGone();
     void helpTabsChangeFromTheKeyboard_data();
     void helpTabsChangeFromTheKeyboard();
@@ -304,14 +330,14 @@ void KeyboardTest::enterStartsTheEditionItStandsOn()
     QCOMPARE(s.f.window->view(), MainWindow::View::CorporateEditions);
 }
 
-// The find and about windows, opened from a control of the main window,
-// give it the focus back when they close; a topic found leaves the focus
-// on it in the index.
+// The find, about and help windows, opened from a control of the main
+// window, give it the focus back when they close; a topic found leaves the
+// focus on it in the index.
 void KeyboardTest::closingAWindowGivesTheFocusBack_data()
 {
     QTest::addColumn<QString>("scene");
     QTest::addColumn<QString>("opener");
-    QTest::addColumn<QString>("window"); // "find" (Ctrl+F) or "about" (Acerca de...)
+    QTest::addColumn<QString>("window"); // as openFromMainWindow() opens it
     QTest::addColumn<QString>("closing"); // "Esc", "close box", "Aceptar" or "vigas" typed and Return
     QTest::addColumn<QString>("back");
     QTest::newRow("find from the index, Esc") << "topic" << "TreeView1" << "find" << "Esc" << "TreeView1";
@@ -322,6 +348,12 @@ void KeyboardTest::closingAWindowGivesTheFocusBack_data()
     QTest::newRow("about from the description, Aceptar") << "topic" << "lblinfo" << "about" << "Aceptar" << "lblinfo";
     QTest::newRow("about from the editions, Esc") << "editions" << "File1" << "about" << "Esc" << "File1";
     QTest::newRow("about from Abrir, close box") << "topic" << "cmdaceptar" << "about" << "close box" << "cmdaceptar";
+    QTest::newRow("help from the index") << "topic" << "TreeView1" << "help" << "close box" << "TreeView1";
+    QTest::newRow("help from the description") << "topic" << "lblinfo" << "help" << "close box" << "lblinfo";
+    QTest::newRow("help from the editions") << "editions" << "File1" << "help" << "close box" << "File1";
+    QTest::newRow("help from Abrir, by its menu keys")
+        << "topic" << "cmdaceptar" << "help by its keys" << "close box" << "cmdaceptar";
+    QTest::newRow("help from the home view") << "home" << "" << "help" << "close box" << "";
 }
 
 void KeyboardTest::closingAWindowGivesTheFocusBack()
@@ -333,16 +365,12 @@ void KeyboardTest::closingAWindowGivesTheFocusBack()
     QFETCH(QString, back);
     WindowScene s(scene);
     QVERIFY(s.active);
-    QVERIFY(tabTo(opener));
+    if (!opener.isEmpty())
+        QVERIFY(tabTo(opener));
+    QCOMPARE(focusedName(), opener);
 
-    if (window == QLatin1String("find"))
-        press(Qt::Key_F, Qt::ControlModifier);
-    else
-        s.f.choose("mnuAyudaAcerca");
-    const QPointer<QWidget> opened = window == QLatin1String("find") ? s.f.window->findChild<QWidget*>("frmBuscar")
-                                                      : s.f.window->findChild<QWidget*>("frmAcercaDeEsp");
+    const QPointer<QWidget> opened = openFromMainWindow(s, window);
     QVERIFY(opened);
-    QTRY_VERIFY(opened->isActiveWindow());
     QTRY_VERIFY(opened->isAncestorOf(QApplication::focusWidget()));
 
     if (closing == QLatin1String("Esc")) {
@@ -359,6 +387,36 @@ void KeyboardTest::closingAWindowGivesTheFocusBack()
     QTRY_VERIFY(s.window->isActiveWindow());
     QTRY_COMPARE(focusedName(), back);
     QVERIFY(opened.isNull() || !opened->isVisible());
+}
+
+// A window still open, asked for again from another control, gives the
+// focus to that one when it closes.
+void KeyboardTest::windowAskedForAgainGivesTheFocusToItsLastOpener_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("find") << "find";
+    QTest::newRow("about") << "about";
+    QTest::newRow("help") << "help";
+}
+
+void KeyboardTest::windowAskedForAgainGivesTheFocusToItsLastOpener()
+{
+    QFETCH(QString, window);
+    WindowScene s("topic");
+    QVERIFY(s.active);
+    QVERIFY(tabTo("TreeView1"));
+    const QPointer<QWidget> opened = openFromMainWindow(s, window);
+    QVERIFY(opened);
+
+    QVERIFY(showActive(s.window)); // the user goes back to the main window
+    QTRY_COMPARE(focusedName(), QStringLiteral("TreeView1"));
+    QVERIFY(opened->isVisible());
+    QVERIFY(tabTo("lblinfo"));
+    QCOMPARE(openFromMainWindow(s, window), opened.data());
+
+    opened->close();
+    QTRY_VERIFY(s.window->isActiveWindow());
+    QTRY_COMPARE(focusedName(), QStringLiteral("lblinfo"));
 }
 
 // The control that opened the find window went with its view: Esc leaves

@@ -304,9 +304,7 @@ void MainWindow::showAbout()
         aboutWindow_ = new AboutWindow(services_, this);
         returnFocusOnHide(aboutWindow_);
     }
-    aboutWindow_->show();
-    aboutWindow_->raise();
-    aboutWindow_->activateWindow();
+    bringForward(aboutWindow_);
 }
 
 } // namespace tarbo
