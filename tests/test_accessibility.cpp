@@ -10,6 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <algorithm>
@@ -32,15 +40,22 @@ QString descriptionOf(QWidget* widget)
 }
 
 // A part of another control: a list's scroll bars and viewport, a field's
-// clear button, the menu bar's overflow button.
+// clear button, the menu bar's overflow button, a tab bar's scroll buttons.
 bool partOfAControl(const QWidget* widget, const QWidget* window)
 {
     for (const QWidget* above = widget->parentWidget(); above && above != window; above = above->parentWidget()) {
         if (qobject_cast<const QAbstractScrollArea*>(above) || qobject_cast<const QLineEdit*>(above)
-            || qobject_cast<const QMenuBar*>(above))
+            || qobject_cast<const QMenuBar*>(above) || qobject_cast<const QTabBar*>(above))
             return true;
     }
     return false;
+}
+
+// The page of a tab, which a screen reader names as it enters it.
+bool tabPage(const QWidget* widget)
+{
+    const QWidget* stack = widget->parentWidget();
+    return qobject_cast<const QStackedWidget*>(stack) && qobject_cast<const QTabWidget*>(stack->parentWidget());
 }
 
 // The controls and pictures that the user meets in a window: shown, of this
@@ -52,7 +67,8 @@ QList<QWidget*> controlsOf(QWidget* window)
         if (widget->window() != window || !widget->isVisibleTo(window) || partOfAControl(widget, window))
             continue;
         if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget)
-            || qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QLineEdit*>(widget))
+            || qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QLineEdit*>(widget)
+            || qobject_cast<QTextEdit*>(widget) || qobject_cast<QTabBar*>(widget) || tabPage(widget))
             controls.append(widget);
     }
     return controls;
@@ -73,13 +89,16 @@ double contrast(const QColor& one, const QColor& other)
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
+// A tab's page shows the texts of its controls, not its own.
 bool showsText(QWidget* control)
 {
     if (auto* label = qobject_cast<QLabel*>(control))
         return !label->text().isEmpty();
     if (auto* view = qobject_cast<QAbstractItemView*>(control))
         return view->model()->rowCount() > 0;
-    return true;
+    if (auto* page = qobject_cast<QTextEdit*>(control))
+        return !page->document()->isEmpty();
+    return !tabPage(control);
 }
 
 // A label without a background of its own shows whatever lies under it.
@@ -103,35 +122,108 @@ QWidget* textArea(QWidget* control)
     return view ? view->viewport() : control;
 }
 
+// What a page's text is drawn on: its own background, its paragraph's, its
+// table cell's, its table's or the page's own, or else the view's.
+QColor groundOf(const QTextBlock& block, const QTextFragment& text, const QWidget* viewport)
+{
+    QList<QBrush> grounds{text.charFormat().background(), block.blockFormat().background()};
+    const QTextCursor at(block);
+    if (QTextTable* table = at.currentTable())
+        grounds.append(table->cellAt(at).format().background());
+    for (QTextFrame* frame = at.currentFrame(); frame; frame = frame->parentFrame())
+        grounds.append(frame->frameFormat().background());
+    for (const QBrush& ground : std::as_const(grounds)) {
+        if (ground.style() != Qt::NoBrush)
+            return ground.color();
+    }
+    return viewport->palette().color(QPalette::Base);
+}
+
+// A text shown more than once is known by its worst contrast.
+void keepWorst(std::map<QString, double>& ratios, const QString& text, double ratio)
+{
+    const auto [at, added] = ratios.try_emplace(text, ratio);
+    if (!added)
+        at->second = std::min(at->second, ratio);
+}
+
+// The colour of a page's text: its own, or the view's for text or links.
+QColor inkOf(const QTextCharFormat& format, const QWidget* viewport)
+{
+    if (format.foreground().style() != Qt::NoBrush)
+        return format.foreground().color();
+    return viewport->palette().color(format.isAnchor() ? QPalette::Link : QPalette::Text);
+}
+
+// The contrast of each piece of text of the page shown, by the text ("«text»"),
+// and of the texts that the window marks in it, against their mark
+// ("«text», marked").
+std::map<QString, double> contrastsOfPage(const QTextEdit* page)
+{
+    std::map<QString, double> ratios;
+    const QWidget* viewport = page->viewport();
+    for (QTextBlock block = page->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString text = it.fragment().text().trimmed();
+            if (!text.isEmpty())
+                keepWorst(ratios, QStringLiteral("«%1»").arg(text),
+                          contrast(inkOf(it.fragment().charFormat(), viewport),
+                                   groundOf(block, it.fragment(), viewport)));
+        }
+    }
+    for (const QTextEdit::ExtraSelection& mark : page->extraSelections()) {
+        QTextCursor first(page->document());
+        first.setPosition(mark.cursor.selectionStart() + 1); // the format of the character before
+        keepWorst(ratios, QStringLiteral("«%1», marked").arg(mark.cursor.selectedText()),
+                  contrast(inkOf(first.charFormat(), viewport), mark.format.background().color()));
+    }
+    return ratios;
+}
+
 // The contrast of every text of a window that the user can act on or read,
 // by the text's name: a control's text against the ground it paints itself
 // (an item view's selected row apart), a transparent label's against the
 // worst pixel of what lies under its box, drawn with the window's texts
-// taken away. A disabled control needs none.
+// taken away, a page's texts against their own grounds and marks. A
+// disabled control needs none.
 std::map<QString, double> contrastsOf(QWidget* window)
 {
+    // As the user sees it: laid out anew after the texts last shown.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QList<QWidget*> texts;
     for (QWidget* control : controlsOf(window)) {
         if (control->isEnabled() && showsText(control) && !covered(control, window))
             texts.append(control);
     }
-    for (QWidget* text : std::as_const(texts)) {
-        if (transparent(text))
-            text->hide();
-    }
+    // A label hidden keeps its room in its layout: what lies under it stays.
+    const auto showLabels = [&texts](bool shown) {
+        for (QWidget* text : std::as_const(texts)) {
+            if (!transparent(text))
+                continue;
+            QSizePolicy room = text->sizePolicy();
+            room.setRetainSizeWhenHidden(!shown);
+            text->setSizePolicy(room);
+            text->setVisible(shown);
+        }
+    };
+    showLabels(false);
     const QImage under = window->grab().toImage();
-    for (QWidget* text : std::as_const(texts)) {
-        if (transparent(text))
-            text->show();
-    }
+    showLabels(true);
 
     std::map<QString, double> ratios;
     for (QWidget* text : std::as_const(texts)) {
+        // A label without a name of its own is known by its text.
+        const QString name = text->objectName().isEmpty() ? nameOf(text) : text->objectName();
+        if (auto* page = qobject_cast<QTextEdit*>(text)) {
+            for (const auto& [shown, ratio] : contrastsOfPage(page))
+                ratios[name + QLatin1Char(' ') + shown] = ratio;
+            continue;
+        }
         const QWidget* area = textArea(text);
         const QPalette& palette = area->palette();
         const QColor ink = palette.color(area->foregroundRole());
         if (!transparent(text)) {
-            ratios[text->objectName()] = contrast(ink, palette.color(area->backgroundRole()));
+            ratios[name] = contrast(ink, palette.color(area->backgroundRole()));
         } else {
             const QRect box = QRect(text->mapTo(window, QPoint(0, 0)), text->size()) & under.rect();
             double worst = 21;
@@ -139,11 +231,11 @@ std::map<QString, double> contrastsOf(QWidget* window)
                 for (int x = box.left(); x <= box.right(); ++x)
                     worst = std::min(worst, contrast(ink, under.pixelColor(x, y)));
             }
-            ratios[text->objectName()] = worst;
+            ratios[name] = worst;
         }
         auto* view = qobject_cast<QAbstractItemView*>(text);
         if (view && view->selectionModel()->hasSelection())
-            ratios[text->objectName() + QStringLiteral(", selected row")] =
+            ratios[name + QStringLiteral(", selected row")] =
                 contrast(palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight));
     }
     return ratios;
@@ -173,6 +265,9 @@ private slots:
     void descriptionPanelReadsTheTopicOnShow();
     void textsStandOutFromTheirGround_data();
     void textsStandOutFromTheirGround();
+    void helpPagesStandOutFromTheirGround();
+    void searchResultsReadTheirExcerpts();
+    void findCountIsReadAfterItsName();
 };
 
 // A table row naming a control that is not there says so.
@@ -193,6 +288,11 @@ void AccessibilityTest::everyControlAndPictureIsNamed_data()
     QTest::newRow("about") << "about" << "Acerca de TARBO";
     QTest::newRow("find") << "find" << "Buscar tema";
     QTest::newRow("farewell") << "farewell" << "Despedida de TARBO";
+    const QString help = QStringLiteral("Ayuda de TARBO - Manual de Diseño y Cálculo Estructural");
+    QTest::newRow("help, Contenido") << "help" << help;
+    QTest::newRow("help, Índice") << "help index" << help;
+    QTest::newRow("help, Buscar") << "help search" << help;
+    QTest::newRow("help, find in page") << "help find in page" << help;
 }
 
 void AccessibilityTest::everyControlAndPictureIsNamed()
@@ -231,6 +331,13 @@ void AccessibilityTest::controlsSayWhatTheyAre_data()
     QTest::newRow("splash's picture") << "splash" << "imgFondo" << "Imagen de una estructura";
     QTest::newRow("about's logo") << "about" << "Image1" << logo;
     QTest::newRow("find's field") << "find" << "txtBuscar" << "Palabras que buscar";
+    QTest::newRow("help's contents") << "help" << "treContenido" << "Contenido de la ayuda";
+    QTest::newRow("help's page") << "help" << "txtTema" << "Página de la ayuda";
+    QTest::newRow("help's Atrás") << "help" << "cmdAtras" << "Atrás";
+    QTest::newRow("help's index") << "help index" << "lstIndice" << "Palabras clave";
+    QTest::newRow("help's Mostrar") << "help index" << "cmdMostrar" << "Mostrar";
+    QTest::newRow("help's search field") << "help search" << "txtBuscarTexto" << "Palabras que buscar en las páginas";
+    QTest::newRow("help's next hit") << "help find in page" << "cmdSiguiente" << "Coincidencia siguiente";
 }
 
 void AccessibilityTest::controlsSayWhatTheyAre()
@@ -267,26 +374,44 @@ void AccessibilityTest::descriptionPanelReadsTheTopicOnShow()
 void AccessibilityTest::textsStandOutFromTheirGround_data()
 {
     QTest::addColumn<QString>("scene");
+    QTest::addColumn<QString>("typed"); // into the field that has the focus, for rows in its list
     QTest::addColumn<QStringList>("shortOf");
     // A selected row takes the desktop's selection colours, not the
     // handbook's: Qt's own white on blue gives 3.7:1.
-    QTest::newRow("splash") << "splash" << QStringList{};
-    QTest::newRow("main window, home view") << "home" << QStringList{};
-    QTest::newRow("main window, index view") << "topic" << QStringList{"TreeView1, selected row"};
-    QTest::newRow("main window, corporate editions") << "editions" << QStringList{};
-    QTest::newRow("about") << "about" << QStringList{};
-    QTest::newRow("find") << "find" << QStringList{"lstResultados, selected row"};
-    QTest::newRow("farewell") << "farewell" << QStringList{};
+    QTest::newRow("splash") << "splash" << "" << QStringList{};
+    QTest::newRow("main window, home view") << "home" << "" << QStringList{};
+    QTest::newRow("main window, index view") << "topic" << "" << QStringList{"TreeView1, selected row"};
+    QTest::newRow("main window, corporate editions") << "editions" << "" << QStringList{};
+    QTest::newRow("about") << "about" << "" << QStringList{};
+    QTest::newRow("find") << "find" << "torn" << QStringList{"lstResultados, selected row"};
+    QTest::newRow("farewell") << "farewell" << "" << QStringList{};
+    QTest::newRow("help, Contenido") << "help" << "" << QStringList{"treContenido, selected row"};
+    QTest::newRow("help, Índice") << "help index" << "abrir" << QStringList{"lstIndice, selected row"};
+    QTest::newRow("help, Buscar") << "help search" << "calculadora" << QStringList{"lstResultadosAyuda, selected row"};
+    // The help window's marks of what is found in the page fall short under
+    // a page's own grey or link blue: the sample's footer under a hit gives
+    // 4.4:1, a link under the current hit 3.9:1.
+    QTest::newRow("help, find in page")
+        << "help find in page" << "tarbo" << QStringList{"treContenido, selected row", "txtTema «TARBO», marked"};
+    QTest::newRow("help, find in page, a link found")
+        << "help find in page" << "calculadora"
+        << QStringList{"treContenido, selected row", "txtTema «calculadora», marked"};
 }
 
 void AccessibilityTest::textsStandOutFromTheirGround()
 {
     QFETCH(QString, scene);
+    QFETCH(QString, typed);
     QFETCH(QStringList, shortOf);
     WindowScene s(scene);
     QVERIFY(s.active);
-    if (auto* field = s.window->findChild<QLineEdit*>())
-        QTest::keyClicks(field, QStringLiteral("torn")); // rows in the find window's list
+    if (!typed.isEmpty()) {
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        // Buscar answers once the help's index of words is built.
+        if (auto* results = s.window->findChild<QAbstractItemView*>(QStringLiteral("lstResultadosAyuda")))
+            QTRY_VERIFY(results->model()->index(0, 0).data() != QStringLiteral("Preparando la búsqueda…"));
+    }
 
     const std::map<QString, double> ratios = contrastsOf(s.window);
     QStringList fallShort;
@@ -295,6 +420,62 @@ void AccessibilityTest::textsStandOutFromTheirGround()
             fallShort.append(name);
     }
     QVERIFY2(fallShort == shortOf, qPrintable(listed(ratios)));
+}
+
+// The sample help's pages, each as the contents show it: the colours its
+// style gives stand out from the page.
+void AccessibilityTest::helpPagesStandOutFromTheirGround()
+{
+    WindowScene s("help");
+    QVERIFY(s.active);
+    auto* contents = childNamed<QTreeWidget>(s.window, QStringLiteral("treContenido"));
+    auto* page = childNamed<QTextEdit>(s.window, QStringLiteral("txtTema"));
+    QStringList fallShort;
+    int pages = 0;
+    for (QTreeWidgetItemIterator it(contents); *it; ++it, ++pages) {
+        contents->setCurrentItem(*it);
+        for (const auto& [text, ratio] : contrastsOfPage(page)) {
+            if (ratio < 4.5)
+                fallShort.append(QStringLiteral("%1: «%2» %3").arg((*it)->text(0), text).arg(ratio, 0, 'f', 2));
+        }
+    }
+    QVERIFY(pages >= 5);
+    QCOMPARE(fallShort, QStringList());
+}
+
+// A result row is read by its page's title, and the words around the hit
+// as its description.
+void AccessibilityTest::searchResultsReadTheirExcerpts()
+{
+    WindowScene s("help search");
+    QVERIFY(s.active);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("raton calculadora"));
+    auto* results = childNamed<QAbstractItemView>(s.window, QStringLiteral("lstResultadosAyuda"));
+    QTRY_COMPARE(results->model()->index(0, 0).data().toString(), QStringLiteral("La calculadora"));
+
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(results)->child(0);
+    QVERIFY(row);
+    QCOMPARE(row->text(QAccessible::Name), QStringLiteral("La calculadora"));
+    const QString excerpt = row->text(QAccessible::Description);
+    QVERIFY2(excerpt.contains(QStringLiteral("ratón"), Qt::CaseInsensitive), qPrintable(excerpt));
+}
+
+// The count beside the find bar's field is named, and read as it changes.
+void AccessibilityTest::findCountIsReadAfterItsName()
+{
+    WindowScene s("help find in page");
+    QVERIFY(s.active);
+    auto* count = childNamed<QLabel>(s.window, QStringLiteral("lblCoincidencias"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("tarbo"));
+    QVERIFY(count->text().startsWith(QStringLiteral("1 de ")));
+    QCOMPARE(descriptionOf(count), count->text());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(count->text().startsWith(QStringLiteral("2 de ")));
+    QCOMPARE(descriptionOf(count), count->text());
+    QCOMPARE(nameOf(count), QStringLiteral("Coincidencias en la página"));
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xyz"));
+    QCOMPARE(descriptionOf(count), QStringLiteral("Sin coincidencias"));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -1,3 +1,4 @@
+#include "help/contents_tree.h"
 #include "widgets/file_list.h"
 #include "widgets/topic_tree.h"
 
@@ -7,6 +8,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace tarbo;
@@ -30,7 +33,7 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 // reach it.
 bool tabTo(const QString& name)
 {
-    for (int i = 0; i < 5 && focusedName() != name; ++i)
+    for (int i = 0; i < 20 && focusedName() != name; ++i)
         press(Qt::Key_Tab);
     return focusedName() == name;
 }
@@ -38,6 +41,63 @@ bool tabTo(const QString& name)
 QMenu* popupOf(const WindowScene& s)
 {
     return childNamed<QMenu>(s.f.window->menuBar(), QStringLiteral("mnuEmergente"));
+}
+
+// Presses keys written as in a menu: "Ctrl+Tab, Return".
+void press(const QString& keys)
+{
+    const QKeySequence sequence(keys);
+    for (int i = 0; i < sequence.count(); ++i)
+        press(sequence[i].key(), sequence[i].keyboardModifiers());
+}
+
+// The help window's page reached by Tab, then each of the links of the
+// sample's first page in turn.
+QStringList pageAndItsLinks()
+{
+    return QStringList(9, QStringLiteral("txtTema"));
+}
+
+// Opens one of the windows that the main window opens, from the control that
+// has the focus: "find" (Ctrl+F), "about" (Acerca de...), "help" (Ayuda) or
+// "help by its keys" (Alt+Y, A). The window opened, once it is active; none
+// for a window it does not know.
+QWidget* openFromMainWindow(WindowScene& s, const QString& window)
+{
+    if (window.startsWith(QLatin1String("help")) && !s.help)
+        s.provideHelp();
+    if (window == QLatin1String("find"))
+        press(Qt::Key_F, Qt::ControlModifier);
+    else if (window == QLatin1String("about"))
+        s.f.choose("mnuAyudaAcerca");
+    else if (window == QLatin1String("help"))
+        s.f.choose("mnuAyudaQueEs");
+    else if (window == QLatin1String("help by its keys"))
+        press(QStringLiteral("Alt+Y, A"));
+    else
+        return nullptr;
+    QWidget* opened = window == QLatin1String("find")  ? s.f.window->findChild<QWidget*>("frmBuscar")
+        : window == QLatin1String("about")              ? s.f.window->findChild<QWidget*>("frmAcercaDeEsp")
+                                                        : helpWindows().value(0);
+    return opened && QTest::qWaitForWindowActive(opened) ? opened : nullptr;
+}
+
+// The text a label or a page shows, and the part of it selected.
+QString shownText(const QWidget* reading)
+{
+    const auto* page = qobject_cast<const QTextEdit*>(reading);
+    return page ? page->toPlainText() : qobject_cast<const QLabel*>(reading)->text();
+}
+
+QString selectedText(const QWidget* reading)
+{
+    const auto* page = qobject_cast<const QTextEdit*>(reading);
+    return page ? page->textCursor().selectedText() : qobject_cast<const QLabel*>(reading)->selectedText();
+}
+
+QString shownPage(const WindowScene& s)
+{
+    return childNamed<QTextBrowser>(s.window, QStringLiteral("txtTema"))->source().path();
 }
 
 } // namespace
@@ -51,7 +111,8 @@ private slots:
 
     void tabGoesRoundEachWindow_data();
     void tabGoesRoundEachWindow();
-    void descriptionIsSelectedAndCopiedNotChanged();
+    void textToReadIsSelectedAndCopiedNotChanged_data();
+    void textToReadIsSelectedAndCopiedNotChanged();
     void popupOpensFromTheKeyboard_data();
     void popupOpensFromTheKeyboard();
     void focusGoesBackToTheIndexAfterAbrir_data();
@@ -60,7 +121,15 @@ private slots:
     void enterStartsTheEditionItStandsOn();
     void closingAWindowGivesTheFocusBack_data();
     void closingAWindowGivesTheFocusBack();
+    void windowAskedForAgainGivesTheFocusToItsLastOpener_data();
+    void windowAskedForAgainGivesTheFocusToItsLastOpener();
     void focusGoesToTheWindowWhenItsControlIsGone();
+    void helpTabsChangeFromTheKeyboard_data();
+    void helpTabsChangeFromTheKeyboard();
+    void helpShowsTheEntryChosenInEachTab_data();
+    void helpShowsTheEntryChosenInEachTab();
+    void helpPageLinksAndHistoryFromTheKeyboard();
+    void arrowsPassOverAContentsEntryForTheWeb();
 };
 
 void KeyboardTest::cleanup()
@@ -81,6 +150,18 @@ void KeyboardTest::tabGoesRoundEachWindow_data()
     QTest::newRow("corporate editions") << "editions" << QStringList{"File1"};
     QTest::newRow("about") << "about" << QStringList{"cmdAceptar"};
     QTest::newRow("find") << "find" << QStringList{"txtBuscar"};
+    // Atrás and Adelante wait for a page to go back to.
+    const QStringList round{"cmdInicio", "tabPestanas"};
+    QTest::newRow("help, Contenido") << "help" << QStringList{"treContenido"} + pageAndItsLinks() + round;
+    QTest::newRow("help, Índice") << "help index"
+                                  << QStringList{"txtBuscarIndice", "lstIndice", "cmdMostrar"} + pageAndItsLinks() + round;
+    QTest::newRow("help, Buscar") << "help search"
+                                  << QStringList{"txtBuscarTexto", "lstResultadosAyuda", "cmdMostrarResultado"}
+            + pageAndItsLinks() + round;
+    QTest::newRow("help, find in page")
+        << "help find in page"
+        << QStringList{"txtBuscarEnPagina", "cmdAnterior", "cmdSiguiente", "cmdCerrarBusqueda"} + round
+            + QStringList{"treContenido"} + pageAndItsLinks();
 }
 
 void KeyboardTest::tabGoesRoundEachWindow()
@@ -107,27 +188,40 @@ void KeyboardTest::tabGoesRoundEachWindow()
     QCOMPARE(backward, chain);
 }
 
-// From the index, Tab reaches the description: Shift+End selects its first
-// line, Ctrl+A all of it, Ctrl+C copies; typing changes nothing.
-void KeyboardTest::descriptionIsSelectedAndCopiedNotChanged()
+// Tab reaches the texts to read, the topic's description from the index and
+// the help's page from its contents: Shift+End selects the first line,
+// Ctrl+A all of it, Ctrl+C copies; typing changes nothing.
+void KeyboardTest::textToReadIsSelectedAndCopiedNotChanged_data()
 {
-    WindowScene s("topic");
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("topic's description") << "topic" << "lblinfo" << "FLEXIÓN DE VIGAS";
+    QTest::newRow("help's page") << "help" << "txtTema" << "Bienvenido a TARBO";
+}
+
+void KeyboardTest::textToReadIsSelectedAndCopiedNotChanged()
+{
+    QFETCH(QString, scene);
+    QFETCH(QString, control);
+    QFETCH(QString, firstLine);
+    WindowScene s(scene);
     QVERIFY(s.active);
-    auto* panel = s.f.widget<QLabel>("lblinfo");
-    const QString text = panel->text();
-    QVERIFY(tabTo("lblinfo"));
+    QWidget* reading = childNamed<QWidget>(s.window, control);
+    const QString text = shownText(reading);
+    QVERIFY(tabTo(control));
 
     press(Qt::Key_End, Qt::ShiftModifier);
-    QCOMPARE(panel->selectedText(), QStringLiteral("FLEXIÓN DE VIGAS"));
+    QCOMPARE(selectedText(reading), firstLine);
     press(Qt::Key_A, Qt::ControlModifier);
     press(Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
 
-    QTest::keyClicks(panel, QStringLiteral("x"));
+    QTest::keyClicks(reading, QStringLiteral("x"));
     press(Qt::Key_Delete);
     press(Qt::Key_Backspace);
-    QCOMPARE(panel->text(), text);
-    QCOMPARE(focusedName(), QStringLiteral("lblinfo"));
+    QCOMPARE(shownText(reading), text);
+    QCOMPARE(focusedName(), control);
 }
 
 // Shift+F10 and the menu key open the popup over the control that has the
@@ -236,14 +330,14 @@ void KeyboardTest::enterStartsTheEditionItStandsOn()
     QCOMPARE(s.f.window->view(), MainWindow::View::CorporateEditions);
 }
 
-// The find and about windows, opened from a control of the main window,
-// give it the focus back when they close; a topic found leaves the focus
-// on it in the index.
+// The find, about and help windows, opened from a control of the main
+// window, give it the focus back when they close; a topic found leaves the
+// focus on it in the index.
 void KeyboardTest::closingAWindowGivesTheFocusBack_data()
 {
     QTest::addColumn<QString>("scene");
     QTest::addColumn<QString>("opener");
-    QTest::addColumn<QString>("window"); // "find" (Ctrl+F) or "about" (Acerca de...)
+    QTest::addColumn<QString>("window"); // as openFromMainWindow() opens it
     QTest::addColumn<QString>("closing"); // "Esc", "close box", "Aceptar" or "vigas" typed and Return
     QTest::addColumn<QString>("back");
     QTest::newRow("find from the index, Esc") << "topic" << "TreeView1" << "find" << "Esc" << "TreeView1";
@@ -254,6 +348,12 @@ void KeyboardTest::closingAWindowGivesTheFocusBack_data()
     QTest::newRow("about from the description, Aceptar") << "topic" << "lblinfo" << "about" << "Aceptar" << "lblinfo";
     QTest::newRow("about from the editions, Esc") << "editions" << "File1" << "about" << "Esc" << "File1";
     QTest::newRow("about from Abrir, close box") << "topic" << "cmdaceptar" << "about" << "close box" << "cmdaceptar";
+    QTest::newRow("help from the index") << "topic" << "TreeView1" << "help" << "close box" << "TreeView1";
+    QTest::newRow("help from the description") << "topic" << "lblinfo" << "help" << "close box" << "lblinfo";
+    QTest::newRow("help from the editions") << "editions" << "File1" << "help" << "close box" << "File1";
+    QTest::newRow("help from Abrir, by its menu keys")
+        << "topic" << "cmdaceptar" << "help by its keys" << "close box" << "cmdaceptar";
+    QTest::newRow("help from the home view") << "home" << "" << "help" << "close box" << "";
 }
 
 void KeyboardTest::closingAWindowGivesTheFocusBack()
@@ -265,16 +365,12 @@ void KeyboardTest::closingAWindowGivesTheFocusBack()
     QFETCH(QString, back);
     WindowScene s(scene);
     QVERIFY(s.active);
-    QVERIFY(tabTo(opener));
+    if (!opener.isEmpty())
+        QVERIFY(tabTo(opener));
+    QCOMPARE(focusedName(), opener);
 
-    if (window == QLatin1String("find"))
-        press(Qt::Key_F, Qt::ControlModifier);
-    else
-        s.f.choose("mnuAyudaAcerca");
-    const QPointer<QWidget> opened = window == QLatin1String("find") ? s.f.window->findChild<QWidget*>("frmBuscar")
-                                                      : s.f.window->findChild<QWidget*>("frmAcercaDeEsp");
+    const QPointer<QWidget> opened = openFromMainWindow(s, window);
     QVERIFY(opened);
-    QTRY_VERIFY(opened->isActiveWindow());
     QTRY_VERIFY(opened->isAncestorOf(QApplication::focusWidget()));
 
     if (closing == QLatin1String("Esc")) {
@@ -291,6 +387,36 @@ void KeyboardTest::closingAWindowGivesTheFocusBack()
     QTRY_VERIFY(s.window->isActiveWindow());
     QTRY_COMPARE(focusedName(), back);
     QVERIFY(opened.isNull() || !opened->isVisible());
+}
+
+// A window still open, asked for again from another control, gives the
+// focus to that one when it closes.
+void KeyboardTest::windowAskedForAgainGivesTheFocusToItsLastOpener_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("find") << "find";
+    QTest::newRow("about") << "about";
+    QTest::newRow("help") << "help";
+}
+
+void KeyboardTest::windowAskedForAgainGivesTheFocusToItsLastOpener()
+{
+    QFETCH(QString, window);
+    WindowScene s("topic");
+    QVERIFY(s.active);
+    QVERIFY(tabTo("TreeView1"));
+    const QPointer<QWidget> opened = openFromMainWindow(s, window);
+    QVERIFY(opened);
+
+    QVERIFY(showActive(s.window)); // the user goes back to the main window
+    QTRY_COMPARE(focusedName(), QStringLiteral("TreeView1"));
+    QVERIFY(opened->isVisible());
+    QVERIFY(tabTo("lblinfo"));
+    QCOMPARE(openFromMainWindow(s, window), opened.data());
+
+    opened->close();
+    QTRY_VERIFY(s.window->isActiveWindow());
+    QTRY_COMPARE(focusedName(), QStringLiteral("lblinfo"));
 }
 
 // The control that opened the find window went with its view: Esc leaves
@@ -310,6 +436,138 @@ void KeyboardTest::focusGoesToTheWindowWhenItsControlIsGone()
     QVERIFY(!find->isVisible());
     QTRY_VERIFY(s.window->isActiveWindow());
     QVERIFY(!QApplication::focusWidget() || QApplication::focusWidget()->isVisible());
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab go round the help's tabs from within them,
+// the focus on each tab's field; on the tabs, Left and Right.
+void KeyboardTest::helpTabsChangeFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Ctrl+Tab") << "Ctrl+Tab" << "fraIndice" << "txtBuscarIndice";
+    QTest::newRow("Ctrl+Tab twice") << "Ctrl+Tab, Ctrl+Tab" << "fraBuscar" << "txtBuscarTexto";
+    QTest::newRow("Ctrl+Tab round") << "Ctrl+Tab, Ctrl+Tab, Ctrl+Tab" << "treContenido" << "treContenido";
+    QTest::newRow("Ctrl+Shift+Tab") << "Ctrl+Shift+Tab" << "fraBuscar" << "txtBuscarTexto";
+    QTest::newRow("Right on the tabs") << "Shift+Tab, Right" << "fraIndice" << "tabPestanas";
+    QTest::newRow("Left on the tabs") << "Shift+Tab, Right, Right, Left" << "fraIndice" << "tabPestanas";
+}
+
+void KeyboardTest::helpTabsChangeFromTheKeyboard()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, tab);
+    QFETCH(QString, focused);
+    WindowScene s("help");
+    QVERIFY(s.active);
+    QTRY_COMPARE(focusedName(), QStringLiteral("treContenido"));
+
+    press(keys);
+    QCOMPARE(childNamed<QTabWidget>(s.window, QStringLiteral("tabNavegacion"))->currentWidget()->objectName(), tab);
+    QCOMPARE(focusedName(), focused);
+}
+
+// In each tab the keyboard chooses an entry and shows its page: the arrows
+// in the contents, Enter in the Índice and Buscar fields and lists, and
+// Return or Space on Mostrar. The focus stays where the user chooses.
+void KeyboardTest::helpShowsTheEntryChosenInEachTab_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("contents, into a book") << "help" << "" << "Down, Right, Down" << "/indice.htm" << "treContenido";
+    QTest::newRow("index, Enter in the field") << "help index" << "carp" << "Return" << "/carpetas.htm"
+                                               << "txtBuscarIndice";
+    QTest::newRow("index, Enter in the list") << "help index" << "carp" << "Tab, Down, Return" << "/menus.htm"
+                                              << "lstIndice";
+    QTest::newRow("index, Return on Mostrar") << "help index" << "carp" << "Tab, Tab, Return" << "/carpetas.htm"
+                                              << "cmdMostrar";
+    QTest::newRow("index, Space on Mostrar") << "help index" << "carp" << "Tab, Tab, Space" << "/carpetas.htm"
+                                             << "cmdMostrar";
+    QTest::newRow("search, Enter in the field") << "help search" << "calculadora" << "Return" << "/calculadora.htm"
+                                                << "txtBuscarTexto";
+    QTest::newRow("search, Enter in the list") << "help search" << "calculadora" << "Tab, Down, Return"
+                                               << "/bienvenida.htm" << "lstResultadosAyuda";
+    QTest::newRow("search, Return on Mostrar") << "help search" << "calculadora" << "Tab, Tab, Return"
+                                               << "/calculadora.htm" << "cmdMostrarResultado";
+}
+
+void KeyboardTest::helpShowsTheEntryChosenInEachTab()
+{
+    QFETCH(QString, scene);
+    QFETCH(QString, typed);
+    QFETCH(QString, keys);
+    QFETCH(QString, page);
+    QFETCH(QString, focused);
+    WindowScene s(scene);
+    QVERIFY(s.active);
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(shownPage(s), QStringLiteral("/bienvenida.htm"));
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    if (scene == QLatin1String("help search")) {
+        // Buscar answers once the help's index of words is built.
+        auto* results = childNamed<QAbstractItemView>(s.window, QStringLiteral("lstResultadosAyuda"));
+        QTRY_COMPARE(results->model()->index(0, 0).data().toString(), QStringLiteral("La calculadora"));
+    }
+
+    press(keys);
+    QCOMPARE(shownPage(s), page);
+    QCOMPARE(focusedName(), focused);
+}
+
+// In the page, Tab goes from link to link and Enter follows the link it
+// stands on; Alt+Left, Alt+Right and Alt+Home go back, forward and home
+// wherever the focus is.
+void KeyboardTest::helpPageLinksAndHistoryFromTheKeyboard()
+{
+    WindowScene s("help");
+    QVERIFY(s.active);
+    auto* page = childNamed<QTextBrowser>(s.window, QStringLiteral("txtTema"));
+    QVERIFY(tabTo("txtTema"));
+    press(Qt::Key_Tab);
+    QCOMPARE(page->textCursor().selectedText(), QStringLiteral("el índice del manual"));
+    press(Qt::Key_Tab);
+    QCOMPARE(page->textCursor().selectedText(), QStringLiteral("abrir el libro de un tema"));
+    press(Qt::Key_Return);
+    QCOMPARE(shownPage(s), QStringLiteral("/abrir.htm"));
+    QCOMPARE(focusedName(), QStringLiteral("txtTema"));
+
+    QVERIFY(tabTo("treContenido"));
+    press(Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(shownPage(s), QStringLiteral("/bienvenida.htm"));
+    press(Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(shownPage(s), QStringLiteral("/abrir.htm"));
+    press(Qt::Key_Home, Qt::AltModifier);
+    QCOMPARE(shownPage(s), QStringLiteral("/bienvenida.htm"));
+    QCOMPARE(focusedName(), QStringLiteral("treContenido"));
+}
+
+// The arrow keys going down the contents show each page of the file, but
+// open nothing in the desktop's browser: an entry for the web opens on
+// Enter or a click.
+void KeyboardTest::arrowsPassOverAContentsEntryForTheWeb()
+{
+    ContentsTree contents;
+    contents.setEntries({{QStringLiteral("Primera"), {QStringLiteral("/primera.htm")}, {}},
+                         {QStringLiteral("En la web"), {QStringLiteral("https://tarbo.example/ayuda")}, {}},
+                         {QStringLiteral("Segunda"), {QStringLiteral("/segunda.htm")}, {}}});
+    QSignalSpy chosen(&contents, &ContentsTree::pageChosen);
+    QVERIFY(showActive(&contents));
+    QTest::keyClick(&contents, Qt::Key_Down); // to the first entry
+    QTest::keyClick(&contents, Qt::Key_Down);
+    QTest::keyClick(&contents, Qt::Key_Down);
+    QTest::keyClick(&contents, Qt::Key_Up);
+    QCOMPARE(chosen, (QList<QVariantList>{{"/primera.htm"}, {"/segunda.htm"}}));
+
+    QTest::keyClick(&contents, Qt::Key_Return);
+    QCOMPARE(chosen.size(), 3);
+    QCOMPARE(chosen.last(), QVariantList{"https://tarbo.example/ayuda"});
+    QTest::mouseClick(contents.viewport(), Qt::LeftButton, {},
+                      contents.visualItemRect(contents.topLevelItem(1)).center());
+    QCOMPARE(chosen.size(), 4);
+    QCOMPARE(chosen.last(), QVariantList{"https://tarbo.example/ayuda"});
 }
 
 QTEST_MAIN(KeyboardTest)

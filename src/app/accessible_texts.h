@@ -1,7 +1,7 @@
 #pragma once
 
+#include "accessibility/accessible_names.h"
 #include "handbook/maker.h"
-#include "widgets/accessible_names.h"
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 #include "app/find_window.h"
 
+#include "accessibility/focus_return.h"
 #include "app/accessible_texts.h"
 #include "widgets/window_parts.h"
 
@@ -160,9 +161,7 @@ FindWindow::FindWindow(const Services& services, QWidget* parent) : QWidget(pare
 
 void FindWindow::bringForward()
 {
-    show();
-    raise();
-    activateWindow();
+    tarbo::bringForward(this);
     field_->setFocus();
     field_->selectAll();
 }

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "accessibility/focus_return.h"
 #include "app/about_window.h"
 #include "app/accessible_texts.h"
 #include "app/find_window.h"
@@ -11,7 +12,6 @@
 #include "launchers/calculator.h"
 #include "launchers/corporate_editions.h"
 #include "widgets/file_list.h"
-#include "widgets/focus_return.h"
 #include "widgets/menu_bar.h"
 #include "widgets/topic_tree.h"
 #include "widgets/window_parts.h"
@@ -304,9 +304,7 @@ void MainWindow::showAbout()
         aboutWindow_ = new AboutWindow(services_, this);
         returnFocusOnHide(aboutWindow_);
     }
-    aboutWindow_->show();
-    aboutWindow_->raise();
-    aboutWindow_->activateWindow();
+    bringForward(aboutWindow_);
 }
 
 } // namespace tarbo

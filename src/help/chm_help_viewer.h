@@ -12,7 +12,8 @@ class HelpDesktop;
 class HelpWindow;
 
 // Shows compiled help files from the application folder in the program's own help window. There is only
-// ever one help window: asking again brings it forward with the default topic.
+// ever one help window: asking again brings it forward with the default topic. Closed, it gives the focus
+// back to the control it was last asked for from.
 class ChmHelpViewer : public HelpViewer {
 public:
     ChmHelpViewer(QString applicationFolder, HelpDesktop& desktop);

@@ -28,7 +28,9 @@ ContentsTree::ContentsTree(QWidget* parent)
     setObjectName(QStringLiteral("treContenido"));
     setHeaderHidden(true);
     setUniformRowHeights(true);
-    connect(this, &QTreeWidget::currentItemChanged, this, &ContentsTree::showChosenEntry);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { showEntry(item, false); });
+    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { showEntry(item, true); });
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { showEntry(item, true); });
 }
 
 void ContentsTree::setEntries(const std::vector<SitemapEntry>& entries)
@@ -62,10 +64,10 @@ QList<QTreeWidgetItem*> ContentsTree::makeItems(const std::vector<SitemapEntry>&
     return items;
 }
 
-void ContentsTree::showChosenEntry(QTreeWidgetItem* item)
+void ContentsTree::showEntry(QTreeWidgetItem* item, bool leavingTheFile)
 {
     const QStringList pages = item ? item->data(0, kPagesRole).toStringList() : QStringList();
-    if (!pages.isEmpty())
+    if (!pages.isEmpty() && pages.first().startsWith(QLatin1Char('/')) != leavingTheFile)
         emit pageChosen(pages.first());
 }
 

@@ -26,7 +26,10 @@ signals:
 
 private:
     QList<QTreeWidgetItem*> makeItems(const std::vector<SitemapEntry>& entries);
-    void showChosenEntry(QTreeWidgetItem* item);
+    // An entry's page of the file is shown as the entry becomes current; an address that leaves the file
+    // (for the desktop's browser) only when the entry is chosen outright, by Enter or a click, never as the
+    // arrow keys pass over it.
+    void showEntry(QTreeWidgetItem* item, bool leavingTheFile);
 
     // The entry of each page (keys: lower-case path, with and without the anchor).
     QHash<QString, QTreeWidgetItem*> entryOfPage_;

@@ -26,8 +26,10 @@ FindBar::FindBar(HelpBrowser* page, QWidget* parent)
     auto* label = new QLabel(help_texts::kFindInPage, this);
     label->setBuddy(field_);
 
-    auto makeButton = [this](const QString& caption, QStyle::StandardPixmap icon, void (FindBar::*act)()) {
+    auto makeButton = [this](const char* name, const QString& caption, QStyle::StandardPixmap icon,
+                             void (FindBar::*act)()) {
         auto* button = new QToolButton(this);
+        button->setObjectName(QLatin1String(name));
         button->setIcon(style()->standardIcon(icon));
         button->setToolTip(caption);
         button->setAutoRaise(true);
@@ -38,10 +40,12 @@ FindBar::FindBar(HelpBrowser* page, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(label);
     layout->addWidget(field_, 1);
-    layout->addWidget(makeButton(help_texts::kPreviousFound, QStyle::SP_ArrowUp, &FindBar::findPrevious));
-    layout->addWidget(makeButton(help_texts::kNextFound, QStyle::SP_ArrowDown, &FindBar::findNext));
+    layout->addWidget(
+        makeButton("cmdAnterior", help_texts::kPreviousFound, QStyle::SP_ArrowUp, &FindBar::findPrevious));
+    layout->addWidget(makeButton("cmdSiguiente", help_texts::kNextFound, QStyle::SP_ArrowDown, &FindBar::findNext));
     layout->addWidget(count_);
-    layout->addWidget(makeButton(help_texts::kCloseFind, QStyle::SP_DialogCloseButton, &FindBar::close));
+    layout->addWidget(
+        makeButton("cmdCerrarBusqueda", help_texts::kCloseFind, QStyle::SP_DialogCloseButton, &FindBar::close));
 
     connect(field_, &QLineEdit::textChanged, this, &FindBar::find);
     connect(page_, &HelpBrowser::pageMarked, this, &FindBar::showCount);
@@ -80,6 +84,7 @@ void FindBar::findPrevious()
     showCount();
 }
 
+// A screen reader names the count and reads what it shows as its description.
 void FindBar::showCount()
 {
     const PageMarks& marks = page_->marks();
@@ -89,6 +94,7 @@ void FindBar::showCount()
         count_->setText(help_texts::kNothingFound);
     else
         count_->setText(help_texts::foundCount(marks.current() + 1, marks.findCount()));
+    count_->setAccessibleDescription(count_->text());
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event)

@@ -19,6 +19,8 @@ void layOutFinderPane(QWidget* pane, const QString& prompt, QLineEdit* field, QA
     layout->addWidget(field);
     layout->addWidget(list, 1);
     layout->addWidget(showButton, 0, Qt::AlignRight);
+    pane->setFocusProxy(field);
+    showButton->setAutoDefault(true); // Return presses it, as Space does
 }
 
 } // namespace tarbo

@@ -35,6 +35,8 @@ HelpBrowser::HelpBrowser(QWidget* parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    // A caret, as in a document: the keyboard reads and selects the text as the mouse does.
+    setTextInteractionFlags(textInteractionFlags() | Qt::TextSelectableByKeyboard);
     connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::followLink);
     connect(this, &QTextBrowser::sourceChanged, this, &HelpBrowser::markPage);
 }

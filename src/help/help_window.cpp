@@ -2,6 +2,7 @@
 
 #include "help/contents_tree.h"
 #include "help/find_bar.h"
+#include "help/help_accessible_texts.h"
 #include "help/help_browser.h"
 #include "help/help_desktop.h"
 #include "help/help_texts.h"
@@ -16,8 +17,10 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -55,6 +58,7 @@ HelpWindow::HelpWindow(HelpDesktop& desktop, QWidget* parent)
     layout->addWidget(splitter_, 1);
     addCommands(pageArea);
     updateHistoryButtons();
+    setAccessibleTexts(this, accessible::kHelpWindow);
 
     splitter_->restoreState(settings_.splitter());
     pageView_->zoom().setPercent(settings_.zoom(PageZoom::kNormal));
@@ -75,6 +79,7 @@ void HelpWindow::buildNavigation()
                              void (HelpWindow::*act)()) {
         auto* button = new QPushButton(style()->standardIcon(icon), caption, this);
         button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(true); // Return presses it, as Space does
         connect(button, &QPushButton::clicked, this, act);
         return button;
     };
@@ -82,11 +87,13 @@ void HelpWindow::buildNavigation()
     forwardButton_ = makeButton("cmdAdelante", help_texts::kForward, QStyle::SP_ArrowForward, &HelpWindow::goForward);
     homeButton_ = makeButton("cmdInicio", help_texts::kHome, QStyle::SP_DirHomeIcon, &HelpWindow::goHome);
 
+    // Made before its panes, the tab bar comes before them in the Tab order.
+    navigationTabs_ = new QTabWidget(this);
+    navigationTabs_->setObjectName(QStringLiteral("tabNavegacion"));
+    navigationTabs_->tabBar()->setObjectName(QStringLiteral("tabPestanas"));
     contentsTree_ = new ContentsTree(this);
     keywordPane_ = new KeywordPane(this);
     searchPane_ = new HelpSearchPane(this);
-    navigationTabs_ = new QTabWidget(this);
-    navigationTabs_->setObjectName(QStringLiteral("tabNavegacion"));
     navigationTabs_->addTab(contentsTree_, help_texts::kContents);
     navigationTabs_->addTab(keywordPane_, help_texts::kIndex);
     navigationTabs_->addTab(searchPane_, help_texts::kSearch);
@@ -123,6 +130,9 @@ void HelpWindow::addCommands(QWidget* pageArea)
     addCommand(this, {QKeySequence::ZoomOut}, &HelpWindow::zoomOut);
     addCommand(this, {Qt::CTRL | Qt::Key_0}, &HelpWindow::zoomToNormal);
     addCommand(this, {QKeySequence::Print}, &HelpWindow::printPage);
+    addCommand(this, {QKeySequence::Back}, &HelpWindow::goBack);
+    addCommand(this, {QKeySequence::Forward}, &HelpWindow::goForward);
+    addCommand(this, {Qt::ALT | Qt::Key_Home}, &HelpWindow::goHome);
     // Esc closes the find bar from the bar or the page; elsewhere it is left to the other controls.
     addCommand(pageArea, {Qt::Key_Escape}, &HelpWindow::closeFindBar)
         ->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -206,6 +216,10 @@ void HelpWindow::showNavigation(bool open)
 void HelpWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Opened, not restored by the desktop: the keyboard starts where a topic is chosen, or on the message
+    // that stands for the page.
+    if (!event->spontaneous())
+        (navigationTabs_->isEnabled() ? navigationTabs_->currentWidget() : pageView_)->setFocus();
     placeOnScreen();
     // The window manager frames the window once it is shown: then the frame is known.
     QTimer::singleShot(0, this, &HelpWindow::keepWithinScreen);

@@ -23,7 +23,8 @@ constexpr int kRowMargin = 3;
 } // namespace
 
 // The pages found, each with its title and the words around its first hit; or a single row that says why
-// there are none. Excerpts are made as rows are shown, so that a query never waits for hundreds of them.
+// there are none. Excerpts are made as rows are shown, so that a query never waits for hundreds of them; a
+// screen reader reads a row's excerpt as its description.
 class SearchResultsModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
@@ -71,7 +72,8 @@ public:
             return index_->title(result.page);
         case Qt::ToolTipRole:
             return index_->path(result.page).mid(1);
-        case kExcerptRole: {
+        case kExcerptRole:
+        case Qt::AccessibleDescriptionRole: {
             QString& excerpt = excerpts_[index.row()];
             if (excerpt.isNull())
                 excerpt = index_->excerpt(result.page, query_).text;

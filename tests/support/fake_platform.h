@@ -81,12 +81,19 @@ public:
     bool failing = false;
 };
 
-// Records the help files asked for, by the name the program gives.
+// Records the help files asked for, by the name the program gives, and has
+// a real viewer show them where a test gives one.
 class FakeHelpViewer : public HelpViewer {
 public:
-    void showHelp(QWidget*, const QString& fileName) override { shown.append(fileName); }
+    void showHelp(QWidget* owner, const QString& fileName) override
+    {
+        shown.append(fileName);
+        if (showing)
+            showing->showHelp(owner, fileName);
+    }
 
     QStringList shown;
+    HelpViewer* showing = nullptr;
 };
 
 // A spreadsheet link that writes every call into one log, as

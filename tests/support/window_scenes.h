@@ -5,9 +5,12 @@
 #include "app/find_window.h"
 #include "app/splash_window.h"
 
+#include "help_files.h"
 #include "support/main_window_fixture.h"
+#include "support/test_installation.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QTest>
 
 #include <memory>
@@ -31,7 +34,14 @@ inline bool showActive(QWidget* window)
 //   "index", "topic"      the index view, before a topic is chosen and with
 //                         one on show (3150-Flexión de Vigas);
 //   "editions"            the corporate editions' view;
-//   "about", "find"       the windows the main window opens, over it.
+//   "about", "find"       the windows the main window opens, over it;
+//   "help"                the help window on the sample help file, opened
+//                         by Ayuda from the main window's home view, on its
+//                         contents;
+//   "help index", "help search"
+//                         the help window on its Índice or Buscar tab, the
+//                         focus in the tab's field;
+//   "help find in page"   the help window with its find bar open (Ctrl+F).
 struct WindowScene {
     explicit WindowScene(const QString& name)
     {
@@ -61,6 +71,8 @@ struct WindowScene {
         } else if (name == QLatin1String("find")) {
             f.choose("mnuBuscar");
             window = f.window->findChild<FindWindow*>();
+        } else if (name.startsWith(QLatin1String("help"))) {
+            showHelp(name);
         } else if (name != QLatin1String("home")) {
             qFatal("no scene %s", qPrintable(name));
         }
@@ -68,9 +80,41 @@ struct WindowScene {
     }
 
     MainWindowFixture f;
+    std::unique_ptr<HelpViewerFixture> help; // the viewer behind Ayuda, in the help scenes
     std::unique_ptr<QWidget> ownWindow;
     QWidget* window = nullptr;
     bool active = false; // the window came up and took the keyboard
+
+    // Has Ayuda show the sample help file in the program's own help window.
+    void provideHelp()
+    {
+        help = std::make_unique<HelpViewerFixture>();
+        help->start(sampleInstallation());
+        f.platform.help.showing = help->viewer.get();
+    }
+
+private:
+    void showHelp(const QString& name)
+    {
+        provideHelp();
+        f.choose("mnuAyudaQueEs");
+        window = helpWindows().value(0);
+        if (!window || !QTest::qWaitForWindowActive(window))
+            return;
+        const auto openTab = [this](const char* pane, const char* field) {
+            childNamed<QTabWidget>(window, QStringLiteral("tabNavegacion"))
+                ->setCurrentWidget(childNamed<QWidget>(window, QString::fromUtf8(pane)));
+            childNamed<QWidget>(window, QString::fromUtf8(field))->setFocus();
+        };
+        if (name == QLatin1String("help index"))
+            openTab("fraIndice", "txtBuscarIndice");
+        else if (name == QLatin1String("help search"))
+            openTab("fraBuscar", "txtBuscarTexto");
+        else if (name == QLatin1String("help find in page"))
+            QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        else if (name != QLatin1String("help"))
+            qFatal("no scene %s", qPrintable(name));
+    }
 };
 
 } // namespace tarbo::test

@@ -1,4 +1,4 @@
-#include "widgets/focus_return.h"
+#include "accessibility/focus_return.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -10,20 +10,30 @@ namespace tarbo {
 namespace {
 
 class FocusReturn : public QObject {
+    Q_OBJECT
 public:
-    explicit FocusReturn(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    explicit FocusReturn(QWidget* window) : QObject(window), watched_(window) { window->installEventFilter(this); }
+
+    // The window that is active now and its control that has the focus,
+    // unless the watched window is active: asked for from within, it keeps
+    // its opener.
+    void rememberOpener()
+    {
+        if (QApplication::activeWindow() == watched_)
+            return;
+        control_ = QApplication::focusWidget();
+        window_ = QApplication::activeWindow();
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->spontaneous()) // minimised or restored by the desktop
             return false;
-        if (event->type() == QEvent::Show) {
-            control_ = QApplication::focusWidget();
-            window_ = QApplication::activeWindow();
-        } else if (event->type() == QEvent::Hide) {
+        if (event->type() == QEvent::Show)
+            rememberOpener();
+        else if (event->type() == QEvent::Hide)
             giveBack();
-        }
         return false;
     }
 
@@ -41,6 +51,7 @@ private:
             control->setFocus(Qt::OtherFocusReason);
     }
 
+    QWidget* watched_;
     QPointer<QWidget> control_;
     QPointer<QWidget> window_;
 };
@@ -52,4 +63,16 @@ void returnFocusOnHide(QWidget* window)
     new FocusReturn(window);
 }
 
+void bringForward(QWidget* window)
+{
+    // A window that shows already gets no Show to remember its opener by.
+    if (auto* focusReturn = window->findChild<FocusReturn*>(QString(), Qt::FindDirectChildrenOnly))
+        focusReturn->rememberOpener();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace tarbo
+
+#include "focus_return.moc"

@@ -1,4 +1,4 @@
-#include "widgets/accessible_names.h"
+#include "accessibility/accessible_names.h"
 
 #include <QWidget>
 
