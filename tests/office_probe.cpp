@@ -63,7 +63,7 @@ Reference<frame::XModel> theDocument(const Reference<frame::XDesktop2>& desktop,
 Reference<frame::XLayoutManager> layoutOf(const Reference<frame::XDesktop2>& desktop, const QString& path)
 {
     const Reference<frame::XFrame> frame =
-        theDocument(desktop, path)->getCurrentController()->getFrame();
+        office::present(office::present(theDocument(desktop, path)->getCurrentController())->getFrame());
     Reference<frame::XLayoutManager> layout;
     Reference<beans::XPropertySet>(frame, uno::UNO_QUERY_THROW)->getPropertyValue("LayoutManager") >>= layout;
     return layout;

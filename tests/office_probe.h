@@ -34,9 +34,8 @@ public:
     void forgetChanges(const QString& path) const;
     void closeAsUser(const QString& path) const;
 
-    // From now on, notes the documents the office loads. The office tells
-    // its listeners in the order they came, so once this has seen a
-    // document, the program's own watch (set before) has seen it too.
+    // From now on, notes the documents the office loads, as the office
+    // tells this probe's own connection.
     void watchLoads();
     bool sawLoaded(const QString& path) const;
 

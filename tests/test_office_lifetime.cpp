@@ -173,6 +173,7 @@ void OfficeLifetimeTest::theUsersOwnDocumentShowsAndOutlivesTheProgram()
         const OfficeProbe probe;
         probe.changeContents(own);
         application->quit();
+        QVERIFY(!application->visible()); // the user's window is not the program's
         link.leave();
 
         QVERIFY(!visibleWindow(kWorkbookTitle));
@@ -196,6 +197,9 @@ void OfficeLifetimeTest::aStoppedOfficeWithTheUsersDocumentIsLeftAlone()
         const QString own = writeUsersSpreadsheet(home_.path());
         QVERIFY(openAsTheUser(own));
         QTRY_VERIFY_WITH_TIMEOUT(probe.sawLoaded(own), 20000);
+        // A call on the program's own connection: by its answer, the office's
+        // word of the new document has come that way too.
+        QVERIFY(!hidden->visible());
         const QList<pid_t> office = officeProcesses(home_.path());
         for (const pid_t process : office)
             kill(process, SIGSTOP);

@@ -100,7 +100,7 @@ bool looksLikeExcel97(const QString& file)
 
 Reference<frame::XModel> modelOf(const Reference<frame::XFrame>& frame)
 {
-    return frame->getController()->getModel();
+    return present(present(frame->getController())->getModel());
 }
 
 bool isReadOnly(const Reference<frame::XModel>& model)
@@ -148,7 +148,7 @@ void OfficeApplication::setVisible(bool visible)
         session_->noteWindowShown();
     guarded(kNoAnswer, [&] {
         for (const Workbook& workbook : workbooks_)
-            workbook.frame->getContainerWindow()->setVisible(visible);
+            present(workbook.frame->getContainerWindow())->setVisible(visible);
     });
     visible_ = visible;
 }
@@ -179,7 +179,7 @@ void OfficeApplication::openWorkbook(const QString& path, const WorkbookPassword
         if (visible_)
             session_->noteWindowShown();
         guarded(kNoAnswer, [&] {
-            const Reference<awt::XWindow> window = open->frame->getContainerWindow();
+            const Reference<awt::XWindow> window = present(open->frame->getContainerWindow());
             window->setVisible(visible_);
             Reference<awt::XTopWindow>(window, uno::UNO_QUERY_THROW)->toFront();
         });
@@ -212,7 +212,7 @@ OfficeApplication::Workbook OfficeApplication::load(const QString& file, const W
     if (!loaded.is())
         throw SpreadsheetError(failure());
     try {
-        Workbook workbook{file, loaded->getCurrentController()->getFrame(), new ClosingWatch};
+        Workbook workbook{file, present(present(loaded->getCurrentController())->getFrame()), new ClosingWatch};
         workbook.frame->setName(OUString::createFromAscii(kProgramFrameName));
 
         if (passwords.toModify && isReadOnly(loaded))
@@ -226,7 +226,7 @@ OfficeApplication::Workbook OfficeApplication::load(const QString& file, const W
         showTitle(workbook);
         if (visible_)
             session_->noteWindowShown();
-        workbook.frame->getContainerWindow()->setVisible(visible_);
+        present(workbook.frame->getContainerWindow())->setVisible(visible_);
         return workbook;
     } catch (const uno::Exception&) {
         throw SpreadsheetError(failure());
@@ -293,7 +293,7 @@ void OfficeApplication::quit()
 // when the workbook has unsaved changes; close alone would lose them.
 bool OfficeApplication::close(const Workbook& workbook)
 {
-    if (!workbook.frame->getController()->suspend(true))
+    if (!present(workbook.frame->getController())->suspend(true))
         return false;
     Reference<util::XCloseable>(modelOf(workbook.frame), uno::UNO_QUERY_THROW)->close(true);
     return true;

@@ -34,7 +34,7 @@ namespace {
 // warm-up's, say) is passed over.
 void forEachDocument(const Reference<frame::XDesktop2>& desktop, const std::function<void(const Reference<frame::XModel>&)>& visit)
 {
-    const Reference<container::XEnumeration> components = desktop->getComponents()->createEnumeration();
+    const Reference<container::XEnumeration> components = present(present(desktop->getComponents())->createEnumeration());
     while (components->hasMoreElements()) {
         try {
             const Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
@@ -79,22 +79,28 @@ bool loadedHidden(const Reference<frame::XModel>& model)
     return hidden;
 }
 
-// Learns of every document that comes up in the office: one the program did
-// not open (it loads its own hidden, and notes them first) is the user's.
+// Learns of every document that comes up in the office, as soon as the
+// office tells: one the program did not open (it loads its own hidden, and
+// notes them first) is the user's. One that cannot be looked at is counted
+// as the user's: the office is then left alone when it freezes.
 class UserDocumentWatch : public cppu::WeakImplHelper1<document::XDocumentEventListener> {
 public:
     explicit UserDocumentWatch(std::shared_ptr<OfficeProcess> process) : process_(std::move(process)) {}
 
     void SAL_CALL documentEventOccured(const document::DocumentEvent& event) override
     {
-        if (event.EventName != "OnNew" && event.EventName != "OnLoad")
+        if (event.EventName != "OnLoadFinished" && event.EventName != "OnLoad" && event.EventName != "OnNew")
             return;
-        const Reference<frame::XModel> model(event.Source, uno::UNO_QUERY);
-        if (!model.is() || loadedHidden(model))
-            return;
-        const QString path = QUrl(toQString(model->getURL())).toLocalFile();
-        if (path.isEmpty() || !process_->isOwnDocument(path))
-            process_->noteUserDocument();
+        try {
+            const Reference<frame::XModel> model(event.Source, uno::UNO_QUERY_THROW);
+            if (loadedHidden(model))
+                return;
+            const QString path = QUrl(toQString(model->getURL())).toLocalFile();
+            if (!path.isEmpty() && process_->isOwnDocument(path))
+                return;
+        } catch (const uno::Exception&) {
+        }
+        process_->noteUserDocument();
     }
     void SAL_CALL disposing(const lang::EventObject&) override {}
 
@@ -144,7 +150,7 @@ void OfficeSession::checkConnected() const
 // office's main lock; a stopped office answers nothing on any connection.
 void OfficeSession::checkAnswers() const
 {
-    guarded(kNoAnswer, [&] { desktop_->getFrames()->getCount(); });
+    guarded(kNoAnswer, [&] { present(desktop_->getFrames())->getCount(); });
 }
 
 Reference<task::XInteractionHandler> OfficeSession::officeInteractionHandler()

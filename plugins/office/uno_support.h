@@ -5,6 +5,8 @@
 #include "spreadsheet/spreadsheet_link.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/uno/Reference.hxx>
 #include <com/sun/star/uno/Exception.hpp>
 #include <com/sun/star/uno/Sequence.hxx>
 #include <rtl/ustring.hxx>
@@ -45,6 +47,17 @@ inline css::beans::PropertyValue property(const char* name, const css::uno::Any&
 inline css::uno::Sequence<css::beans::PropertyValue> properties(std::initializer_list<css::beans::PropertyValue> list)
 {
     return css::uno::Sequence<css::beans::PropertyValue>(list.begin(), static_cast<sal_Int32>(list.size()));
+}
+
+// What the office gave back, when it gave something: a frame, controller or
+// window that it closes meanwhile (the user, or the office ending) comes
+// back empty, which is a failure to report, never a reference to follow.
+template <typename Interface>
+css::uno::Reference<Interface> present(const css::uno::Reference<Interface>& reference)
+{
+    if (!reference.is())
+        throw css::lang::DisposedException(OUString("closed meanwhile"), nullptr);
+    return reference;
 }
 
 // Runs one conversation with the office. Whatever the office throws (it may
