@@ -2,6 +2,7 @@
 
 #include "help/chm_help_viewer.h"
 #include "help/help_desktop.h"
+#include "support/case_failure.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -27,7 +28,7 @@ inline QByteArray helpFixture(const QString& name)
 {
     QFile file(QStringLiteral(TARBO_SOURCE_DIR "/tests/help/") + name);
     if (!file.open(QIODevice::ReadOnly))
-        qFatal("no help fixture %s", qPrintable(name));
+        failCase(QStringLiteral("no help fixture ") + name);
     return file.readAll();
 }
 
@@ -45,7 +46,7 @@ public:
     {
         QFile file(helpPath());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(contents) != contents.size())
-            qFatal("cannot write %s", qPrintable(helpPath()));
+            failCase(QStringLiteral("cannot write ") + helpPath());
     }
 
 private:

@@ -115,7 +115,8 @@ void AboutWindowTest::picturesLineAndButton()
     QCOMPARE(logo->geometry(), twipsRect(3480, 840, 720, 720));
     QCOMPARE(logo->pixmap().size(), QSize(48, 48));
 
-    const auto* line = about.child<LineShape>(QStringLiteral("Line1"));
+    const auto* line = about.window->findChild<LineShape*>(QStringLiteral("Line1"));
+    QVERIFY(line);
     QCOMPARE(line->line(), twipsLine(2640, 1800, 6000, 1800));
     QCOMPARE(line->lineWidth(), 2);
     QCOMPARE(line->colour(), QColor(Qt::black));

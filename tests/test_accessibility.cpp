@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QListView>
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
@@ -450,7 +451,7 @@ void AccessibilityTest::searchResultsReadTheirExcerpts()
     WindowScene s("help search");
     QVERIFY(s.active);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("raton calculadora"));
-    auto* results = childNamed<QAbstractItemView>(s.window, QStringLiteral("lstResultadosAyuda"));
+    auto* results = childNamed<QListView>(s.window, QStringLiteral("lstResultadosAyuda"));
     QTRY_COMPARE(results->model()->index(0, 0).data().toString(), QStringLiteral("La calculadora"));
 
     QAccessibleInterface* row = QAccessible::queryAccessibleInterface(results)->child(0);

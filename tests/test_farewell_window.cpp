@@ -99,7 +99,8 @@ void FarewellWindowTest::bars()
     QFETCH(QColor, colour);
 
     Farewell farewell;
-    const auto* bar = farewell.child<FilledRectangle>(name);
+    const auto* bar = farewell.window->findChild<FilledRectangle*>(name);
+    QVERIFY(bar);
     QCOMPARE(bar->geometry(), place);
     QCOMPARE(bar->fill(), colour);
     QCOMPARE(bar->outline(), std::optional<QColor>(colour));
@@ -108,7 +109,8 @@ void FarewellWindowTest::bars()
 void FarewellWindowTest::rule()
 {
     Farewell farewell;
-    const auto* line = farewell.child<LineShape>(QStringLiteral("Line1"));
+    const auto* line = farewell.window->findChild<LineShape*>(QStringLiteral("Line1"));
+    QVERIFY(line);
     QCOMPARE(line->line(), twipsLine(120, 1200, 3720, 1200));
     QCOMPARE(line->lineWidth(), 1);
     QCOMPARE(line->colour(), QColor(Qt::black));

@@ -181,6 +181,7 @@ void FindWindowTest::doubleClickGoesToTheRow()
     QVERIFY(pressCtrlF());
     type("pandeo");
     QListWidgetItem* third = list()->item(2);
+    QVERIFY(third);
     QCOMPARE(third->text(), QString("3330-Estabilidad de Placas"));
     // The window system sends a click, then the double click.
     const QPoint centre = list()->visualItemRect(third).center();

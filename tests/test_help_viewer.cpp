@@ -53,8 +53,10 @@ QByteArray chmlibDividingByZero()
 {
     QByteArray file = helpFixture(QStringLiteral("acentos.chm"));
     const qsizetype signature = file.indexOf("LZXC");
-    if (signature < 0)
-        qFatal("the fixture has no compression control data");
+    if (signature < 0) {
+        failCase(QStringLiteral("the fixture has no compression control data"));
+        return file;
+    }
     qToLittleEndian<quint32>(2, file.data() + signature + 4); // version 2: sizes count in 32 KiB
     qToLittleEndian<quint32>(0x20000, file.data() + signature + 12); // window: 0x20000 * 0x8000 = 2^32
     return file;

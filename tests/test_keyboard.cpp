@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -508,7 +509,7 @@ void KeyboardTest::helpShowsTheEntryChosenInEachTab()
     QTest::keyClicks(QApplication::focusWidget(), typed);
     if (scene == QLatin1String("help search")) {
         // Buscar answers once the help's index of words is built.
-        auto* results = childNamed<QAbstractItemView>(s.window, QStringLiteral("lstResultadosAyuda"));
+        auto* results = childNamed<QListView>(s.window, QStringLiteral("lstResultadosAyuda"));
         QTRY_COMPARE(results->model()->index(0, 0).data().toString(), QStringLiteral("La calculadora"));
     }
 

@@ -31,7 +31,7 @@ struct Editions : FakeWorld {
         window = std::make_unique<MainWindow>(platform.services);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
-            qFatal("the main window does not show");
+            failCase(QStringLiteral("the main window does not show"));
         childNamed<QAction>(window->menuBar(), QStringLiteral("mnuCorporativas"))->trigger();
         list = childNamed<FileList>(window.get(), QStringLiteral("File1"));
     }
@@ -42,8 +42,10 @@ struct Editions : FakeWorld {
     QListWidgetItem* entry(const QString& name) const
     {
         const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-        if (found.size() != 1)
-            qFatal("%s is not listed once", qPrintable(name));
+        if (found.size() != 1) {
+            failCase(name + QStringLiteral(" is not listed once"));
+            return nullptr; // an item that no view shows: nowhere to click
+        }
         return found.first();
     }
     // A double click on the list, as the window system delivers it.
@@ -85,11 +87,11 @@ struct PopupOpen : MainWindowFixture {
         installation.addFile(QStringLiteral("/CALC.EXE"));
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
-            qFatal("the main window does not show");
+            failCase(QStringLiteral("the main window does not show"));
         pressAt(*this, widget("imgfondo")->geometry().center(), Qt::RightButton);
         popup = popupOf(*this);
         if (!QTest::qWaitForWindowExposed(popup))
-            qFatal("the popup menu does not show");
+            failCase(QStringLiteral("the popup menu does not show"));
     }
     QMenu* popup = nullptr;
 };

@@ -120,7 +120,8 @@ void SplashWindowTest::labels()
 void SplashWindowTest::otherObjects()
 {
     Splash splash;
-    const auto* band = splash.child<FilledRectangle>(QStringLiteral("Shape1"));
+    const auto* band = splash.window->findChild<FilledRectangle*>(QStringLiteral("Shape1"));
+    QVERIFY(band);
     QCOMPARE(band->geometry(), twipsRect(0, 0, 6615, 975));
     QCOMPARE(band->fill(), QColor(0, 0, 64));
     QVERIFY(!band->outline());
@@ -164,7 +165,8 @@ void SplashWindowTest::lines()
     QFETCH(int, width);
 
     Splash splash;
-    const auto* shape = splash.child<LineShape>(name);
+    const auto* shape = splash.window->findChild<LineShape*>(name);
+    QVERIFY(shape);
     QCOMPARE(shape->line(), line);
     QCOMPARE(shape->lineWidth(), width);
     QCOMPARE(shape->colour(), QColor(Qt::black));

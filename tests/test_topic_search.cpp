@@ -17,13 +17,6 @@ QStringList keysOf(const QList<TopicMatch>& matches)
     return keys;
 }
 
-const TopicMatch& only(const QList<TopicMatch>& matches)
-{
-    if (matches.size() != 1)
-        qFatal("%d matches where one was expected", int(matches.size()));
-    return matches.first();
-}
-
 } // namespace
 
 // Finding topics by words typed, over the handbook's own index and
@@ -99,7 +92,9 @@ void TopicSearchTest::groupsTopicsByWhereEveryWordLies()
 
 void TopicSearchTest::marksTheMatchesInTheHeadings()
 {
-    const TopicMatch match = only(TopicSearch().find(QStringLiteral("lamin CALC")));
+    const QList<TopicMatch> matches = TopicSearch().find(QStringLiteral("lamin CALC"));
+    QCOMPARE(matches.size(), 1);
+    const TopicMatch& match = matches.first();
     QCOMPARE(match.caption.text, QString("2720-Cálculo de Laminados"));
     QCOMPARE(markedParts(match.caption), (QStringList{"Cálc", "Lamin"}));
     QCOMPARE(match.chapter.text, QString("27-Materiales Compuestos"));
@@ -114,7 +109,9 @@ void TopicSearchTest::marksTheMatchesInTheHeadings()
 
 void TopicSearchTest::excerptStartsAFewWordsBeforeTheFirstMatch()
 {
-    const TopicMatch match = only(TopicSearch().find(QStringLiteral("hertz")));
+    const QList<TopicMatch> matches = TopicSearch().find(QStringLiteral("hertz"));
+    QCOMPARE(matches.size(), 1);
+    const TopicMatch& match = matches.first();
     const QString& excerpt = match.excerpt.text;
     QVERIFY2(excerpt.startsWith(QStringLiteral("…obtener, según la teoría de Hertz, las dimensiones")), qPrintable(excerpt));
     QVERIFY2(excerpt.endsWith(QStringLiteral("…")), qPrintable(excerpt));
@@ -135,12 +132,16 @@ void TopicSearchTest::excerptStartsAFewWordsBeforeTheFirstMatch()
 // shows from its start.
 void TopicSearchTest::excerptOfAShortDescriptionIsWhole()
 {
-    const TopicMatch match = only(TopicSearch().find(QStringLiteral("areas planas")));
+    const QList<TopicMatch> matches = TopicSearch().find(QStringLiteral("areas planas"));
+    QCOMPARE(matches.size(), 1);
+    const TopicMatch& match = matches.first();
     QCOMPARE(match.excerpt.text, QString("PROPIEDADES DE AREAS PLANAS Permite obtener las propiedades geométricas y de "
                                          "inercia de diferentes secciones."));
     QCOMPARE(markedParts(match.excerpt), (QStringList{"AREAS", "PLANAS"}));
 
-    const TopicMatch unmarked = only(TopicSearch().find(QStringLiteral("1200")));
+    const QList<TopicMatch> unmarkedMatches = TopicSearch().find(QStringLiteral("1200"));
+    QCOMPARE(unmarkedMatches.size(), 1);
+    const TopicMatch& unmarked = unmarkedMatches.first();
     QCOMPARE(unmarked.excerpt.text, match.excerpt.text);
     QVERIFY(unmarked.excerpt.marks.isEmpty());
     QCOMPARE(markedParts(unmarked.caption), QStringList{"1200"});

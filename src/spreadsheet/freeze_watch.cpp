@@ -29,7 +29,7 @@ FreezeWatch::Verdict FreezeWatch::look(Clock::time_point now, Clock::time_point 
         }
         return {.frozenFor = unansweredFor(now - std::max(last->asked, startingSeen_), waits_.unanswered)};
     }
-    return {.ask = !last || now - *last->over >= waits_.checkInterval};
+    return {.ask = !last || now - *last->over >= waits_.checkInterval, .frozenFor = std::nullopt};
 }
 
 } // namespace tarbo

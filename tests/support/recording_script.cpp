@@ -1,5 +1,7 @@
 #include "support/recording_script.h"
 
+#include "support/case_failure.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,7 +14,7 @@ void writeExecutable(const QString& path, const QByteArray& content)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        qFatal("cannot write %s", qPrintable(path));
+        failCase(QStringLiteral("cannot write ") + path);
     file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser);
 }
 
@@ -23,8 +25,10 @@ void writeExecutable(const QString& path, const QByteArray& content)
 // brackets, so that an empty one shows.
 RecordingScript::RecordingScript(const QString& path, const QString& record) : path_(path), record_(record)
 {
-    if (record.contains(QLatin1Char('\'')))
-        qFatal("a record path cannot hold a single quote");
+    if (record.contains(QLatin1Char('\''))) {
+        failCase(QStringLiteral("a record path cannot hold a single quote: ") + record);
+        return;
+    }
     writeExecutable(path, "#!/bin/sh\n"
                           "run=\"$PPID\n$(pwd -P)\n$0\"\n"
                           "for argument in \"$@\"; do run=\"$run\n[$argument]\"; done\n"
@@ -45,8 +49,10 @@ QList<RecordedRun> recordedRuns(const QString& record)
     QList<RecordedRun> runs;
     for (const QString& block : QString::fromLocal8Bit(file.readAll()).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
         const QStringList lines = block.split(QLatin1Char('\n'));
-        if (lines.size() < 3)
-            qFatal("a run recorded in part: %s", qPrintable(block));
+        if (lines.size() < 3) {
+            failCase(QStringLiteral("a run recorded in part: ") + block);
+            continue;
+        }
         QStringList arguments;
         for (const QString& argument : lines.mid(3))
             arguments.append(argument.mid(1, argument.size() - 2));

@@ -74,7 +74,7 @@ struct WindowScene {
         } else if (name.startsWith(QLatin1String("help"))) {
             showHelp(name);
         } else if (name != QLatin1String("home")) {
-            qFatal("no scene %s", qPrintable(name));
+            failCase(QStringLiteral("no scene ") + name);
         }
         active = active && window && QTest::qWaitForWindowActive(window);
     }
@@ -113,7 +113,7 @@ private:
         else if (name == QLatin1String("help find in page"))
             QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
         else if (name != QLatin1String("help"))
-            qFatal("no scene %s", qPrintable(name));
+            failCase(QStringLiteral("no scene ") + name);
     }
 };
 

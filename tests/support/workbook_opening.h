@@ -17,12 +17,14 @@ inline void clickNode(const MainWindowFixture& f, const QString& key)
 {
     auto* tree = f.widget<KeyedTree>("TreeView1");
     QTreeWidgetItem* node = tree->node(key);
-    if (!node || tree->isHidden())
-        qFatal("node %s cannot be clicked", qPrintable(key));
+    if (!node || tree->isHidden()) {
+        failCase(QStringLiteral("node %1 cannot be clicked").arg(key));
+        return;
+    }
     if (!f.window->isVisible()) {
         f.window->show();
         if (!QTest::qWaitForWindowExposed(f.window.get()))
-            qFatal("the main window does not show");
+            failCase(QStringLiteral("the main window does not show"));
     }
     for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
         parent->setExpanded(true);
