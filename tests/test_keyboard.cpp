@@ -565,10 +565,15 @@ void KeyboardTest::arrowsPassOverAContentsEntryForTheWeb()
     QTest::keyClick(&contents, Qt::Key_Return);
     QCOMPARE(chosen.size(), 3);
     QCOMPARE(chosen.last(), QVariantList{"https://tarbo.example/ayuda"});
-    QTest::mouseClick(contents.viewport(), Qt::LeftButton, {},
-                      contents.visualItemRect(contents.topLevelItem(1)).center());
+    const QPoint webEntry = contents.visualItemRect(contents.topLevelItem(1)).center();
+    QTest::mouseClick(contents.viewport(), Qt::LeftButton, {}, webEntry);
     QCOMPARE(chosen.size(), 4);
     QCOMPARE(chosen.last(), QVariantList{"https://tarbo.example/ayuda"});
+
+    // A double click, as the window system sends it, opens it once more, not twice.
+    QTest::mouseClick(contents.viewport(), Qt::LeftButton, {}, webEntry);
+    QTest::mouseDClick(contents.viewport(), Qt::LeftButton, {}, webEntry);
+    QCOMPARE(chosen.size(), 5);
 }
 
 QTEST_MAIN(KeyboardTest)

@@ -88,10 +88,8 @@ OUString spreadsheetFilter(const Reference<uno::XComponentContext>& context, con
     return filter;
 }
 
-// Workbooks of the Excel 97 to 2003 format, which the handbook's are,
-// begin with the signature of a compound file.
-constexpr char kExcel97Filter[] = "MS Excel 97";
-
+// Workbooks of the Excel 97 to 2003 format begin with the signature of a
+// compound file.
 bool looksLikeExcel97(const QString& file)
 {
     QFile workbook(file);

@@ -13,6 +13,10 @@
 
 namespace tarbo::office {
 
+// The office's filter for the Excel 97 to 2003 format, the handbook's
+// workbooks' format.
+constexpr char kExcel97Filter[] = "MS Excel 97";
+
 // A new spreadsheet in the office, hidden, closed again when it goes.
 class ProtectedWorkbook {
 public:

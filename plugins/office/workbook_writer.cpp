@@ -103,11 +103,10 @@ void ProtectedWorkbook::store(const QString& path, const QString& password) cons
     guarded(QStringLiteral("No se ha podido escribir el libro %1.").arg(path), [&] {
         Reference<frame::XStorable>(document_, uno::UNO_QUERY_THROW)
             ->storeToURL(fileUrl(path),
-                         properties({property("FilterName", uno::Any(rtl::OUString("MS Excel 97"))),
+                         properties({property("FilterName", uno::Any(rtl::OUString(kExcel97Filter))),
                                      property("Password", uno::Any(toOUString(password))),
                                      property("ModifyPasswordInfo", uno::Any(excelPasswordVerifier(password)))}));
     });
 }
-
 
 } // namespace tarbo::office

@@ -12,14 +12,14 @@ namespace {
 class FocusReturn : public QObject {
     Q_OBJECT
 public:
-    explicit FocusReturn(QWidget* window) : QObject(window), watched_(window) { window->installEventFilter(this); }
+    explicit FocusReturn(QWidget* window) : QObject(window) { window->installEventFilter(this); }
 
     // The window that is active now and its control that has the focus,
     // unless the watched window is active: asked for from within, it keeps
     // its opener.
     void rememberOpener()
     {
-        if (QApplication::activeWindow() == watched_)
+        if (QApplication::activeWindow() == parent())
             return;
         control_ = QApplication::focusWidget();
         window_ = QApplication::activeWindow();
@@ -51,7 +51,6 @@ private:
             control->setFocus(Qt::OtherFocusReason);
     }
 
-    QWidget* watched_;
     QPointer<QWidget> control_;
     QPointer<QWidget> window_;
 };

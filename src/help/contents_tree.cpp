@@ -2,6 +2,7 @@
 
 #include "help/help_browser.h"
 
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -29,8 +30,16 @@ ContentsTree::ContentsTree(QWidget* parent)
     setHeaderHidden(true);
     setUniformRowHeights(true);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { showEntry(item, false); });
-    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { showEntry(item, true); });
+    // Not on activation: a double click is a click and an activation, and some styles activate on every
+    // click, which would open the entry twice.
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { showEntry(item, true); });
+}
+
+void ContentsTree::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        showEntry(currentItem(), true);
+    QTreeWidget::keyPressEvent(event);
 }
 
 void ContentsTree::setEntries(const std::vector<SitemapEntry>& entries)

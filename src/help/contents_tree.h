@@ -24,6 +24,9 @@ signals:
     // The user chose an entry that leads to a page.
     void pageChosen(const QString& page);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QList<QTreeWidgetItem*> makeItems(const std::vector<SitemapEntry>& entries);
     // An entry's page of the file is shown as the entry becomes current; an address that leaves the file
