@@ -162,7 +162,9 @@ void OfficeWorkbooksTest::openingTheSameWorkbookAgainKeepsOneWindow()
 void OfficeWorkbooksTest::theSampleWorkbooksOpenEditableWithTheInstallationPassword()
 {
     failingOnException([&] {
-        const QString sample = sampleInstallation() + QStringLiteral("/Excel/1000UNID.xls");
+        // A copy: the sample installation stays as the build laid it out.
+        const QString sample = installation_.filePath(QStringLiteral("1000UNID.xls"));
+        QVERIFY(QFile::copy(sampleInstallation() + QStringLiteral("/Excel/1000UNID.xls"), sample));
         const std::unique_ptr<SpreadsheetApplication> application = backend_->create();
 
         application->openWorkbook(sample, readWorkbookPasswords(sampleInstallation()));

@@ -33,7 +33,7 @@ public:
         if (!session)
             session = connector_.separateSession();
         if (!session)
-            throw SpreadsheetError(kNoAnswer);
+            throw SpreadsheetError(texts::kNoAnswer);
         setAnsweringSession(session);
         try {
             session->checkAnswers();
@@ -46,10 +46,16 @@ public:
     bool endUnanswering() override
     {
         const std::shared_ptr<OfficeProcess> process = connector_.process();
-        if (!process || !process->runs() || process->mayHoldUserWork())
+        if (!process || !process->runs() || process->mayHoldUserWork() || process->windowAwaitingUser())
             return false;
         process->kill();
         return true;
+    }
+
+    std::optional<QString> windowAwaitingUser() override
+    {
+        const std::shared_ptr<OfficeProcess> process = connector_.process();
+        return process ? process->windowAwaitingUser() : std::nullopt;
     }
 
     // The last run of the program to leave ends the office that a run
@@ -64,7 +70,9 @@ public:
             return;
         const bool ownStart = started && started->runs();
         const std::shared_ptr<OfficeProcess> office = ownStart ? started : OfficeProcess::findProgramsOffice();
-        if (!office)
+        // What the office asks its user as it starts (its document recovery)
+        // is the user's to answer.
+        if (!office || office->windowAwaitingUser())
             return;
         std::shared_ptr<OfficeSession> session;
         bool inUse = !ownStart || office->mayHoldUserWork();

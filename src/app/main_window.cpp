@@ -38,7 +38,8 @@ bool isThemeOrChapter(const QString& key)
 // The spreadsheet application started early, which makes the first opening
 // quick: an application object made hidden and titled, then a second one in
 // its place. Without an application the program goes on: the open procedure
-// makes its own.
+// makes its own. One that could not start at all is told of by the first
+// command, in its own words, and not started again before.
 std::unique_ptr<SpreadsheetApplication> preStartSpreadsheet(SpreadsheetLink& link)
 {
     std::unique_ptr<SpreadsheetApplication> application;
@@ -46,7 +47,9 @@ std::unique_ptr<SpreadsheetApplication> preStartSpreadsheet(SpreadsheetLink& lin
         application = link.create();
         application->setVisible(false);
         application->setCaption(texts::kSpreadsheetCaption);
-    } catch (const SpreadsheetError&) {
+    } catch (const SpreadsheetError& error) {
+        if (error.cannotStart())
+            throw;
     }
     // If the second cannot be made, the first stays.
     try {
@@ -246,8 +249,7 @@ void MainWindow::openSelectedTopic()
         try {
             openProcedure().open(*workbook);
         } catch (const SpreadsheetError& error) {
-            services_.messages.show(this, {error.message(), texts::kOpenFailedTitle, MessageIcon::Information,
-                                           MessageButtons::Ok});
+            showOpenFailure(error);
         }
     }
     topicTree_->setFocus();
@@ -255,7 +257,16 @@ void MainWindow::openSelectedTopic()
 
 void MainWindow::openFromMenu(const QString& relativePath)
 {
-    openProcedure().openTolerating(relativePath);
+    try {
+        openProcedure().openTolerating(relativePath);
+    } catch (const SpreadsheetError& error) {
+        showOpenFailure(error);
+    }
+}
+
+void MainWindow::showOpenFailure(const SpreadsheetError& error)
+{
+    services_.messages.show(this, {error.message(), texts::kOpenFailedTitle, MessageIcon::Information, MessageButtons::Ok});
 }
 
 // The shell's answer is not read: an edition that cannot be started leaves

@@ -21,6 +21,8 @@ namespace {
 
 // How often the waiting window looks at the time.
 constexpr std::chrono::milliseconds kTick{100};
+// How often it looks whether the application waits for its user in a window.
+constexpr std::chrono::milliseconds kWindowLook{300};
 // How long leaving waits for the threads to finish their calls once the
 // application's end is settled.
 constexpr std::chrono::milliseconds kJoinBound{2000};
@@ -199,9 +201,15 @@ void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
     const WaitCursor hourglass;
     QEventLoop loop;
     std::optional<std::chrono::milliseconds> frozenFor;
+    std::optional<QString> awaitingUserIn;
+    auto nextWindowLook = pending->posted() + waits_.firstCheck;
     QTimer clock;
     clock.setInterval(kTick);
     connect(&clock, &QTimer::timeout, &loop, [&] {
+        if (const auto now = steady_clock::now(); now >= nextWindowLook) {
+            tellAwaitingUser(backend_->windowAwaitingUser(), awaitingUserIn);
+            nextWindowLook = now + kWindowLook;
+        }
         frozenFor = frozen(pending);
         if (frozenFor || ending_)
             loop.quit();
@@ -211,6 +219,7 @@ void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     pending->quitWhenDone(nullptr);
+    tellAwaitingUser(std::nullopt, awaitingUserIn);
     if (pending->done()) {
         pending->rethrowError();
         *answered_ = true;
@@ -230,6 +239,15 @@ void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
         throw SpreadsheetError(frozenReason(*frozenFor, ended), SpreadsheetError::Kind::NotAnswering);
     }
     throw SpreadsheetError(programEnding());
+}
+
+void ThreadedSpreadsheetLink::tellAwaitingUser(const std::optional<QString>& window, std::optional<QString>& told) const
+{
+    if (window == told)
+        return;
+    told = window;
+    if (awaitingUserNotice_)
+        awaitingUserNotice_(window);
 }
 
 std::optional<std::chrono::milliseconds> ThreadedSpreadsheetLink::frozen(const std::shared_ptr<PendingCall>& pending)

@@ -26,8 +26,11 @@ namespace tarbo::test {
 class FakeMessageBoxes : public MessageBoxes {
 public:
     MessageAnswer show(QWidget* owner, const Message& message) override;
+    void setNotice(QWidget* owner, const std::optional<Message>& notice) override;
 
     QList<Message> shown;
+    // Each notice set, in order; nothing for one taken away.
+    QList<std::optional<Message>> notices;
     QList<MessageAnswer> answers;
     // Runs while the box is "on screen", before it is answered.
     std::function<void(const Message&)> whileShown;
@@ -101,13 +104,14 @@ public:
 // "open=<path>#1", "commandbar=Standard#1", "quit#1", "release#1"
 // (the number tells which application object took the call), and fails the
 // operations named in `failing` ("create", "visible?", "visible=", "caption=",
-// "open=", "commandbar=", "quit").
+// "open=", "commandbar=", "quit") with `failureKind`.
 class FakeSpreadsheetLink : public SpreadsheetLink {
 public:
     std::unique_ptr<SpreadsheetApplication> create() override;
 
     QStringList log;
     QSet<QString> failing;
+    SpreadsheetError::Kind failureKind = SpreadsheetError::Kind::Failed;
     bool visibleAnswer = false;  // what visible? answers (unless failing)
     QList<WorkbookPasswords> openedWith;
     int created = 0;

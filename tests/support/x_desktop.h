@@ -31,6 +31,8 @@ QStringList visibleWindowTitles();
 std::optional<XWindow> visibleWindow(const QString& title);
 // Types keys (xdotool names: "Return", "alt+f", "u") into a window.
 void typeKeys(const XWindow& window, const QStringList& keys);
+// Types text into a window, as a user at the keyboard.
+void typeText(const XWindow& window, const QString& text);
 // Types keys into whatever holds the keyboard (an open popup menu, say).
 void typeKeys(const QStringList& keys);
 // Clicks a mouse button (1 left, 2 middle, 3 right) at a point of the screen.
