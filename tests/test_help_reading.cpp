@@ -1,16 +1,11 @@
 #include "help_files.h"
-#include "support/find_child.h"
 #include "support/test_installation.h"
 
-#include "help/chm_help_viewer.h"
 #include "help/code_pages.h"
 #include "help/help_file.h"
 #include "help/sitemap.h"
 
 #include <QRegularExpression>
-#include <QSet>
-#include <QTextBrowser>
-#include <QTreeWidget>
 #include <QtTest>
 
 using namespace tarbo;
@@ -51,7 +46,6 @@ private slots:
     void textsAreReadInTheCharsetTheyDeclare_data();
     void textsAreReadInTheCharsetTheyDeclare();
 
-    void sampleHelpOpensWithEveryPageInItsContents();
     void sampleHelpLinksLeadToWhatTheFileHolds();
 };
 
@@ -162,36 +156,6 @@ void HelpReadingTest::textsAreReadInTheCharsetTheyDeclare()
     QFETCH(QByteArray, fileEncoding);
     QFETCH(QString, expected);
     QCOMPARE(decodeHelpText(text, fileEncoding), expected);
-}
-
-void HelpReadingTest::sampleHelpOpensWithEveryPageInItsContents()
-{
-    forgetHelpSettings();
-    RecordingHelpDesktop desktop;
-    ChmHelpViewer viewer(sampleInstallation(), desktop);
-    viewer.showHelp(nullptr, QStringLiteral("TARBO.chm"));
-    QCOMPARE(helpWindows().size(), 1);
-    QWidget* window = helpWindows().first();
-    QCOMPARE(window->windowTitle(), QStringLiteral("Ayuda de TARBO - Manual de Diseño y Cálculo Estructural"));
-    auto* topic = childNamed<QTextBrowser>(window, QStringLiteral("txtTema"));
-    QCOMPARE(topic->source().path(), QStringLiteral("/bienvenida.htm"));
-    QVERIFY(topic->toPlainText().startsWith(QStringLiteral("Bienvenido a TARBO")));
-
-    HelpFile file(sampleHelp());
-    QSet<QString> stored;
-    for (const QString& path : file.archive().files()) {
-        if (path.endsWith(QLatin1String(".htm")))
-            stored.insert(path);
-    }
-    QVERIFY(stored.size() >= 8);
-    QSet<QString> listed;
-    auto* contents = childNamed<QTreeWidget>(window, QStringLiteral("treContenido"));
-    for (QTreeWidgetItemIterator entry(contents); *entry; ++entry) {
-        contents->setCurrentItem(*entry);
-        listed.insert(topic->source().path());
-        QVERIFY2(!topic->toPlainText().contains(QStringLiteral("archivo de ayuda")), qPrintable(topic->toPlainText()));
-    }
-    QCOMPARE(listed, stored);
 }
 
 void HelpReadingTest::sampleHelpLinksLeadToWhatTheFileHolds()

@@ -3,6 +3,7 @@
 #include "support/test_installation.h"
 
 #include "help/chm_help_viewer.h"
+#include "help/help_file.h"
 #include "help/help_window.h"
 
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -87,6 +89,7 @@ private slots:
     void linksAreFollowedAsHelpFilesWriteThem_data();
     void linksAreFollowedAsHelpFilesWriteThem();
     void fileWithoutContentsOpensOnItsIndex();
+    void sampleHelpOpensWithEveryPageInItsContents();
 
     void unusableFileIsNamedInTheMessage_data();
     void unusableFileIsNamedInTheMessage();
@@ -416,6 +419,36 @@ void HelpViewerTest::fileWithoutContentsOpensOnItsIndex()
     QTest::mouseClick(childNamed<QPushButton>(f_->window, QStringLiteral("cmdMostrar")), Qt::LeftButton);
     QCOMPARE(shownPath(), QStringLiteral("/nombrada.htm"));
     QVERIFY2(topic()->toPlainText().contains(QStringLiteral("castañuela")), qPrintable(topic()->toPlainText()));
+}
+
+void HelpViewerTest::sampleHelpOpensWithEveryPageInItsContents()
+{
+    forgetHelpSettings();
+    RecordingHelpDesktop desktop;
+    ChmHelpViewer viewer(sampleInstallation(), desktop);
+    viewer.showHelp(nullptr, QStringLiteral("TARBO.chm"));
+    QCOMPARE(helpWindows().size(), 1);
+    QWidget* window = helpWindows().first();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Ayuda de TARBO - Manual de Diseño y Cálculo Estructural"));
+    auto* topic = childNamed<QTextBrowser>(window, QStringLiteral("txtTema"));
+    QCOMPARE(topic->source().path(), QStringLiteral("/bienvenida.htm"));
+    QVERIFY(topic->toPlainText().startsWith(QStringLiteral("Bienvenido a TARBO")));
+
+    HelpFile file(sampleInstallation() + QStringLiteral("/TARBO.chm"));
+    QSet<QString> stored;
+    for (const QString& path : file.archive().files()) {
+        if (path.endsWith(QLatin1String(".htm")))
+            stored.insert(path);
+    }
+    QVERIFY(stored.size() >= 8);
+    QSet<QString> listed;
+    auto* contents = childNamed<QTreeWidget>(window, QStringLiteral("treContenido"));
+    for (QTreeWidgetItemIterator entry(contents); *entry; ++entry) {
+        contents->setCurrentItem(*entry);
+        listed.insert(topic->source().path());
+        QVERIFY2(!topic->toPlainText().contains(QStringLiteral("archivo de ayuda")), qPrintable(topic->toPlainText()));
+    }
+    QCOMPARE(listed, stored);
 }
 
 void HelpViewerTest::unusableFileIsNamedInTheMessage_data()
