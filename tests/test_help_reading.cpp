@@ -1,9 +1,9 @@
 #include "help_files.h"
 #include "support/test_installation.h"
 
-#include "help/code_pages.h"
-#include "help/help_file.h"
-#include "help/sitemap.h"
+#include "help_file/code_pages.h"
+#include "help_file/help_file.h"
+#include "help_file/sitemap.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -3,8 +3,8 @@
 #include "support/test_installation.h"
 
 #include "help/chm_help_viewer.h"
-#include "help/help_file.h"
 #include "help/help_window.h"
+#include "help_file/help_file.h"
 
 #include <QImage>
 #include <QListWidget>

@@ -11,13 +11,13 @@
 //
 // Not a test: scripts/bench_help.sh makes the file and runs it.
 
-#include "help/chm_archive.h"
 #include "help/chm_help_viewer.h"
-#include "help/code_pages.h"
 #include "help/help_desktop.h"
-#include "help/help_file.h"
-#include "help/html_text.h"
-#include "help/search_index_builder.h"
+#include "help_file/chm_archive.h"
+#include "help_file/code_pages.h"
+#include "help_file/help_file.h"
+#include "help_file/html_text.h"
+#include "help_search/search_index_builder.h"
 
 #include "bench_support.h"
 
