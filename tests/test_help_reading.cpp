@@ -1,4 +1,3 @@
-#include "help_files.h"
 #include "support/test_installation.h"
 
 #include "help_file/code_pages.h"
@@ -182,5 +181,5 @@ void HelpReadingTest::sampleHelpLinksLeadToWhatTheFileHolds()
     QVERIFY(checked > 20);
 }
 
-QTEST_MAIN(HelpReadingTest)
+QTEST_GUILESS_MAIN(HelpReadingTest)
 #include "test_help_reading.moc"

@@ -1,4 +1,4 @@
-#include "help_files.h"
+#include "help_file_fixtures.h"
 #include "support/marked_text.h"
 #include "support/test_installation.h"
 
