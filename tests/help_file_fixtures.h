@@ -16,7 +16,8 @@
 
 namespace tarbo::test {
 
-// A help file compiled for the tests by tests/help/make_fixtures.sh.
+// A help file of tests/help: compiled for the tests by make_fixtures.sh, or kept there as it is, as a
+// file that once broke a reader.
 inline QByteArray helpFixture(const QString& name)
 {
     QFile file(QStringLiteral(TARBO_SOURCE_DIR "/tests/help/") + name);

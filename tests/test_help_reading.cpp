@@ -1,3 +1,4 @@
+#include "help_file_fixtures.h"
 #include "support/test_installation.h"
 
 #include "help_file/code_pages.h"
@@ -6,6 +7,11 @@
 
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <chm_lib.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tarbo;
 using namespace tarbo::test;
@@ -27,6 +33,10 @@ QString dumpEntries(const std::vector<SitemapEntry>& entries)
     return shown.join(QLatin1Char('|'));
 }
 
+// A help file that once made chmlib divide by zero: its compression control data asks for a window of
+// 2^32 bytes, which chmlib's check turns into 0 before it divides by half of it.
+const QString kChmlibDividesByZero = QStringLiteral("chmlib_divides_by_zero.chm");
+
 QString sampleHelp()
 {
     return sampleInstallation() + QStringLiteral("/TARBO.chm");
@@ -34,7 +44,8 @@ QString sampleHelp()
 
 } // namespace
 
-// How help files are read: their sitemaps, their code pages, and the sample installation's own help.
+// How help files are read: their sitemaps, their code pages, the sample installation's own help, and a
+// file crafted against chmlib.
 class HelpReadingTest : public QObject {
     Q_OBJECT
 private slots:
@@ -46,6 +57,9 @@ private slots:
     void textsAreReadInTheCharsetTheyDeclare();
 
     void sampleHelpLinksLeadToWhatTheFileHolds();
+
+    void chmlibItselfDiesOnTheCraftedFile();
+    void craftedFileIsReadAsDamaged();
 };
 
 void HelpReadingTest::sitemapsAreReadAsHelpCompilersWriteThem_data()
@@ -179,6 +193,33 @@ void HelpReadingTest::sampleHelpLinksLeadToWhatTheFileHolds()
         }
     }
     QVERIFY(checked > 20);
+}
+
+void HelpReadingTest::chmlibItselfDiesOnTheCraftedFile()
+{
+    // Why chmlib runs in a reader process of its own: opening the file kills the process that opens it.
+    const HelpFolder folder(helpFixture(kChmlibDividesByZero));
+    const QByteArray path = QFile::encodeName(folder.helpPath());
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGFPE, SIG_DFL); // the test's own crash report is not wanted here
+        chmFile* file = chm_open(path.constData());
+        _exit(file ? 0 : 1);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGFPE);
+}
+
+void HelpReadingTest::craftedFileIsReadAsDamaged()
+{
+    const HelpFolder folder(helpFixture(kChmlibDividesByZero));
+    HelpFile file(folder.helpPath());
+    QCOMPARE(file.status(), ChmArchive::Status::Damaged);
+    QVERIFY(!file.read(QStringLiteral("/inicio.htm")));
+    QVERIFY(file.contents().empty());
 }
 
 QTEST_GUILESS_MAIN(HelpReadingTest)
