@@ -152,9 +152,9 @@ void MainWindow::buildMenus()
     on(MenuCommand::ShowHelp, &MainWindow::showHelp);
     connect(actions.command(MenuCommand::OpenVersionsIndex), &QAction::triggered, this,
             [this] { openFromMenu(workbookPath(kVersionsWorkbook)); });
-    for (QAction* action : actions.topicCommands) {
-        if (const std::optional<QString> workbook = workbookOfMenuCommand(action->objectName()))
-            connect(action, &QAction::triggered, this, [this, path = *workbook] { openFromMenu(path); });
+    for (const TopicCommand& command : actions.topicCommands) {
+        if (const std::optional<QString> workbook = workbookOfKey(command.topic))
+            connect(command.action, &QAction::triggered, this, [this, path = *workbook] { openFromMenu(path); });
     }
     showIndexAction_ = actions.command(MenuCommand::ShowIndex);
     showEditionsAction_ = actions.command(MenuCommand::ShowCorporateEditions);
