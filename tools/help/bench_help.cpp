@@ -13,6 +13,7 @@
 
 #include "help/chm_help_viewer.h"
 #include "help/help_desktop.h"
+#include "help/help_texts.h"
 #include "help_file/chm_archive.h"
 #include "help_file/code_pages.h"
 #include "help_file/help_file.h"
@@ -195,7 +196,7 @@ WindowSearch searchInTheWindow(const QString& folder, HelpDesktop& desktop)
     clock.start();
     tabs->setCurrentWidget(window->findChild<QWidget*>(QStringLiteral("fraBuscar")));
     field->setText(QStringLiteral("flexion vigas"));
-    while (rows->rowCount() == 0 || rows->index(0, 0).data().toString() == QStringLiteral("Preparando la búsqueda…"))
+    while (rows->rowCount() == 0 || rows->index(0, 0).data().toString() == help_texts::kPreparingSearch)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return {clock.nsecsElapsed() / 1e6, longestWait};
 }
