@@ -212,16 +212,9 @@ std::vector<HelpSearchResult> query(const HelpSearchIndex& index, const QString&
     return results;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The help window and Buscar on the TARBO.chm in `folder`.
+int timeTheHelp(const QString& folder)
 {
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_help <application folder holding TARBO.chm>\n");
-        return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
     // The help window's settings go to a folder of the benchmark's own.
     const QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
@@ -296,4 +289,11 @@ int main(int argc, char* argv[])
     std::printf("  naive, decoding and folding every page:             median %7.1f ms, worst %7.1f ms\n",
                 median(theirs), worst(theirs));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return runOnFolder<QApplication>(argc, argv, "bench_help <application folder holding TARBO.chm>", timeTheHelp);
 }
