@@ -28,11 +28,12 @@ namespace tarbo {
 
 namespace {
 
-// Every theme and chapter: collapsing any of them blanks the panel.
-bool isThemeOrChapter(const QString& key)
+// What the catalogue says a node of the index is: a topic's shows its
+// description, collapsing a theme's or a chapter's blanks the panel.
+std::optional<EntryKind> kindOf(const QTreeWidgetItem* node)
 {
-    const CatalogueEntry* entry = findEntry(key);
-    return entry && !entry->isTopic();
+    const CatalogueEntry* entry = findEntry(KeyedTree::key(node));
+    return entry ? std::optional(entry->kind) : std::nullopt;
 }
 
 // The spreadsheet application started early, which makes the first opening
@@ -207,7 +208,7 @@ void MainWindow::goToTopic(const QString& key, bool openWorkbook)
 void MainWindow::chooseNode(QTreeWidgetItem* node)
 {
     topicTree_->setExpandedImage(node, OpenFolderImage);
-    if (KeyedTree::image(node) != WorkbookImage)
+    if (kindOf(node) != EntryKind::Topic)
         return;
     selectedTopicKey_ = KeyedTree::key(node);
     if (const std::optional<QString> text = topicDescription(selectedTopicKey_)) {
@@ -218,7 +219,8 @@ void MainWindow::chooseNode(QTreeWidgetItem* node)
 
 void MainWindow::blankPanelOnCollapse(QTreeWidgetItem* node)
 {
-    if (!isThemeOrChapter(KeyedTree::key(node)))
+    const std::optional<EntryKind> kind = kindOf(node);
+    if (kind != EntryKind::Theme && kind != EntryKind::Chapter)
         return;
     openButton_->setEnabled(false);
     showDescription(QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services.h"
+#include "support/fake_desktop_shell.h"
 
 #include <QList>
 #include <QSet>
@@ -55,33 +56,6 @@ public:
     int beeps = 0;
     int endRequests = 0;
     QSize screen{800, 600};
-};
-
-// A desktop shell that starts nothing: it records what it was asked to start
-// or open, and answers that it could not when `failing` is set.
-class FakeDesktopShell : public DesktopShell {
-public:
-    struct Start {
-        QString program;
-        QStringList arguments;
-        QString workingFolder;
-        bool operator==(const Start&) const = default;
-    };
-
-    bool startDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) override
-    {
-        started.append({program, arguments, workingFolder});
-        return !failing;
-    }
-    bool openWithDesktop(const QString& path) override
-    {
-        opened.append(path);
-        return !failing;
-    }
-
-    QList<Start> started;
-    QStringList opened;
-    bool failing = false;
 };
 
 // Records the help files asked for, by the name the program gives, and has
