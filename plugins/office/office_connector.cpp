@@ -1,5 +1,7 @@
 #include "office/office_connector.h"
 
+#include "office/running_offices.h"
+
 #include "office/uno_support.h"
 #include "spreadsheet/spreadsheet_backend.h"
 
@@ -144,7 +146,7 @@ std::shared_ptr<OfficeSession> OfficeConnector::sessionOn(const Reference<uno::X
     if (!started || !started->runs())
         started = nullptr;
     else
-        started->noteAnswered();
+        started->ledger().noteAnswered();
     return std::make_shared<OfficeSession>(context, started);
 }
 
@@ -178,7 +180,7 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
     // meanwhile find the office just started answering, which is no reason
     // to start another.
     std::shared_ptr<OfficeProcess> started = process();
-    const bool answeredBefore = started && started->answered();
+    const bool answeredBefore = started && started->ledger().answered();
     if (const Reference<uno::XComponentContext> running = resolveOffice(); running.is())
         return sessionOn(running);
 
@@ -193,7 +195,7 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
     if (!started || !started->runs()) {
         started = request = startProcess();
     } else if (answeredBefore) {
-        started->noteRestarted();
+        started->ledger().forget();
         request = startRequest();
     }
     const auto giveUp = [&](const SpreadsheetError& failure) {

@@ -1,6 +1,7 @@
 #include "office/office_process.h"
 
 #include "office/office_texts.h"
+#include "office/running_offices.h"
 #include "spreadsheet/spreadsheet_link.h"
 
 #include <QDir>
@@ -26,16 +27,6 @@ using std::chrono::steady_clock;
 
 namespace {
 
-QString pipePrefix()
-{
-    return QStringLiteral("tarbo-%1-").arg(getuid());
-}
-
-QString acceptArgument(const QString& pipeName)
-{
-    return QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipeName);
-}
-
 bool processRuns(pid_t process)
 {
     if (process <= 0 || ::kill(process, 0) != 0)
@@ -47,17 +38,6 @@ bool processRuns(pid_t process)
     const QByteArray fields = stat.readAll();
     const qsizetype afterName = fields.lastIndexOf(')');
     return afterName < 0 || fields.mid(afterName + 2, 1) != "Z";
-}
-
-// When the process started, in clock ticks since the system's boot.
-qulonglong startTime(pid_t process)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray fields = stat.readAll();
-    // The fields after the name: state is the 3rd of all, start time the 22nd.
-    return fields.mid(fields.lastIndexOf(')') + 2).split(' ').value(19).toULongLong();
 }
 
 // This program's environment, but for the UNO runtime's bootstrap, which is
@@ -165,76 +145,6 @@ std::shared_ptr<OfficeProcess> OfficeProcess::start(const QString& program, cons
     return std::shared_ptr<OfficeProcess>(new OfficeProcess(process, process, output, std::move(windowOf)));
 }
 
-QString officePipeName()
-{
-    return pipePrefix() + QString::number(getpid());
-}
-
-QString officeProfileFolder(const QProcessEnvironment& environment)
-{
-    const QString config = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
-    return (config.isEmpty() ? environment.value(QStringLiteral("HOME")) + QStringLiteral("/.config") : config)
-           + QStringLiteral("/libreoffice");
-}
-
-// The office process itself (soffice.bin; the launcher that started it has
-// the same arguments) that one of the program's pipes reaches, serving the
-// same profile. A start that hands its request over to the office is such a
-// process too, for a moment: the oldest one is the office.
-std::shared_ptr<OfficeProcess> OfficeProcess::findProgramsOffice()
-{
-    const QByteArray accept = "--accept=pipe,name=" + pipePrefix().toUtf8();
-    const QString profile = officeProfileFolder(QProcessEnvironment::systemEnvironment());
-    pid_t found = 0;
-    qulonglong foundSince = 0;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        const pid_t process = entry.toInt();
-        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (process <= 0 || !command.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> arguments = command.readAll().split('\0');
-        const bool isOffice = arguments.first().endsWith("/soffice.bin")
-                              && std::any_of(arguments.begin(), arguments.end(),
-                                             [&](const QByteArray& argument) { return argument.startsWith(accept); });
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(entry));
-        if (!isOffice || !environ.open(QIODevice::ReadOnly))
-            continue;
-        QProcessEnvironment environment;
-        for (const QByteArray& variable : environ.readAll().split('\0')) {
-            const qsizetype equals = variable.indexOf('=');
-            if (equals > 0)
-                environment.insert(QString::fromLocal8Bit(variable.left(equals)), QString::fromLocal8Bit(variable.mid(equals + 1)));
-        }
-        const qulonglong since = startTime(process);
-        if (officeProfileFolder(environment) == profile && (!found || since < foundSince)) {
-            found = process;
-            foundSince = since;
-        }
-    }
-    return found ? std::shared_ptr<OfficeProcess>(new OfficeProcess(found, getpgid(found))) : nullptr;
-}
-
-void OfficeProcess::noteOwnDocument(const QString& path)
-{
-    const std::lock_guard lock(documentsMutex_);
-    ownDocuments_.insert(path);
-}
-
-void OfficeProcess::noteRestarted()
-{
-    const std::lock_guard lock(documentsMutex_);
-    ownDocuments_.clear();
-    answered_ = false;
-    windowShown_ = false;
-    userDocumentSeen_ = false;
-}
-
-bool OfficeProcess::isOwnDocument(const QString& path) const
-{
-    const std::lock_guard lock(documentsMutex_);
-    return ownDocuments_.contains(path);
-}
-
 OfficeProcess::OfficeProcess(pid_t process, pid_t group, int output, WindowOfProcessGroup windowOf)
     : process_(process), group_(group), output_(output), windowOf_(std::move(windowOf)), startedAt_(steady_clock::now())
 {
@@ -287,9 +197,14 @@ std::optional<int> OfficeProcess::exitStatus() const
     return ending_->status;
 }
 
+std::shared_ptr<OfficeProcess> OfficeProcess::running(pid_t process)
+{
+    return std::shared_ptr<OfficeProcess>(new OfficeProcess(process, getpgid(process)));
+}
+
 std::optional<QString> OfficeProcess::windowAwaitingUser() const
 {
-    if (!windowOf_ || mayHoldUserWork() || !runs())
+    if (!windowOf_ || ledger_.mayHoldUserWork() || !runs())
         return std::nullopt;
     return windowOf_(group_);
 }

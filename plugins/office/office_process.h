@@ -2,10 +2,9 @@
 
 // The office process this program starts. Internal to the office layer.
 
+#include "office/office_ledger.h"
 #include "spreadsheet/spreadsheet_backend.h"
 
-#include <QProcessEnvironment>
-#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -56,10 +55,9 @@ public:
     // `windowOf` tells which window its processes show.
     static std::shared_ptr<OfficeProcess> start(const QString& program, const QString& pipeName,
                                                 WindowOfProcessGroup windowOf);
-    // The office that a run of the program started (this one or another)
-    // and that serves this user's profile, while it runs; null when none
-    // does. It is known by the program's pipe among its arguments.
-    static std::shared_ptr<OfficeProcess> findProgramsOffice();
+    // An office that this run did not start, to end when it is the
+    // program's to end.
+    static std::shared_ptr<OfficeProcess> running(pid_t process);
 
     pid_t id() const { return process_; }
     pid_t group() const { return group_; }
@@ -84,30 +82,13 @@ public:
     // Waits, bounded, until the process is gone; true when it is.
     bool waitGone(std::chrono::milliseconds bound) const;
 
-    // The office answered the program once: if it does not any more, it is
-    // gone, whatever its process still does.
-    void noteAnswered() { answered_ = true; }
-    bool answered() const { return answered_; }
-    // The office that answered went away while its launcher still runs:
-    // after a crash, the launcher starts the office again, which knows
-    // nothing of the program (nor of its pipe) and may first offer its
-    // recovery. What the program knew of the office goes with it.
-    void noteRestarted();
+    // What this run knows of the office, while it is the one this run
+    // started; an office that its launcher started again after a crash knows
+    // nothing of the program (nor of its pipe), and may first offer its
+    // recovery: what the program knew of the office goes with it.
+    OfficeLedger& ledger() { return ledger_; }
+    const OfficeLedger& ledger() const { return ledger_; }
 
-    // The program showed a workbook window of this office: from then on the
-    // user could have work there, and a frozen office is left alone.
-    void noteWindowShown() { windowShown_ = true; }
-    bool windowShown() const { return windowShown_; }
-
-    // The documents the program opens in this office (canonical paths); any
-    // other document that comes up there is the user's, and from then on
-    // the office is left alone when it freezes.
-    void noteOwnDocument(const QString& path);
-    bool isOwnDocument(const QString& path) const;
-    void noteUserDocument() { userDocumentSeen_ = true; }
-    bool userDocumentSeen() const { return userDocumentSeen_; }
-    // Whether the user could lose something if the office were killed.
-    bool mayHoldUserWork() const { return windowShown_ || userDocumentSeen_; }
     // The window that the office shows its user on its own while it starts,
     // before it has shown anything else: its document recovery, a question
     // about its profile. Nothing once the program or the user has a
@@ -142,21 +123,8 @@ private:
     std::chrono::steady_clock::time_point startedAt_;
     mutable std::mutex endingMutex_;
     mutable std::optional<Ending> ending_;
-    std::atomic<bool> windowShown_ = false;
     std::atomic<bool> killed_ = false;
-    std::atomic<bool> answered_ = false;
-    std::atomic<bool> userDocumentSeen_ = false;
-    mutable std::mutex documentsMutex_;
-    QSet<QString> ownDocuments_;
+    OfficeLedger ledger_;
 };
-
-// The office's own profile folder for a process environment: one office
-// serves each.
-QString officeProfileFolder(const QProcessEnvironment& environment);
-
-// The name of the pipe the office answers this run of the program on:
-// private to the user and to the run. An office that a run of the program
-// started is known by it among its arguments.
-QString officePipeName();
 
 } // namespace tarbo::office

@@ -1,5 +1,6 @@
 #include "office/office_session.h"
 
+#include "office/office_lifetime.h"
 #include "office/uno_support.h"
 
 #include <com/sun/star/awt/XWindow2.hpp>
@@ -105,11 +106,11 @@ public:
             if (loadedHidden(model))
                 return;
             const QString path = QUrl(toQString(model->getURL())).toLocalFile();
-            if (!path.isEmpty() && process_->isOwnDocument(path))
+            if (!path.isEmpty() && process_->ledger().isOwnDocument(path))
                 return;
         } catch (const uno::Exception&) {
         }
-        process_->noteUserDocument();
+        process_->ledger().noteUserDocument();
     }
 
 private:
@@ -158,7 +159,7 @@ void OfficeSession::waitWhileOfficeAwaitsUser() const
         return;
     process_->waitWhileAwaitingUser([&] {
         if (guarded(texts::kNoAnswer, [&] { return showsDocument(); }))
-            process_->noteUserDocument();
+            process_->ledger().noteUserDocument();
     });
 }
 
@@ -218,13 +219,13 @@ Reference<task::XInteractionHandler> OfficeSession::officeInteractionHandler()
 void OfficeSession::noteWindowShown() const
 {
     if (process_)
-        process_->noteWindowShown();
+        process_->ledger().noteWindowShown();
 }
 
 void OfficeSession::noteOwnDocument(const QString& path) const
 {
     if (process_)
-        process_->noteOwnDocument(path);
+        process_->ledger().noteOwnDocument(path);
 }
 
 std::shared_ptr<OfficeProcess> OfficeSession::ownProcess() const
@@ -273,10 +274,16 @@ void OfficeSession::endOffice(OfficeProcess& process)
         process.kill();
 }
 
+// Any document at all counts as the user's here.
 void OfficeSession::endOfficeIfIdle()
 {
     const std::shared_ptr<OfficeProcess> process = ownProcess();
-    if (process && !guarded(texts::kNoAnswer, [&] { return holdsDocuments(); }))
+    if (!process)
+        return;
+    const OfficeFate fate = officeFate({.occasion = OfficeFacts::Occasion::Leaving,
+                                        .startedBy = OfficeFacts::Starter::ThisRun,
+                                        .holdsUserWork = guarded(texts::kNoAnswer, [&] { return holdsDocuments(); })});
+    if (fate == OfficeFate::End)
         endOffice(*process);
 }
 
