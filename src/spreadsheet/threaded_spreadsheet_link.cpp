@@ -2,6 +2,7 @@
 
 #include "spreadsheet/call_thread.h"
 #include "spreadsheet/program_timers.h"
+#include "spreadsheet/spreadsheet_texts.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -29,11 +30,7 @@ constexpr std::chrono::milliseconds kJoinBound{2000};
 
 QString frozenReason(std::chrono::milliseconds unanswered, bool ended)
 {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(unanswered).count();
-    return ended ? QStringLiteral("LibreOffice no ha respondido en %1 segundos y se ha cerrado; la próxima orden "
-                                  "lo abrirá de nuevo.").arg(seconds)
-                 : QStringLiteral("LibreOffice no ha respondido en %1 segundos. Sigue abierto, con los libros que "
-                                  "usted tenía en él.").arg(seconds);
+    return texts::applicationFrozen(std::chrono::duration_cast<std::chrono::seconds>(unanswered).count(), ended);
 }
 
 // The hourglass while the window waits, if the program has a pointer.
@@ -67,7 +64,7 @@ struct MadeApplication {
         if (failure)
             std::rethrow_exception(failure);
         if (!application)
-            throw SpreadsheetError(QStringLiteral("No se ha podido iniciar LibreOffice."));
+            throw SpreadsheetError(texts::kNoApplicationMade);
         return *application;
     }
 };
