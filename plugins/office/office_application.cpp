@@ -160,23 +160,19 @@ void OfficeApplication::openWorkbook(const QString& path, const WorkbookPassword
     const QString file = info.canonicalFilePath();
 
     forgetClosedWorkbooks();
-    auto open = std::find_if(workbooks_.begin(), workbooks_.end(),
-                             [&](const Workbook& workbook) { return workbook.file == file; });
-    if (open == workbooks_.end()) {
-        // The office's recovery, answered first, may bring the workbook back.
-        session_->waitWhileOfficeAwaitsUser();
-        if (const Reference<frame::XModel> there = session_->openDocument(file); there.is()) {
-            workbooks_.push_back(adopt(file, there));
-            openedAny_ = true;
-            return;
-        }
-        workbooks_.push_back(load(file, passwords));
-        openedAny_ = true;
+    const auto open = std::find_if(workbooks_.begin(), workbooks_.end(),
+                                   [&](const Workbook& workbook) { return workbook.file == file; });
+    if (open != workbooks_.end()) {
+        if (visible_)
+            session_->noteWindowShown();
+        guarded(texts::kNoAnswer, [&] { bringForward(*open); });
         return;
     }
-    if (visible_)
-        session_->noteWindowShown();
-    guarded(texts::kNoAnswer, [&] { bringForward(*open); });
+    // The office's recovery, answered first, may bring the workbook back.
+    session_->waitWhileOfficeAwaitsUser();
+    const Reference<frame::XModel> there = session_->openDocument(file);
+    workbooks_.push_back(there.is() ? adopt(file, there) : load(file, passwords));
+    openedAny_ = true;
 }
 
 // A workbook the office holds already, which this program did not load
