@@ -116,7 +116,8 @@ void ProgramStartTest::cleanup()
 
 XWindow ProgramStartTest::openUnidades(const InstalledProgram* program)
 {
-    typeKeys(*(program ? *program : *program_).window(texts::kMainWindowTitle), {"alt+f", "u"});
+    if (!chooseFromMenu(*(program ? *program : *program_).window(texts::kMainWindowTitle), "alt+f", {"u"}))
+        return XWindow{};
     const QString title = QStringLiteral("TARBO - 1000UNID.xls");
     [&] { QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(title), 60000); }();
     return visibleWindow(title).value_or(XWindow{});
@@ -172,7 +173,7 @@ bool ProgramStartTest::salir(const InstalledProgram& program)
 {
     [&] {
         QVERIFY(program.window(texts::kMainWindowTitle));
-        typeKeys(*program.window(texts::kMainWindowTitle), {"alt+a", "s"});
+        QVERIFY(chooseFromMenu(*program.window(texts::kMainWindowTitle), "alt+a", {"s"}));
         QTRY_VERIFY_WITH_TIMEOUT(program.window("SALIR"), 10000);
         typeKeys(*program.window("SALIR"), {"Return"});
         QTRY_VERIFY_WITH_TIMEOUT(!program.running(), 30000);
@@ -206,7 +207,7 @@ void ProgramStartTest::aboutWindowAndCalculatorThenSalir()
 
     QVERIFY(reachMainWindow(*program_));
     const XWindow main = *visibleWindow(texts::kMainWindowTitle);
-    typeKeys(main, {"alt+y", "d"});
+    QVERIFY(chooseFromMenu(main, "alt+y", {"d"}));
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO"), 10000);
     typeKeys(*visibleWindow("TARBO"), {"space"}); // Aceptar
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow("TARBO"), 10000);
@@ -224,7 +225,7 @@ void ProgramStartTest::aboutWindowAndCalculatorThenSalir()
     const pid_t calculatorPid = calculatorProcess();
     const auto stopCalculator = qScopeGuard([&] { kill(calculatorPid, SIGKILL); });
 
-    typeKeys(main, {"alt+a", "s"});
+    QVERIFY(chooseFromMenu(main, "alt+a", {"s"}));
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("SALIR"), 10000);
     typeKeys(*visibleWindow("SALIR"), {"Return"});
     QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 30000);
@@ -238,7 +239,8 @@ void ProgramStartTest::withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInst
     QVERIFY(!program_->officeRunning());
     // The index, which takes the focus; its first topic; past the topic's
     // description to Abrir.
-    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+i", "b", "Right", "Down", "Right", "Down", "Tab", "Tab", "space"});
+    QVERIFY(chooseFromMenu(*visibleWindow(texts::kMainWindowTitle), "alt+i", {"b"}));
+    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"Right", "Down", "Right", "Down", "Tab", "Tab", "space"});
     // Abrir's message (its text: test_threaded_link), and still no office.
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO"), 10000);
     QVERIFY(!program_->officeRunning());
@@ -246,7 +248,7 @@ void ProgramStartTest::withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInst
     QTRY_VERIFY(!visibleWindow("TARBO"));
 
     // A topic command fails without a word.
-    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
+    QVERIFY(chooseFromMenu(*visibleWindow(texts::kMainWindowTitle), "alt+f", {"u"}));
     QTest::qWait(2000);
     QCOMPARE(visibleWindowTitles(), QStringList{texts::kMainWindowTitle});
     QVERIFY(program_->running());
@@ -401,7 +403,7 @@ void ProgramStartTest::theMainWindowShowsBeforeTheOfficeAnswers()
 void ProgramStartTest::anOfficeThatCannotStartIsToldAtOnceAndTriedAgain()
 {
     QVERIFY(reachMainWindow(*program_));
-    typeKeys(*program_->window(texts::kMainWindowTitle), {"alt+f", "u"});
+    QVERIFY(chooseFromMenu(*program_->window(texts::kMainWindowTitle), "alt+f", {"u"}));
     QTest::qWait(1000); // the command waits for the office's start
     QVERIFY(!program_->window("TARBO"));
     QElapsedTimer sinceItEnded;
@@ -413,7 +415,7 @@ void ProgramStartTest::anOfficeThatCannotStartIsToldAtOnceAndTriedAgain()
     typeKeys(*program_->window("TARBO"), {"Return"});
     QTRY_VERIFY(!program_->window("TARBO"));
 
-    typeKeys(*program_->window(texts::kMainWindowTitle), {"alt+f", "u"});
+    QVERIFY(chooseFromMenu(*program_->window(texts::kMainWindowTitle), "alt+f", {"u"}));
     QTRY_VERIFY_WITH_TIMEOUT(program_->window("TARBO"), 10000);
     QCOMPARE(standInStarts(), 2);
     typeKeys(*program_->window("TARBO"), {"Return"});
@@ -429,7 +431,7 @@ void ProgramStartTest::theCommandWaitsWhileTheOfficeAsksItsUserAtStart()
     const QString asking = QStringLiteral("LibreOffice 7.4 Document Recovery");
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(asking), 20000);
     QVERIFY(reachMainWindow(*program_));
-    typeKeys(*program_->window(texts::kMainWindowTitle), {"alt+f", "u"});
+    QVERIFY(chooseFromMenu(*program_->window(texts::kMainWindowTitle), "alt+f", {"u"}));
     QTRY_VERIFY_WITH_TIMEOUT(program_->window("TARBO"), 10000);
     // A while later, the command still waits for the user's answer
     // (test_office_backend: beyond the start's bound too).

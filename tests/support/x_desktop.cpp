@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 
 #include <optional>
 
@@ -98,6 +99,17 @@ void typeKeys(const XWindow& window, const QStringList& keys)
 {
     xdotool(QStringList{"windowfocus", "--sync", window.id});
     typeKeys(keys);
+}
+
+bool chooseFromMenu(const XWindow& window, const QString& menuKey, const QStringList& itemKeys)
+{
+    [&] {
+        const int before = visibleWindowCount();
+        typeKeys(window, {menuKey});
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindowCount() > before, 10000);
+        typeKeys(itemKeys);
+    }();
+    return !QTest::currentTestFailed();
 }
 
 void typeText(const XWindow& window, const QString& text)
