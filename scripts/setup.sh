@@ -7,7 +7,7 @@ packages=(
     cmake g++ make
     qt6-base-dev qt6-base-private-dev qt6-translations-l10n
     fonts-liberation2
-    libreoffice-calc libreoffice-dev
+    libreoffice-calc libreoffice-gtk3 libreoffice-dev
     xvfb xauth xdotool x11-utils libxcb1-dev libxtst-dev
     libchm-dev
     desktop-file-utils appstream dpkg-dev file

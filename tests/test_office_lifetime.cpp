@@ -24,6 +24,8 @@
 #include <future>
 
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace tarbo;
 using namespace tarbo::test;
@@ -68,6 +70,32 @@ std::optional<XWindow> recoveryWindow(pid_t notOf = 0)
             return window;
     }
     return std::nullopt;
+}
+
+// Whether a process's main thread sleeps in its event loop's poll.
+bool mainThreadInPoll(pid_t process)
+{
+    QFile call(QStringLiteral("/proc/%1/task/%1/syscall").arg(process));
+    if (!call.open(QIODevice::ReadOnly))
+        return false;
+    const long number = call.readAll().split(' ').value(0).toLong();
+#ifdef SYS_poll
+    if (number == SYS_poll)
+        return true;
+#endif
+    return number == SYS_ppoll;
+}
+
+// A crash of the office as a fault in its own code would be: in its main
+// thread, between two events. A signal that lands while the main thread is
+// inside the GTK look's own signalling (or in another thread) leaves the
+// office's crash handler waiting on a lock, and its recovery never shows.
+void crashWhileIdle(pid_t process)
+{
+    QDeadlineTimer bound(10s);
+    while (!bound.hasExpired() && !(mainThreadInPoll(process) && (QThread::msleep(50), mainThreadInPoll(process))))
+        QThread::msleep(20);
+    syscall(SYS_tgkill, process, process, SIGSEGV);
 }
 
 } // namespace
@@ -337,18 +365,21 @@ void OfficeLifetimeTest::aRecoveryAtTheOfficesStartIsAnsweredFirstAndItsWorkbook
         const QString recoveryTitle = recoveryWindow()->title;
 
         // The user answers the office while the program's command waits: Start,
-        // the workbook's password, and Finish once the recovery is done.
+        // the workbook's password, and Finish once the recovery is done (by
+        // their keys: in the GTK look, Return goes to the list of documents
+        // when it holds the keyboard).
         const QString password = *readWorkbookPasswords(sampleInstallation()).toOpen;
         std::future<bool> answered = std::async(std::launch::async, [&] {
             QThread::sleep(2);
-            typeKeys(*recoveryWindow(), {"Return"});
+            typeKeys(*recoveryWindow(), {"alt+s"});
             const std::optional<XWindow> asking = waitForWindow(QStringLiteral("Enter Password"));
             if (!asking)
                 return false;
-            typeText(*asking, password + QLatin1Char('\n'));
+            typeText(*asking, password);
+            typeKeys(*asking, {"alt+o"});
             return eventually([] {
                 if (const std::optional<XWindow> recovery = recoveryWindow())
-                    typeKeys(*recovery, {"Return"});
+                    typeKeys(*recovery, {"alt+f"});
                 return !recoveryWindow();
             });
         });
@@ -377,12 +408,19 @@ void OfficeLifetimeTest::crashWithChanges(bool usersNewSpreadsheet, const QStrin
     OfficeProbe().changeContents(usersNewSpreadsheet ? QString() : workbook_);
 
     for (const pid_t process : officeProcesses(home_->path()))
-        kill(process, SIGSEGV);
+        crashWhileIdle(process);
     // The crashing office offers to save what it holds; saved, it starts
     // again, and offers it back.
     QTRY_VERIFY_WITH_TIMEOUT(recoveryWindow(), 20000);
     const XWindow crashing = *recoveryWindow();
-    typeKeys(crashing, {"Return"});
+    // Its OK saves; in the GTK look, Return goes to the list when it holds
+    // the keyboard, and a key typed as the window maps may be passed over.
+    QVERIFY(eventually([&] {
+        if (!visibleWindowOf(crashing.owner, crashing.title))
+            return true;
+        typeKeys(crashing, {"alt+o"});
+        return false;
+    }));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(recoveryList(home_->path()).value(title)), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(recoveryWindow(crashing.owner), 30000);
 }

@@ -188,8 +188,13 @@ void OfficeWorkbooksTest::showCommandBarShowsTheToolbar()
     failingOnException([&] {
         QFETCH(QString, name);
         QFETCH(QString, resource);
+        const std::optional<XWindow> shown = visibleWindow(titleOf(kFirst));
+        QVERIFY(shown);
+        if (shown->geometry.width() < 200) // no room for a toolbar
+            resizeAsWindowManager(*shown, {1000, 700});
+        QTRY_VERIFY(probe_->toolbarShows(workbook(kFirst), resource));
         probe_->hideToolbar(workbook(kFirst), resource);
-        QVERIFY(!probe_->toolbarShows(workbook(kFirst), resource));
+        QTRY_VERIFY(!probe_->toolbarShows(workbook(kFirst), resource));
 
         shown_->showCommandBar(name);
 

@@ -141,6 +141,11 @@ bool requestClose(const XWindow& window)
     return isNumber && requestWindowClose(id);
 }
 
+void resizeAsWindowManager(const XWindow& window, const QSize& size)
+{
+    xdotool({"windowsize", "--sync", window.id, QString::number(size.width()), QString::number(size.height())});
+}
+
 QList<pid_t> officeProcesses(const QString& home)
 {
     const QByteArray profileHome = "HOME=" + QFile::encodeName(home);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,10 @@ void pressKeys(const QStringList& keys);
 // Asks a window to close as a window manager does (Alt+F4, the close box):
 // WM_DELETE_WINDOW through WM_PROTOCOLS.
 bool requestClose(const XWindow& window);
+// Sizes a window as a window manager would. The office's GTK look leaves a
+// window it loaded hidden at the size of a dot until one does, and the X
+// server of the tests has none.
+void resizeAsWindowManager(const XWindow& window, const QSize& size);
 
 // The office processes whose user profile lies under `home`.
 QList<pid_t> officeProcesses(const QString& home);
