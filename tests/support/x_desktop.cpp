@@ -218,6 +218,18 @@ bool requestClose(const XWindow& window)
     return sent;
 }
 
+QList<pid_t> processesOfThisRun()
+{
+    QList<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isProcess = false;
+        const pid_t process = entry.toInt(&isProcess);
+        if (isProcess && process != getpid() && belongsToThisTest(quint32(process)))
+            found.append(process);
+    }
+    return found;
+}
+
 QList<pid_t> officeProcesses(const QString& home)
 {
     const QByteArray profileHome = "HOME=" + QFile::encodeName(home);
