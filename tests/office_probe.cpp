@@ -34,9 +34,10 @@ using css::uno::Reference;
 
 namespace {
 
+// A document without a file (a new one) has no path.
 QList<Reference<frame::XModel>> documentsFrom(const Reference<frame::XDesktop2>& desktop, const QString& path)
 {
-    const rtl::OUString url = office::fileUrl(QFileInfo(path).canonicalFilePath());
+    const rtl::OUString url = path.isEmpty() ? rtl::OUString() : office::fileUrl(QFileInfo(path).canonicalFilePath());
     QList<Reference<frame::XModel>> found;
     const Reference<container::XEnumeration> components = desktop->getComponents()->createEnumeration();
     while (components->hasMoreElements()) {

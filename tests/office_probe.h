@@ -24,7 +24,8 @@ public:
     OfficeProbe();
     ~OfficeProbe();
 
-    // How many documents of the office come from the file.
+    // How many documents of the office come from the file (from none, for
+    // an empty path: new documents). The calls below take one path each.
     int documentsOf(const QString& path) const;
     bool isReadOnly(const QString& path) const;
     bool toolbarShows(const QString& path, const QString& resource) const;

@@ -1,17 +1,17 @@
-#include "help_files.h"
-#include "support/find_child.h"
+#include "help_file_fixtures.h"
 #include "support/test_installation.h"
 
-#include "help/chm_help_viewer.h"
-#include "help/code_pages.h"
-#include "help/help_file.h"
-#include "help/sitemap.h"
+#include "help_file/code_pages.h"
+#include "help_file/help_file.h"
+#include "help_file/sitemap.h"
 
 #include <QRegularExpression>
-#include <QSet>
-#include <QTextBrowser>
-#include <QTreeWidget>
 #include <QtTest>
+
+#include <chm_lib.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tarbo;
 using namespace tarbo::test;
@@ -33,6 +33,10 @@ QString dumpEntries(const std::vector<SitemapEntry>& entries)
     return shown.join(QLatin1Char('|'));
 }
 
+// A help file that once made chmlib divide by zero: its compression control data asks for a window of
+// 2^32 bytes, which chmlib's check turns into 0 before it divides by half of it.
+const QString kChmlibDividesByZero = QStringLiteral("chmlib_divides_by_zero.chm");
+
 QString sampleHelp()
 {
     return sampleInstallation() + QStringLiteral("/TARBO.chm");
@@ -40,7 +44,8 @@ QString sampleHelp()
 
 } // namespace
 
-// How help files are read: their sitemaps, their code pages, and the sample installation's own help.
+// How help files are read: their sitemaps, their code pages, the sample installation's own help, and a
+// file crafted against chmlib.
 class HelpReadingTest : public QObject {
     Q_OBJECT
 private slots:
@@ -51,8 +56,10 @@ private slots:
     void textsAreReadInTheCharsetTheyDeclare_data();
     void textsAreReadInTheCharsetTheyDeclare();
 
-    void sampleHelpOpensWithEveryPageInItsContents();
     void sampleHelpLinksLeadToWhatTheFileHolds();
+
+    void chmlibItselfDiesOnTheCraftedFile();
+    void craftedFileIsReadAsDamaged();
 };
 
 void HelpReadingTest::sitemapsAreReadAsHelpCompilersWriteThem_data()
@@ -164,36 +171,6 @@ void HelpReadingTest::textsAreReadInTheCharsetTheyDeclare()
     QCOMPARE(decodeHelpText(text, fileEncoding), expected);
 }
 
-void HelpReadingTest::sampleHelpOpensWithEveryPageInItsContents()
-{
-    forgetHelpSettings();
-    RecordingHelpDesktop desktop;
-    ChmHelpViewer viewer(sampleInstallation(), desktop);
-    viewer.showHelp(nullptr, QStringLiteral("TARBO.chm"));
-    QCOMPARE(helpWindows().size(), 1);
-    QWidget* window = helpWindows().first();
-    QCOMPARE(window->windowTitle(), QStringLiteral("Ayuda de TARBO - Manual de Diseño y Cálculo Estructural"));
-    auto* topic = childNamed<QTextBrowser>(window, QStringLiteral("txtTema"));
-    QCOMPARE(topic->source().path(), QStringLiteral("/bienvenida.htm"));
-    QVERIFY(topic->toPlainText().startsWith(QStringLiteral("Bienvenido a TARBO")));
-
-    HelpFile file(sampleHelp());
-    QSet<QString> stored;
-    for (const QString& path : file.archive().files()) {
-        if (path.endsWith(QLatin1String(".htm")))
-            stored.insert(path);
-    }
-    QVERIFY(stored.size() >= 8);
-    QSet<QString> listed;
-    auto* contents = childNamed<QTreeWidget>(window, QStringLiteral("treContenido"));
-    for (QTreeWidgetItemIterator entry(contents); *entry; ++entry) {
-        contents->setCurrentItem(*entry);
-        listed.insert(topic->source().path());
-        QVERIFY2(!topic->toPlainText().contains(QStringLiteral("archivo de ayuda")), qPrintable(topic->toPlainText()));
-    }
-    QCOMPARE(listed, stored);
-}
-
 void HelpReadingTest::sampleHelpLinksLeadToWhatTheFileHolds()
 {
     HelpFile file(sampleHelp());
@@ -218,5 +195,32 @@ void HelpReadingTest::sampleHelpLinksLeadToWhatTheFileHolds()
     QVERIFY(checked > 20);
 }
 
-QTEST_MAIN(HelpReadingTest)
+void HelpReadingTest::chmlibItselfDiesOnTheCraftedFile()
+{
+    // Why chmlib runs in a reader process of its own: opening the file kills the process that opens it.
+    const HelpFolder folder(helpFixture(kChmlibDividesByZero));
+    const QByteArray path = QFile::encodeName(folder.helpPath());
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGFPE, SIG_DFL); // the test's own crash report is not wanted here
+        chmFile* file = chm_open(path.constData());
+        _exit(file ? 0 : 1);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGFPE);
+}
+
+void HelpReadingTest::craftedFileIsReadAsDamaged()
+{
+    const HelpFolder folder(helpFixture(kChmlibDividesByZero));
+    HelpFile file(folder.helpPath());
+    QCOMPARE(file.status(), ChmArchive::Status::Damaged);
+    QVERIFY(!file.read(QStringLiteral("/inicio.htm")));
+    QVERIFY(file.contents().empty());
+}
+
+QTEST_GUILESS_MAIN(HelpReadingTest)
 #include "test_help_reading.moc"

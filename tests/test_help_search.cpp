@@ -1,9 +1,9 @@
-#include "help_files.h"
+#include "help_file_fixtures.h"
 #include "support/marked_text.h"
 #include "support/test_installation.h"
 
-#include "help/help_file.h"
-#include "help/search_index_builder.h"
+#include "help_file/help_file.h"
+#include "help_search/search_index_builder.h"
 
 #include <QtTest>
 

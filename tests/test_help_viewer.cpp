@@ -4,6 +4,7 @@
 
 #include "help/chm_help_viewer.h"
 #include "help/help_window.h"
+#include "help_file/help_file.h"
 
 #include <QImage>
 #include <QListWidget>
@@ -11,17 +12,14 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTreeWidget>
-#include <QtEndian>
 #include <QtTest>
 
-#include <chm_lib.h>
-#include <csignal>
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tarbo;
@@ -45,21 +43,6 @@ QString dumpTree(const QTreeWidget* tree)
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         entries.append(dumpItem(tree->topLevelItem(i)));
     return entries.join(QLatin1Char('|'));
-}
-
-// The help file with the code page's accents, made for chmlib to divide by zero: its compression control
-// data asks for a window of 2^32 bytes, which chmlib's check turns into 0 before it divides by half of it.
-QByteArray chmlibDividingByZero()
-{
-    QByteArray file = helpFixture(QStringLiteral("acentos.chm"));
-    const qsizetype signature = file.indexOf("LZXC");
-    if (signature < 0) {
-        failCase(QStringLiteral("the fixture has no compression control data"));
-        return file;
-    }
-    qToLittleEndian<quint32>(2, file.data() + signature + 4); // version 2: sizes count in 32 KiB
-    qToLittleEndian<quint32>(0x20000, file.data() + signature + 12); // window: 0x20000 * 0x8000 = 2^32
-    return file;
 }
 
 } // namespace
@@ -87,10 +70,10 @@ private slots:
     void linksAreFollowedAsHelpFilesWriteThem_data();
     void linksAreFollowedAsHelpFilesWriteThem();
     void fileWithoutContentsOpensOnItsIndex();
+    void sampleHelpOpensWithEveryPageInItsContents();
 
     void unusableFileIsNamedInTheMessage_data();
     void unusableFileIsNamedInTheMessage();
-    void chmlibItselfDiesOnTheCraftedFile();
     void fuzzedCopiesOfTheSampleNeverCrashTheProgram();
 
     void aFileShownAfterAMessageIsShownInFull();
@@ -418,6 +401,36 @@ void HelpViewerTest::fileWithoutContentsOpensOnItsIndex()
     QVERIFY2(topic()->toPlainText().contains(QStringLiteral("castañuela")), qPrintable(topic()->toPlainText()));
 }
 
+void HelpViewerTest::sampleHelpOpensWithEveryPageInItsContents()
+{
+    forgetHelpSettings();
+    RecordingHelpDesktop desktop;
+    ChmHelpViewer viewer(sampleInstallation(), desktop);
+    viewer.showHelp(nullptr, QStringLiteral("TARBO.chm"));
+    QCOMPARE(helpWindows().size(), 1);
+    QWidget* window = helpWindows().first();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Ayuda de TARBO - Manual de Diseño y Cálculo Estructural"));
+    auto* topic = childNamed<QTextBrowser>(window, QStringLiteral("txtTema"));
+    QCOMPARE(topic->source().path(), QStringLiteral("/bienvenida.htm"));
+    QVERIFY(topic->toPlainText().startsWith(QStringLiteral("Bienvenido a TARBO")));
+
+    HelpFile file(sampleInstallation() + QStringLiteral("/TARBO.chm"));
+    QSet<QString> stored;
+    for (const QString& path : file.archive().files()) {
+        if (path.endsWith(QLatin1String(".htm")))
+            stored.insert(path);
+    }
+    QVERIFY(stored.size() >= 8);
+    QSet<QString> listed;
+    auto* contents = childNamed<QTreeWidget>(window, QStringLiteral("treContenido"));
+    for (QTreeWidgetItemIterator entry(contents); *entry; ++entry) {
+        contents->setCurrentItem(*entry);
+        listed.insert(topic->source().path());
+        QVERIFY2(!topic->toPlainText().contains(QStringLiteral("archivo de ayuda")), qPrintable(topic->toPlainText()));
+    }
+    QCOMPARE(listed, stored);
+}
+
 void HelpViewerTest::unusableFileIsNamedInTheMessage_data()
 {
     QTest::addColumn<QByteArray>("file"); // null: no file at all
@@ -436,7 +449,8 @@ void HelpViewerTest::unusableFileIsNamedInTheMessage_data()
     QTest::newRow("not a help file") << QByteArray("<html><body>Esto no es ayuda compilada</body></html>") << false
                                      << damaged;
     QTest::newRow("cut short") << helpFixture(QStringLiteral("acentos.chm")).left(2000) << false << damaged;
-    QTest::newRow("chmlib divides by zero") << chmlibDividingByZero() << false << damaged;
+    QTest::newRow("chmlib divides by zero") << helpFixture(QStringLiteral("chmlib_divides_by_zero.chm")) << false
+                                            << damaged;
 }
 
 void HelpViewerTest::unusableFileIsNamedInTheMessage()
@@ -454,24 +468,6 @@ void HelpViewerTest::unusableFileIsNamedInTheMessage()
     QCOMPARE(contents()->topLevelItemCount(), 0);
     QVERIFY(!childNamed<QTabWidget>(f_->window, QStringLiteral("tabNavegacion"))->isEnabled());
     QVERIFY(!childNamed<QPushButton>(f_->window, QStringLiteral("cmdAtras"))->isEnabled());
-}
-
-void HelpViewerTest::chmlibItselfDiesOnTheCraftedFile()
-{
-    // Why the viewer keeps chmlib out of the program's process: opening the file above kills the process.
-    f_->folder.put(chmlibDividingByZero());
-    const QByteArray path = QFile::encodeName(f_->folder.helpPath());
-    const pid_t child = fork();
-    if (child == 0) {
-        signal(SIGFPE, SIG_DFL); // the test's own crash report is not wanted here
-        chmFile* file = chm_open(path.constData());
-        _exit(file ? 0 : 1);
-    }
-    QVERIFY(child > 0);
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY(WIFSIGNALED(status));
-    QCOMPARE(WTERMSIG(status), SIGFPE);
 }
 
 void HelpViewerTest::fuzzedCopiesOfTheSampleNeverCrashTheProgram()

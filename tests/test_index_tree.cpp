@@ -1,4 +1,5 @@
 #include "handbook/catalogue.h"
+#include "handbook/menu_table.h"
 #include "widgets/topic_tree.h"
 
 #include <QRegularExpression>
@@ -22,7 +23,7 @@ private slots:
     void onlyTopicsHaveWorkbooks_data();
     void onlyTopicsHaveWorkbooks();
     void workbookNamesFollowTheTopicNumber();
-    void menuCommandsLeadToTheSameWorkbooks();
+    void everyTopicHasAMenuCommandOfItsOwn();
     void buildExpandsAndSelectsNothing();
     void expandedImageShowsOnlyOnceSet();
     void clickAndKeyboardReportEachNodeOnce();
@@ -66,13 +67,18 @@ void IndexTreeTest::everyEntryHangsUnderItsParent()
         ++nodes;
         keys.insert(entry.key);
         QCOMPARE(node->text(0), QString::fromUtf8(entry.caption));
-        QCOMPARE(KeyedTree::image(node), entry.image);
+        QCOMPARE(KeyedTree::image(node), int(entry.isTopic() ? WorkbookImage : ClosedFolderImage));
         const QString parentKey = node->parent() ? KeyedTree::key(node->parent()) : QString();
         QCOMPARE(parentKey, QString::fromUtf8(entry.parent));
-        // Keys tell the kind: tema + 1 digit, capitulo + 2, final + 3.
-        static const QRegularExpression themeKey("^tema\\d$"), chapterKey("^capitulo\\d\\d$"), topicKey("^final\\d{3}$");
-        const QRegularExpression& shape = *entry.parent == '\0' ? themeKey : entry.isTopic() ? topicKey : chapterKey;
-        QVERIFY2(shape.match(entry.key).hasMatch(), entry.key);
+        // Keys tell the kind: tema + 1 digit, capitulo + 2, final + 3; a theme
+        // has no parent, a chapter hangs under a theme and a topic under a
+        // chapter.
+        static const QRegularExpression keyShapes[] = {QRegularExpression("^tema\\d$"),
+                                                       QRegularExpression("^capitulo\\d\\d$"),
+                                                       QRegularExpression("^final\\d{3}$")};
+        QVERIFY2(keyShapes[int(entry.kind)].match(entry.key).hasMatch(), entry.key);
+        const CatalogueEntry* parent = findEntry(QString::fromUtf8(entry.parent));
+        QCOMPARE(parent ? int(parent->kind) + 1 : int(EntryKind::Theme), int(entry.kind));
     }
     QCOMPARE(nodes, 85);
     QCOMPARE(keys.size(), 85);
@@ -173,20 +179,21 @@ void IndexTreeTest::workbookNamesFollowTheTopicNumber()
     QCOMPARE(workbooks.size(), 58);
 }
 
-void IndexTreeTest::menuCommandsLeadToTheSameWorkbooks()
+// Each topic is opened by one command of the menu bar, a command of its
+// own; no theme or chapter is.
+void IndexTreeTest::everyTopicHasAMenuCommandOfItsOwn()
 {
     QSet<QString> commands;
     for (const CatalogueEntry& entry : catalogue()) {
-        if (!entry.isTopic()) {
-            QCOMPARE(entry.menuCommand, "");
-            continue;
-        }
-        commands.insert(QString::fromUtf8(entry.menuCommand));
-        QCOMPARE(workbookOfMenuCommand(QString::fromUtf8(entry.menuCommand)), workbookOfKey(entry.key));
+        const QString command = commandOpeningTopic(QString::fromUtf8(entry.key));
+        QVERIFY2(command.isEmpty() != entry.isTopic(), entry.key);
+        if (entry.isTopic())
+            commands.insert(command);
     }
     QCOMPARE(commands.size(), 58);
-    QVERIFY(!workbookOfMenuCommand("mnuIndiceVersiones"));
-    QVERIFY(!workbookOfMenuCommand(""));
+    QCOMPARE(commandOpeningTopic(QStringLiteral("final318")), QStringLiteral("mnuCEGEcon"));
+    QVERIFY(commandOpeningTopic(QStringLiteral("FINAL111")).isEmpty());
+    QVERIFY(commandOpeningTopic(QString()).isEmpty());
 }
 
 void IndexTreeTest::buildExpandsAndSelectsNothing()

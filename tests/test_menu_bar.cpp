@@ -90,6 +90,17 @@ struct BuiltBar {
     QList<QAction*> items;
 };
 
+// The topic that a command of the bar opens, by its key in the catalogue;
+// empty for any other item.
+QString topicOf(const MenuBarActions& actions, const QAction* action)
+{
+    for (const TopicCommand& command : actions.topicCommands) {
+        if (command.action == action)
+            return command.topic;
+    }
+    return QString();
+}
+
 QString workbookIn(const MainWindowFixture& f, const char* file)
 {
     return f.installation.path(workbookPath(QString::fromUtf8(file)));
@@ -214,12 +225,11 @@ void MenuBarTest::everyCommandIsTheWindowsOrATopics()
         const QString name = action->objectName();
         const bool windowsOwn = std::any_of(built.actions.commands.begin(), built.actions.commands.end(),
                                             [&](const auto& command) { return command.second == action; });
-        QVERIFY2(windowsOwn != built.actions.topicCommands.contains(action), qPrintable(name));
-        const CatalogueEntry* topic = topicOfMenuCommand(name);
-        QVERIFY2(windowsOwn != (topic != nullptr), qPrintable(name));
-        if (topic) {
-            QVERIFY2(workbookOfKey(QString::fromUtf8(topic->key)), topic->key);
-            topics.append(QString::fromUtf8(topic->key));
+        const QString topic = topicOf(built.actions, action);
+        QVERIFY2(windowsOwn == topic.isEmpty(), qPrintable(name));
+        if (!topic.isEmpty()) {
+            QVERIFY2(workbookOfKey(topic), qPrintable(topic));
+            topics.append(topic);
         }
     }
     QStringList indexTopics;
@@ -314,26 +324,26 @@ void MenuBarTest::windowsOwnCommandsDoTheirOwnThing()
 void MenuBarTest::everyTopicCommandOpensWhatAbrirOpens_data()
 {
     QTest::addColumn<QString>("command");
-    const std::span<const MenuRow> table = menuTable();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const MenuRow& row = table[i];
-        if (row.command == MenuCommand::None && !row.isSeparator() && !opensMenu(i))
-            QTest::newRow(row.name) << row.objectName();
+    QTest::addColumn<QString>("topic");
+    for (const MenuRow& row : menuTable()) {
+        if (row.opensTopic())
+            QTest::newRow(row.name) << row.objectName() << QString::fromUtf8(row.topic);
     }
 }
 
 void MenuBarTest::everyTopicCommandOpensWhatAbrirOpens()
 {
     QFETCH(QString, command);
-    const CatalogueEntry* topic = topicOfMenuCommand(command);
-    QVERIFY2(topic, "the command opens no topic of the index");
+    QFETCH(QString, topic);
+    const CatalogueEntry* entry = findEntry(topic);
+    QVERIFY2(entry && entry->isTopic(), "the command opens no topic of the index");
 
     MainWindowFixture f;
     f.choose("mnuEdicion");
     f.choose(qPrintable(command));
-    clickNode(f, QString::fromUtf8(topic->key));
+    clickNode(f, topic);
     pressAbrir(f);
-    const QString workbook = workbookIn(f, topic->workbook);
+    const QString workbook = workbookIn(f, entry->workbook);
     QCOMPARE(openedPaths(f.platform.spreadsheets.log), (QStringList{workbook, workbook}));
 }
 
@@ -341,9 +351,9 @@ void MenuBarTest::sharedCaptionsOpenDifferentWorkbooks()
 {
     MainWindowFixture f;
     std::map<QString, QStringList> commandsByCaption;
-    for (const QAction* action : builtItems(*f.window->menuBar())) {
-        if (kindOf(action) == QLatin1String("command") && topicOfMenuCommand(action->objectName()))
-            commandsByCaption[action->text()].append(action->objectName());
+    for (const MenuRow& row : menuTable()) {
+        if (row.opensTopic())
+            commandsByCaption[QString::fromUtf8(row.caption)].append(row.objectName());
     }
     QCOMPARE(commandsByCaption["Estabilidad de &Columnas"], (QStringList{"mnuEGEsCol", "mnuESEsCol"}));
 

@@ -9,8 +9,50 @@
 
 #include <future>
 
+#include <unistd.h>
+
 using namespace tarbo;
 using namespace std::chrono_literals;
+
+namespace {
+
+// An "office" of the test's own: a script that writes down each start,
+// then runs `body`.
+class StandInOffice {
+public:
+    explicit StandInOffice(const QByteArray& body)
+    {
+        QFile office(program());
+        if (!office.open(QIODevice::WriteOnly))
+            return;
+        office.write("#!/bin/sh\necho >> '" + QFile::encodeName(folder_.filePath("starts")) + "'\n" + body);
+        office.close();
+        office.setPermissions(office.permissions() | QFile::ExeOwner);
+    }
+    QString program() const { return folder_.filePath("soffice"); }
+    int starts() const
+    {
+        QFile file(folder_.filePath("starts"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+QString creationFailure(SpreadsheetLink& backend, SpreadsheetError::Kind* kind = nullptr)
+{
+    try {
+        backend.create();
+        return QString();
+    } catch (const SpreadsheetError& error) {
+        if (kind)
+            *kind = error.cannotStart() ? SpreadsheetError::Kind::CannotStart : SpreadsheetError::Kind::Failed;
+        return error.message();
+    }
+}
+
+} // namespace
 
 class OfficeBackendTest : public QObject {
     Q_OBJECT
@@ -18,36 +60,120 @@ class OfficeBackendTest : public QObject {
 private slots:
     void createFailsWithTheReason_data();
     void createFailsWithTheReason();
+    void anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain_data();
+    void anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain();
+    void anOfficeWaitingForItsUserInAWindowHasNoBoundMeanwhile();
     void afterLeavingNoOfficeIsStarted();
 };
 
 void OfficeBackendTest::createFailsWithTheReason_data()
 {
     QTest::addColumn<QString>("program");
-    QTest::addColumn<int>("answerTimeout");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("no office installed") << QString() << 2000 << "LibreOffice Calc no está instalado";
-    QTest::newRow("office cannot start") << "/nonexistent/soffice" << 2000 << "No se ha podido iniciar LibreOffice";
-    QTest::newRow("office never answers") << "/bin/true" << 2000 << "LibreOffice no ha respondido en 2 segundos";
+    QTest::newRow("no office installed") << QString() << "LibreOffice Calc no está instalado";
+    QTest::newRow("office cannot be run") << "/nonexistent/soffice" << "No se ha podido iniciar LibreOffice";
 }
 
 void OfficeBackendTest::createFailsWithTheReason()
 {
     QFETCH(QString, program);
-    QFETCH(int, answerTimeout);
     QFETCH(QString, reason);
-    const std::unique_ptr<SpreadsheetLink> backend = office::makeOfficeBackend({program, std::chrono::milliseconds(answerTimeout)});
+    const std::unique_ptr<SpreadsheetLink> backend = office::makeOfficeBackend({program, 2s});
 
     QElapsedTimer clock;
     clock.start();
-    try {
-        backend->create();
-        QFAIL("an application object was created");
-    } catch (const SpreadsheetError& error) {
-        QVERIFY2(error.message().startsWith(reason), qPrintable(error.message()));
+    const QString failure = creationFailure(*backend);
+    QVERIFY2(failure.startsWith(reason), qPrintable(failure));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// An office that ends before it answers has not started, whatever its exit
+// status says (LibreOffice's own is 0 when it cannot reach a display); one
+// that ends with 0 may have handed over to an office running before, and
+// is given a moment for that. Either way the user hears of it within two
+// seconds of its end, with its last words; one that never answers is
+// waited for as long as the start's bound. After an office that could not
+// start, the next creation starts another.
+void OfficeBackendTest::anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("answerTimeoutMs");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<bool>("cannotStart");
+    QTest::addColumn<int>("withinMs");
+
+    QTest::newRow("prints its reason and exits 1")
+        << QByteArray("echo 'Warning: failed to launch javaldx'\nsleep 0.5\n"
+                      "echo \"X11 error: Can't open display: :77\" >&2\nexit 1\n")
+        << 30000 << QStringList{"no ha podido iniciarse", "javaldx", "X11 error: Can't open display: :77"} << true
+        << 500 + 1000;
+    QTest::newRow("ends at once with 0, saying nothing")
+        << QByteArray("exit 0\n") << 30000 << QStringList{"no ha podido iniciarse"} << true << 2000;
+    QTest::newRow("says more lines than are kept")
+        << QByteArray("for i in 1 2 3 4 5 6 7 8 9; do echo \"linea $i\"; done\nexit 3\n") << 30000
+        << QStringList{"linea 4", "linea 9"} << true << 1000;
+    QTest::newRow("never answers") << QByteArray("exec sleep 60\n") << 2000
+                                   << QStringList{"no ha respondido en 2 segundos"} << false << 2000 + 1000;
+}
+
+void OfficeBackendTest::anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, answerTimeoutMs);
+    QFETCH(QStringList, said);
+    QFETCH(bool, cannotStart);
+    QFETCH(int, withinMs);
+    const StandInOffice office(body);
+    const std::unique_ptr<SpreadsheetBackend> backend =
+        office::makeOfficeBackend({office.program(), std::chrono::milliseconds(answerTimeoutMs)});
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QElapsedTimer clock;
+        clock.start();
+        SpreadsheetError::Kind kind = SpreadsheetError::Kind::Failed;
+        const QString failure = creationFailure(*backend, &kind);
+        for (const QString& words : said)
+            QVERIFY2(failure.contains(words), qPrintable(failure));
+        QVERIFY2(!failure.contains("linea 3"), qPrintable(failure));
+        QCOMPARE(kind == SpreadsheetError::Kind::CannotStart, cannotStart);
+        QVERIFY2(clock.elapsed() < withinMs, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(office.starts(), cannotStart ? attempt : 1);
     }
-    QVERIFY2(clock.elapsed() < answerTimeout + 3000, qPrintable(QString::number(clock.elapsed())));
+    backend->endOnLeaving();
+}
+
+// Its document recovery, or a question about its profile: while a process of
+// the office shows its user a window, it is waited for whatever the start's
+// bound; once the window has gone, it has the bound again from then.
+void OfficeBackendTest::anOfficeWaitingForItsUserInAWindowHasNoBoundMeanwhile()
+{
+    const StandInOffice office("exec sleep 60\n");
+    QElapsedTimer clock;
+    std::atomic<qint64> askedAboutGroup = 0;
+    office::OfficeLaunch launch{office.program(), 1s};
+    launch.windowOf = [&](qint64 group) -> std::optional<QString> {
+        askedAboutGroup = group;
+        return clock.elapsed() < 2500 ? std::optional(QStringLiteral("Recuperación de documentos")) : std::nullopt;
+    };
+    const std::unique_ptr<SpreadsheetBackend> backend = office::makeOfficeBackend(launch);
+    clock.start();
+
+    std::future<QString> creation = std::async(std::launch::async, [&] { return creationFailure(*backend); });
+    QTRY_COMPARE(backend->windowAwaitingUser(), std::optional(QStringLiteral("Recuperación de documentos")));
+    QCOMPARE(getpgid(static_cast<pid_t>(askedAboutGroup.load())), askedAboutGroup.load()); // the office's own group
+
+    QVERIFY(creation.wait_for(10s) == std::future_status::ready);
+    // The window was last seen a look before it went.
+    const qint64 lastSeen = 2500 - office::kWindowLookInterval.count();
+    QVERIFY2(clock.elapsed() >= lastSeen + 1000 && clock.elapsed() < 2500 + 1000 + 1500,
+             qPrintable(QString::number(clock.elapsed())));
+    const QString failure = creation.get();
+    QVERIFY2(failure.contains("no ha respondido en 1 segundos"), qPrintable(failure));
+    QCOMPARE(backend->windowAwaitingUser(), std::nullopt);
+    // What the office asks its user is the user's to answer: leaving the
+    // program does not end an office that asks it.
+    backend->endOnLeaving();
 }
 
 // Leaving stops every start: a creation still waiting for the office gives
@@ -55,35 +181,19 @@ void OfficeBackendTest::createFailsWithTheReason()
 void OfficeBackendTest::afterLeavingNoOfficeIsStarted()
 {
     // An "office" that writes down each start and never answers.
-    QTemporaryDir folder;
-    QFile office(folder.filePath("soffice"));
-    QVERIFY(office.open(QIODevice::WriteOnly));
-    office.write("#!/bin/sh\necho >> '" + QFile::encodeName(folder.filePath("starts")) + "'\nexec sleep 60\n");
-    office.close();
-    office.setPermissions(office.permissions() | QFile::ExeOwner);
-    const auto starts = [&] {
-        QFile file(folder.filePath("starts"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
-    };
-    const std::unique_ptr<SpreadsheetBackend> backend = office::makeOfficeBackend({office.fileName(), 30s});
-    const auto creation = [&] {
-        try {
-            backend->create();
-            return QString();
-        } catch (const SpreadsheetError& error) {
-            return error.message();
-        }
-    };
+    const StandInOffice office("exec sleep 60\n");
+    const std::unique_ptr<SpreadsheetBackend> backend = office::makeOfficeBackend({office.program(), 30s});
+    const auto creation = [&] { return creationFailure(*backend); };
 
     backend->startEarly();
     std::future<QString> waiting = std::async(std::launch::async, creation);
-    QTRY_COMPARE(starts(), 1);
+    QTRY_COMPARE(office.starts(), 1);
     backend->endOnLeaving();
 
     QVERIFY(waiting.wait_for(5s) == std::future_status::ready);
     QVERIFY(!waiting.get().isEmpty());
     QCOMPARE(creation(), programEnding());
-    QCOMPARE(starts(), 1);
+    QCOMPARE(office.starts(), 1);
 }
 
 QTEST_GUILESS_MAIN(OfficeBackendTest)

@@ -9,13 +9,19 @@
 #include "support/failing_on_exception.h"
 #include "support/test_installation.h"
 #include "support/users_office.h"
+#include "desktop/desktop_windows.h"
 #include "workbooks/workbook_password.h"
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <future>
 
 #include <signal.h>
 
@@ -28,6 +34,42 @@ namespace {
 const QString kWorkbook = QStringLiteral("/Excel/1000UNID.xls");
 const QString kWorkbookTitle = QStringLiteral("TARBO - 1000UNID.xls");
 
+// Asks until the answer is yes, for a minute at most: beside the test's own
+// thread, where QTRY does not reach.
+bool eventually(const std::function<bool()>& yes)
+{
+    for (int tries = 0; tries < 120; ++tries) {
+        if (yes())
+            return true;
+        QThread::msleep(500);
+    }
+    return false;
+}
+
+std::optional<XWindow> waitForWindow(const QString& titlePart)
+{
+    std::optional<XWindow> found;
+    eventually([&] {
+        for (const XWindow& window : visibleWindows()) {
+            if (window.title.contains(titlePart))
+                found = window;
+        }
+        return found.has_value();
+    });
+    return found;
+}
+
+// A window of the office's document recovery (the one it shows as it
+// crashes, and the one it shows at its next start), but that of `notOf`.
+std::optional<XWindow> recoveryWindow(pid_t notOf = 0)
+{
+    for (const XWindow& window : visibleWindows()) {
+        if (window.title.contains(QStringLiteral("Document Recovery")) && window.owner != notOf)
+            return window;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 class OfficeLifetimeTest : public QObject {
@@ -35,6 +77,7 @@ class OfficeLifetimeTest : public QObject {
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
     void leavingEndsAHiddenOfficeWhateverItsStage_data();
     void leavingEndsAHiddenOfficeWhateverItsStage();
@@ -42,28 +85,58 @@ private slots:
     void aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne();
     void theUsersOwnDocumentShowsAndOutlivesTheProgram();
     void aStoppedOfficeWithTheUsersDocumentIsLeftAlone();
+    void aCrashOfTheProgramsOfficeLosesNothingToRecover_data();
+    void aCrashOfTheProgramsOfficeLosesNothingToRecover();
+    void aRecoveryAtTheOfficesStartIsAnsweredFirstAndItsWorkbookBroughtForward();
 
 private:
     std::unique_ptr<SpreadsheetApplication> showWorkbook(ThreadedSpreadsheetLink& link) const;
+    // Changes a new spreadsheet of the user's, or the program's workbook,
+    // in the program's office, which then crashes and saves them for its
+    // recovery; `title` is the document's there.
+    void crashWithChanges(bool usersNewSpreadsheet, const QString& title);
 
-    QTemporaryDir home_;
+    // A profile that has had its first start, copied into each case's home:
+    // an office ended with documents leaves its profile with something to
+    // recover, which the next office there offers first.
+    QTemporaryDir firstStarted_;
+    std::optional<QTemporaryDir> home_;
+    // This case's copy of a workbook of the sample installation, which
+    // stays as the build laid it out.
+    QString workbook_;
 };
 
 void OfficeLifetimeTest::initTestCase()
 {
-    QVERIFY(home_.isValid());
-    qputenv("HOME", QFile::encodeName(home_.path()));
-    qunsetenv("XDG_CONFIG_HOME");
+    QVERIFY(firstStarted_.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), firstStarted_.path());
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
     QProcess profile;
+    profile.setProcessEnvironment(environment);
     profile.start(office::defaultOfficeProgram(), {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
     QVERIFY(profile.waitForFinished(60000));
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+void OfficeLifetimeTest::init()
+{
+    home_.emplace();
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), firstStarted_.filePath(QStringLiteral(".config")),
+                                                       home_->path()}),
+             0);
+    qputenv("HOME", QFile::encodeName(home_->path()));
+    workbook_ = home_->filePath(QStringLiteral("libros")) + kWorkbook;
+    QVERIFY(QDir().mkpath(QFileInfo(workbook_).path()));
+    QVERIFY(QFile::copy(sampleInstallation() + kWorkbook, workbook_));
+    QFile::setPermissions(workbook_, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void OfficeLifetimeTest::cleanup()
 {
-    for (const pid_t process : officeProcesses(home_.path()))
+    for (const pid_t process : officeProcesses(home_->path()))
         kill(process, SIGKILL);
-    QTRY_VERIFY(officeProcesses(home_.path()).isEmpty());
+    QTRY_VERIFY(officeProcesses(home_->path()).isEmpty());
 }
 
 std::unique_ptr<SpreadsheetApplication> OfficeLifetimeTest::showWorkbook(ThreadedSpreadsheetLink& link) const
@@ -71,7 +144,7 @@ std::unique_ptr<SpreadsheetApplication> OfficeLifetimeTest::showWorkbook(Threade
     std::unique_ptr<SpreadsheetApplication> application = link.create();
     application->setVisible(true);
     application->setCaption(QStringLiteral("TARBO"));
-    application->openWorkbook(sampleInstallation() + kWorkbook, readWorkbookPasswords(sampleInstallation()));
+    application->openWorkbook(workbook_, readWorkbookPasswords(sampleInstallation()));
     return application;
 }
 
@@ -89,7 +162,7 @@ void OfficeLifetimeTest::leavingEndsAHiddenOfficeWhateverItsStage()
         QFETCH(int, afterMs);
         ThreadedSpreadsheetLink link(office::makeOfficeBackend());
         link.startEarly();
-        QTRY_VERIFY(!officeProcesses(home_.path()).isEmpty());
+        QTRY_VERIFY(!officeProcesses(home_->path()).isEmpty());
         QTest::qWait(afterMs);
 
         QElapsedTimer clock;
@@ -98,7 +171,7 @@ void OfficeLifetimeTest::leavingEndsAHiddenOfficeWhateverItsStage()
         // (the first start of the UNO runtime, say): the program ends either way.
         link.leave();
 
-        QTRY_VERIFY_WITH_TIMEOUT(officeProcesses(home_.path()).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(officeProcesses(home_->path()).isEmpty(), 10000);
         QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
     });
 }
@@ -111,15 +184,15 @@ void OfficeLifetimeTest::leavingKeepsAnOfficeWithUnsavedChanges()
         const std::unique_ptr<SpreadsheetApplication> application = showWorkbook(link);
         QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 20000);
         const OfficeProbe probe;
-        probe.changeContents(sampleInstallation() + kWorkbook);
+        probe.changeContents(workbook_);
 
         link.leave();
 
         QTest::qWait(2000);
-        QVERIFY(!officeProcesses(home_.path()).isEmpty());
-        QCOMPARE(probe.documentsOf(sampleInstallation() + kWorkbook), 1);
+        QVERIFY(!officeProcesses(home_->path()).isEmpty());
+        QCOMPARE(probe.documentsOf(workbook_), 1);
         QVERIFY(visibleWindow(kWorkbookTitle));
-        probe.forgetChanges(sampleInstallation() + kWorkbook);
+        probe.forgetChanges(workbook_);
     });
 }
 
@@ -130,7 +203,7 @@ void OfficeLifetimeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
         const SpreadsheetWaits waits{500ms, 500ms, 4000ms, 5000ms};
         ThreadedSpreadsheetLink link(office::makeOfficeBackend(), waits);
         const std::unique_ptr<SpreadsheetApplication> hidden = link.create();
-        const QList<pid_t> stopped = officeProcesses(home_.path());
+        const QList<pid_t> stopped = officeProcesses(home_->path());
         QVERIFY(!stopped.isEmpty());
         for (const pid_t process : stopped)
             kill(process, SIGSTOP);
@@ -139,19 +212,19 @@ void OfficeLifetimeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
         clock.start();
         try {
             hidden->setVisible(true);
-            hidden->openWorkbook(sampleInstallation() + kWorkbook, readWorkbookPasswords(sampleInstallation()));
+            hidden->openWorkbook(workbook_, readWorkbookPasswords(sampleInstallation()));
             QFAIL("a stopped office opened the workbook");
         } catch (const SpreadsheetError& error) {
             QVERIFY2(error.notAnswering(), qPrintable(error.message()));
         }
         QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
         // It showed nothing of the user's: it is ended, and a fresh one serves.
-        QTRY_VERIFY_WITH_TIMEOUT(officeProcesses(home_.path()) != stopped, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(officeProcesses(home_->path()) != stopped, 5000);
 
         const std::unique_ptr<SpreadsheetApplication> fresh = showWorkbook(link);
         QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 20000);
         for (const pid_t process : stopped)
-            QVERIFY(!officeProcesses(home_.path()).contains(process));
+            QVERIFY(!officeProcesses(home_->path()).contains(process));
         fresh->quit();
     });
 }
@@ -166,7 +239,7 @@ void OfficeLifetimeTest::theUsersOwnDocumentShowsAndOutlivesTheProgram()
         link.startEarly();
         const std::unique_ptr<SpreadsheetApplication> application = showWorkbook(link);
         QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 20000);
-        const QString own = writeUsersSpreadsheet(home_.path());
+        const QString own = writeUsersSpreadsheet(home_->path());
 
         QVERIFY(openAsTheUser(own));
         QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(usersSpreadsheetTitle()), 20000);
@@ -177,7 +250,7 @@ void OfficeLifetimeTest::theUsersOwnDocumentShowsAndOutlivesTheProgram()
         link.leave();
 
         QVERIFY(!visibleWindow(kWorkbookTitle));
-        QVERIFY(!officeProcesses(home_.path()).isEmpty());
+        QVERIFY(!officeProcesses(home_->path()).isEmpty());
         QCOMPARE(probe.documentsOf(own), 1);
         QVERIFY(visibleWindow(usersSpreadsheetTitle()));
         probe.forgetChanges(own);
@@ -194,13 +267,13 @@ void OfficeLifetimeTest::aStoppedOfficeWithTheUsersDocumentIsLeftAlone()
         const std::unique_ptr<SpreadsheetApplication> hidden = link.create();
         OfficeProbe probe;
         probe.watchLoads();
-        const QString own = writeUsersSpreadsheet(home_.path());
+        const QString own = writeUsersSpreadsheet(home_->path());
         QVERIFY(openAsTheUser(own));
         QTRY_VERIFY_WITH_TIMEOUT(probe.sawLoaded(own), 20000);
         // A call on the program's own connection: by its answer, the office's
         // word of the new document has come that way too.
         QVERIFY(!hidden->visible());
-        const QList<pid_t> office = officeProcesses(home_.path());
+        const QList<pid_t> office = officeProcesses(home_->path());
         for (const pid_t process : office)
             kill(process, SIGSTOP);
         const auto thaw = qScopeGuard([&] {
@@ -209,14 +282,109 @@ void OfficeLifetimeTest::aStoppedOfficeWithTheUsersDocumentIsLeftAlone()
         });
 
         try {
-            hidden->openWorkbook(sampleInstallation() + kWorkbook, readWorkbookPasswords(sampleInstallation()));
+            hidden->openWorkbook(workbook_, readWorkbookPasswords(sampleInstallation()));
             QFAIL("a stopped office opened the workbook");
         } catch (const SpreadsheetError& error) {
             QVERIFY2(error.notAnswering(), qPrintable(error.message()));
             QVERIFY2(error.message().contains("Sigue abierto"), qPrintable(error.message()));
         }
-        QCOMPARE(officeProcesses(home_.path()), office);
+        QCOMPARE(officeProcesses(home_->path()), office);
     });
+}
+
+// The office that the program starts keeps the office's recovery on: after
+// a crash, the next start of the office offers what was changed and not
+// saved there, a new spreadsheet of the user's as a workbook of the
+// program's.
+void OfficeLifetimeTest::aCrashOfTheProgramsOfficeLosesNothingToRecover_data()
+{
+    QTest::addColumn<bool>("usersNewSpreadsheet");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("the user's new spreadsheet") << true << "Untitled 1";
+    QTest::newRow("a workbook of the program's") << false << "1000UNID.xls";
+}
+
+void OfficeLifetimeTest::aCrashOfTheProgramsOfficeLosesNothingToRecover()
+{
+    failingOnException([&] {
+        QFETCH(bool, usersNewSpreadsheet);
+        QFETCH(QString, title);
+        crashWithChanges(usersNewSpreadsheet, title);
+    });
+}
+
+// After a crash, the office that the program starts next offers its
+// recovery first. The program's command waits while the user answers, and
+// tells of the office's window meanwhile; then the workbook that the
+// recovery brought back is the one brought forward, not a second copy.
+void OfficeLifetimeTest::aRecoveryAtTheOfficesStartIsAnsweredFirstAndItsWorkbookBroughtForward()
+{
+    failingOnException([&] {
+        crashWithChanges(false, QStringLiteral("1000UNID.xls"));
+        if (QTest::currentTestFailed())
+            return;
+        for (const pid_t process : officeProcesses(home_->path()))
+            kill(process, SIGKILL);
+        QTRY_VERIFY(officeProcesses(home_->path()).isEmpty());
+
+        office::OfficeLaunch launch;
+        launch.windowOf = windowOfProcessGroup;
+        ThreadedSpreadsheetLink link(office::makeOfficeBackend(launch));
+        QList<std::optional<QString>> told;
+        link.setAwaitingUserNotice([&](const std::optional<QString>& window) { told.append(window); });
+        link.startEarly();
+        QTRY_VERIFY_WITH_TIMEOUT(recoveryWindow(), 30000);
+        const QString recoveryTitle = recoveryWindow()->title;
+
+        // The user answers the office while the program's command waits: Start,
+        // the workbook's password, and Finish once the recovery is done.
+        const QString password = *readWorkbookPasswords(sampleInstallation()).toOpen;
+        std::future<bool> answered = std::async(std::launch::async, [&] {
+            QThread::sleep(2);
+            typeKeys(*recoveryWindow(), {"Return"});
+            const std::optional<XWindow> asking = waitForWindow(QStringLiteral("Enter Password"));
+            if (!asking)
+                return false;
+            typeText(*asking, password + QLatin1Char('\n'));
+            return eventually([] {
+                if (const std::optional<XWindow> recovery = recoveryWindow())
+                    typeKeys(*recovery, {"Return"});
+                return !recoveryWindow();
+            });
+        });
+        const std::unique_ptr<SpreadsheetApplication> application = showWorkbook(link);
+        QVERIFY(answered.get());
+
+        QVERIFY2(told.size() >= 2 && told.first() == recoveryTitle && told.last() == std::nullopt,
+                 qPrintable(QString::number(told.size())));
+        QCOMPARE(OfficeProbe().documentsOf(workbook_), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 10000);
+    });
+}
+
+void OfficeLifetimeTest::crashWithChanges(bool usersNewSpreadsheet, const QString& title)
+{
+    ThreadedSpreadsheetLink link(office::makeOfficeBackend());
+    std::unique_ptr<SpreadsheetApplication> application;
+    if (usersNewSpreadsheet) {
+        application = link.create();
+        QVERIFY(newSpreadsheetAsTheUser());
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(title + QStringLiteral(" - LibreOffice Calc")), 20000);
+    } else {
+        application = showWorkbook(link);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 20000);
+    }
+    OfficeProbe().changeContents(usersNewSpreadsheet ? QString() : workbook_);
+
+    for (const pid_t process : officeProcesses(home_->path()))
+        kill(process, SIGSEGV);
+    // The crashing office offers to save what it holds; saved, it starts
+    // again, and offers it back.
+    QTRY_VERIFY_WITH_TIMEOUT(recoveryWindow(), 20000);
+    const XWindow crashing = *recoveryWindow();
+    typeKeys(crashing, {"Return"});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(recoveryList(home_->path()).value(title)), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(recoveryWindow(crashing.owner), 30000);
 }
 
 QTEST_GUILESS_MAIN(OfficeLifetimeTest)

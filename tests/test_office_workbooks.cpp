@@ -5,6 +5,7 @@
 #include "office/office_backend.h"
 #include "office/workbook_writer.h"
 #include "support/failing_on_exception.h"
+#include "support/users_office.h"
 #include "support/test_installation.h"
 #include "workbooks/workbook_password.h"
 
@@ -162,7 +163,9 @@ void OfficeWorkbooksTest::openingTheSameWorkbookAgainKeepsOneWindow()
 void OfficeWorkbooksTest::theSampleWorkbooksOpenEditableWithTheInstallationPassword()
 {
     failingOnException([&] {
-        const QString sample = sampleInstallation() + QStringLiteral("/Excel/1000UNID.xls");
+        // A copy: the sample installation stays as the build laid it out.
+        const QString sample = installation_.filePath(QStringLiteral("1000UNID.xls"));
+        QVERIFY(QFile::copy(sampleInstallation() + QStringLiteral("/Excel/1000UNID.xls"), sample));
         const std::unique_ptr<SpreadsheetApplication> application = backend_->create();
 
         application->openWorkbook(sample, readWorkbookPasswords(sampleInstallation()));
@@ -278,6 +281,11 @@ void OfficeWorkbooksTest::closingItsWindowsMakesAnApplicationInvisible()
 void OfficeWorkbooksTest::aKilledOfficeFailsAndTheNextCreateStartsAnother()
 {
     failingOnException([&] {
+        // Killed with documents on its recovery list, the office would offer
+        // them back at its next start on this profile, before the cases that
+        // follow: they are closed, and the list written, first.
+        shown_->quit();
+        QTRY_VERIFY_WITH_TIMEOUT(recoveryList(home_.path()).isEmpty(), 30000);
         const QList<pid_t> office = officeProcesses(home_.path());
         QVERIFY(!office.isEmpty());
         for (const pid_t process : office)

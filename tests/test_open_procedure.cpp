@@ -95,6 +95,8 @@ private slots:
     void stepsComeInOrder();
     void tolerantFormSkipsFailingSteps_data();
     void tolerantFormSkipsFailingSteps();
+    void anApplicationThatCannotStartIsToldByBothForms_data();
+    void anApplicationThatCannotStartIsToldByBothForms();
     void passwordsReachTheWorkbookUnchanged_data();
     void passwordsReachTheWorkbookUnchanged();
 
@@ -112,6 +114,8 @@ private slots:
     void readOnlyInstallationOpensTheUsersCopy();
     void failedCopyIsToldByAbrirOnly_data();
     void failedCopyIsToldByAbrirOnly();
+    void anApplicationThatCannotStartIsToldEitherWay_data();
+    void anApplicationThatCannotStartIsToldEitherWay();
 };
 
 void OpenProcedureTest::stepsComeInOrder_data()
@@ -198,6 +202,53 @@ void OpenProcedureTest::tolerantFormSkipsFailingSteps()
     QVERIFY(!p.pointer.isHourglass());
     QVERIFY(p.platform.messages.shown.isEmpty());
     QCOMPARE(p.held.get() == before, keepsHeld);
+}
+
+// An application that could not start at all stops both forms, with its
+// reason, and is not held: the next opening starts one afresh.
+void OpenProcedureTest::anApplicationThatCannotStartIsToldByBothForms_data()
+{
+    QTest::addColumn<bool>("tolerant");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QStringList>("expected");
+
+    for (const bool tolerant : {false, true}) {
+        const char* form = tolerant ? "tolerant" : "plain";
+        // The object made beside the window at start, whose making failed.
+        QTest::addRow("%s, the held application's start", form)
+            << tolerant << "visible?" << QStringList{"hourglass", "visible?#1", "release#1", "default"};
+        QTest::addRow("%s, a new application's start", form)
+            << tolerant << "create" << QStringList{"hourglass", "visible?#1", "create failed", "default"};
+    }
+}
+
+void OpenProcedureTest::anApplicationThatCannotStartIsToldByBothForms()
+{
+    QFETCH(bool, tolerant);
+    QFETCH(QString, failing);
+    QFETCH(QStringList, expected);
+
+    ProcedureFixture p;
+    p.platform.spreadsheets.failing.insert(failing);
+    p.platform.spreadsheets.failureKind = SpreadsheetError::Kind::CannotStart;
+    try {
+        p.run(tolerant);
+        QFAIL("the procedure went on");
+    } catch (const SpreadsheetError& error) {
+        QVERIFY(error.cannotStart());
+        QVERIFY2(error.message().startsWith("No se ha podido iniciar la aplicación de hojas de cálculo.\n\n"
+                                            "fallo simulado: " + failing),
+                 qPrintable(error.message()));
+    }
+    QCOMPARE(p.log(), expected);
+    QVERIFY(!p.pointer.isHourglass());
+    QCOMPARE(p.held == nullptr, failing == QLatin1String("visible?"));
+
+    // The next opening tries again.
+    p.platform.spreadsheets.failing.clear();
+    p.platform.spreadsheets.log.clear();
+    p.run(tolerant);
+    QVERIFY2(p.log().contains("create#2"), qPrintable(p.log().join(' ')));
 }
 
 void OpenProcedureTest::passwordsReachTheWorkbookUnchanged_data()
@@ -455,6 +506,31 @@ void OpenProcedureTest::failedCopyIsToldByAbrirOnly()
     QVERIFY2(message.text.contains(f.installation.path(QStringLiteral("/plain-file/tarbo/Excel"))),
              qPrintable(message.text));
     QCOMPARE(message.title, QString("TARBO"));
+}
+
+void OpenProcedureTest::anApplicationThatCannotStartIsToldEitherWay_data()
+{
+    addWaysToOpen();
+}
+
+void OpenProcedureTest::anApplicationThatCannotStartIsToldEitherWay()
+{
+    QFETCH(bool, fromMenu);
+
+    MainWindowFixture f;
+    f.choose("mnuEdicion");
+    FakeSpreadsheetLink& link = f.platform.spreadsheets;
+    link.failing = {QStringLiteral("visible?"), QStringLiteral("create")};
+    link.failureKind = SpreadsheetError::Kind::CannotStart;
+
+    openTopic(f, {"final111", "mnuUnidades"}, fromMenu);
+    QVERIFY(openedPaths(link.log).isEmpty());
+    QCOMPARE(f.platform.messages.shown.size(), 1);
+    const Message& message = f.platform.messages.shown.first();
+    QVERIFY2(message.text.startsWith("No se ha podido iniciar la aplicación de hojas de cálculo.\n\nfallo simulado: "),
+             qPrintable(message.text));
+    QCOMPARE(message.title, QString("TARBO"));
+    QVERIFY(!f.platform.pointer.hourglass);
 }
 
 QTEST_MAIN(OpenProcedureTest)

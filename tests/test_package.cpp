@@ -174,7 +174,7 @@ void PackageTest::userOpensATopicIntoTheirOwnCopy()
 
     QVERIFY(program.start());
     QVERIFY(reachMainWindow(program));
-    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
+    QVERIFY(chooseFromMenu(*visibleWindow(texts::kMainWindowTitle), "alt+f", {"u"}));
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO - 1000UNID.xls"), 60000);
 
     // The office has the user's copy open (its lock file lies beside it),

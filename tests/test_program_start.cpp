@@ -6,6 +6,7 @@
 #include "support/x_desktop.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -40,6 +41,8 @@ private slots:
     void twoRunsShareTheOfficeAndTheLastToLeaveEndsIt_data();
     void twoRunsShareTheOfficeAndTheLastToLeaveEndsIt();
     void theMainWindowShowsBeforeTheOfficeAnswers();
+    void anOfficeThatCannotStartIsToldAtOnceAndTriedAgain();
+    void theCommandWaitsWhileTheOfficeAsksItsUserAtStart();
 
 private:
     // Fundamentos, Unidades from the keyboard, in the program started first
@@ -48,11 +51,38 @@ private:
     // Archivo, Salir and Aceptar in a program's main window; true once the
     // program has ended.
     bool salir(const InstalledProgram& program);
-    // The gate of an office that starts only once the test lets it.
-    QString slowOfficeGate() const { return program_->path(QStringLiteral("/soffice-lento.adelante")); }
+    // The office that stands in for the real one in some cases, the gate
+    // it waits at until the test lets it go on, and how often it started.
+    QString standInOffice() const { return program_->path(QStringLiteral("/soffice-sustituto")); }
+    bool openStandInsGate() const;
+    int standInStarts() const;
 
     std::unique_ptr<InstalledProgram> program_;
 };
+
+namespace {
+
+// What stands in for the office in some cases: a script that writes down
+// each start and then runs its body; the real office is `exec "$office" "$@"`.
+const QHash<QByteArray, QByteArray> kStandInOffices{
+    // Slow to start: it waits for the test's word (a minute at most).
+    {"theMainWindowShowsBeforeTheOfficeAnswers",
+     "i=0\n"
+     "while [ ! -e \"$0.adelante\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+     "exec \"$office\" \"$@\"\n"},
+    // Cannot start: at the test's word, it says why and ends.
+    {"anOfficeThatCannotStartIsToldAtOnceAndTriedAgain",
+     "i=0\n"
+     "while [ ! -e \"$0.adelante\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+     "echo \"X11 error: Can't open display: :77\" >&2\n"
+     "exit 1\n"},
+    // Asks its user first, in a window of its own, then starts.
+    {"theCommandWaitsWhileTheOfficeAsksItsUserAtStart",
+     "'" TARBO_OFFICE_WINDOW_STAND_IN "' 'LibreOffice 7.4 Document Recovery'\n"
+     "exec \"$office\" \"$@\"\n"},
+};
+
+} // namespace
 
 void ProgramStartTest::init()
 {
@@ -60,21 +90,23 @@ void ProgramStartTest::init()
     const bool withoutPlugin = test == "withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInstall";
     program_ = std::make_unique<InstalledProgram>(withoutPlugin ? InstalledProgram::Office::NoPlugin
                                                                 : InstalledProgram::Office::Plugin);
-    if (test == "theMainWindowShowsBeforeTheOfficeAnswers") {
-        // An office that is slow to start: it waits for the test's word (a
-        // minute at most), then starts the real one.
-        const QString standIn = program_->path(QStringLiteral("/soffice-lento"));
-        QFile script(standIn);
+    if (kStandInOffices.contains(test)) {
+        QFile script(standInOffice());
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\n"
-                     "i=0\n"
-                     "while [ ! -e \"$0.adelante\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
-                     "exec '" + QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("soffice"))) + "' \"$@\"\n");
+                     "office='" + QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("soffice"))) + "'\n"
+                     "echo >> \"$0.inicios\"\n" + kStandInOffices.value(test));
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
-        program_->setEnvironment(QStringLiteral("TARBO_SOFFICE"), standIn);
+        program_->setEnvironment(QStringLiteral("TARBO_SOFFICE"), standInOffice());
     }
     QVERIFY(program_->start());
+}
+
+int ProgramStartTest::standInStarts() const
+{
+    QFile starts(standInOffice() + QStringLiteral(".inicios"));
+    return starts.open(QIODevice::ReadOnly) ? starts.readAll().count('\n') : 0;
 }
 
 void ProgramStartTest::cleanup()
@@ -84,7 +116,8 @@ void ProgramStartTest::cleanup()
 
 XWindow ProgramStartTest::openUnidades(const InstalledProgram* program)
 {
-    typeKeys(*(program ? *program : *program_).window(texts::kMainWindowTitle), {"alt+f", "u"});
+    if (!chooseFromMenu(*(program ? *program : *program_).window(texts::kMainWindowTitle), "alt+f", {"u"}))
+        return XWindow{};
     const QString title = QStringLiteral("TARBO - 1000UNID.xls");
     [&] { QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(title), 60000); }();
     return visibleWindow(title).value_or(XWindow{});
@@ -140,7 +173,7 @@ bool ProgramStartTest::salir(const InstalledProgram& program)
 {
     [&] {
         QVERIFY(program.window(texts::kMainWindowTitle));
-        typeKeys(*program.window(texts::kMainWindowTitle), {"alt+a", "s"});
+        QVERIFY(chooseFromMenu(*program.window(texts::kMainWindowTitle), "alt+a", {"s"}));
         QTRY_VERIFY_WITH_TIMEOUT(program.window("SALIR"), 10000);
         typeKeys(*program.window("SALIR"), {"Return"});
         QTRY_VERIFY_WITH_TIMEOUT(!program.running(), 30000);
@@ -174,7 +207,7 @@ void ProgramStartTest::aboutWindowAndCalculatorThenSalir()
 
     QVERIFY(reachMainWindow(*program_));
     const XWindow main = *visibleWindow(texts::kMainWindowTitle);
-    typeKeys(main, {"alt+y", "d"});
+    QVERIFY(chooseFromMenu(main, "alt+y", {"d"}));
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO"), 10000);
     typeKeys(*visibleWindow("TARBO"), {"space"}); // Aceptar
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow("TARBO"), 10000);
@@ -192,7 +225,7 @@ void ProgramStartTest::aboutWindowAndCalculatorThenSalir()
     const pid_t calculatorPid = calculatorProcess();
     const auto stopCalculator = qScopeGuard([&] { kill(calculatorPid, SIGKILL); });
 
-    typeKeys(main, {"alt+a", "s"});
+    QVERIFY(chooseFromMenu(main, "alt+a", {"s"}));
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("SALIR"), 10000);
     typeKeys(*visibleWindow("SALIR"), {"Return"});
     QTRY_VERIFY_WITH_TIMEOUT(!program_->running(), 30000);
@@ -206,7 +239,8 @@ void ProgramStartTest::withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInst
     QVERIFY(!program_->officeRunning());
     // The index, which takes the focus; its first topic; past the topic's
     // description to Abrir.
-    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+i", "b", "Right", "Down", "Right", "Down", "Tab", "Tab", "space"});
+    QVERIFY(chooseFromMenu(*visibleWindow(texts::kMainWindowTitle), "alt+i", {"b"}));
+    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"Right", "Down", "Right", "Down", "Tab", "Tab", "space"});
     // Abrir's message (its text: test_threaded_link), and still no office.
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO"), 10000);
     QVERIFY(!program_->officeRunning());
@@ -214,7 +248,7 @@ void ProgramStartTest::withoutTheOfficePluginTheProgramRunsAndAbrirSaysHowToInst
     QTRY_VERIFY(!visibleWindow("TARBO"));
 
     // A topic command fails without a word.
-    typeKeys(*visibleWindow(texts::kMainWindowTitle), {"alt+f", "u"});
+    QVERIFY(chooseFromMenu(*visibleWindow(texts::kMainWindowTitle), "alt+f", {"u"}));
     QTest::qWait(2000);
     QCOMPARE(visibleWindowTitles(), QStringList{texts::kMainWindowTitle});
     QVERIFY(program_->running());
@@ -347,17 +381,69 @@ void ProgramStartTest::twoRunsShareTheOfficeAndTheLastToLeaveEndsIt()
     QVERIFY(visibleWindowTitles().isEmpty());
 }
 
+bool ProgramStartTest::openStandInsGate() const
+{
+    return QFile(standInOffice() + QStringLiteral(".adelante")).open(QIODevice::WriteOnly);
+}
+
 // The main window does not wait for the office it starts: with an office
 // that has not even started yet, it shows all the same; the first command
 // that needs the office waits for it, and then opens the workbook.
 void ProgramStartTest::theMainWindowShowsBeforeTheOfficeAnswers()
 {
     QVERIFY(reachMainWindow(*program_));
-    QFile gate(slowOfficeGate());
-    QVERIFY(gate.open(QIODevice::WriteOnly));
-    gate.close();
+    QVERIFY(openStandInsGate());
 
     openUnidades();
+}
+
+// An office that ends as it starts is told of as soon as it has ended,
+// with its own words (test_office_backend reads them), also by a topic's
+// command; the next command starts it again.
+void ProgramStartTest::anOfficeThatCannotStartIsToldAtOnceAndTriedAgain()
+{
+    QVERIFY(reachMainWindow(*program_));
+    QVERIFY(chooseFromMenu(*program_->window(texts::kMainWindowTitle), "alt+f", {"u"}));
+    QTest::qWait(1000); // the command waits for the office's start
+    QVERIFY(!program_->window("TARBO"));
+    QElapsedTimer sinceItEnded;
+    QVERIFY(openStandInsGate());
+    sinceItEnded.start();
+    QTRY_VERIFY_WITH_TIMEOUT(program_->window("TARBO"), 10000);
+    QVERIFY2(sinceItEnded.elapsed() < 2000 + 1000, qPrintable(QString::number(sinceItEnded.elapsed())));
+    QCOMPARE(standInStarts(), 1);
+    typeKeys(*program_->window("TARBO"), {"Return"});
+    QTRY_VERIFY(!program_->window("TARBO"));
+
+    QVERIFY(chooseFromMenu(*program_->window(texts::kMainWindowTitle), "alt+f", {"u"}));
+    QTRY_VERIFY_WITH_TIMEOUT(program_->window("TARBO"), 10000);
+    QCOMPARE(standInStarts(), 2);
+    typeKeys(*program_->window("TARBO"), {"Return"});
+    QTRY_VERIFY(!program_->window("TARBO"));
+    QVERIFY(program_->running());
+}
+
+// The office's window at its start is the user's: the main window does not
+// wait for it, and a command waits, saying so in a notice, until the user
+// has answered it; then it opens its workbook.
+void ProgramStartTest::theCommandWaitsWhileTheOfficeAsksItsUserAtStart()
+{
+    const QString asking = QStringLiteral("LibreOffice 7.4 Document Recovery");
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(asking), 20000);
+    QVERIFY(reachMainWindow(*program_));
+    QVERIFY(chooseFromMenu(*program_->window(texts::kMainWindowTitle), "alt+f", {"u"}));
+    QTRY_VERIFY_WITH_TIMEOUT(program_->window("TARBO"), 10000);
+    // A while later, the command still waits for the user's answer
+    // (test_office_backend: beyond the start's bound too).
+    QTest::qWait(3000);
+    QVERIFY(program_->window("TARBO"));
+    QVERIFY(!visibleWindow("TARBO - 1000UNID.xls"));
+    QCOMPARE(standInStarts(), 1);
+
+    QVERIFY(requestClose(*visibleWindow(asking)));
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO - 1000UNID.xls"), 60000);
+    QVERIFY(!program_->window("TARBO"));
+    QCOMPARE(standInStarts(), 1);
 }
 
 QTEST_MAIN(ProgramStartTest)

@@ -1,7 +1,7 @@
 #include "launchers/calculator.h"
 #include "launchers/corporate_editions.h"
 
-#include "support/fake_platform.h"
+#include "support/fake_desktop_shell.h"
 #include "support/recording_script.h"
 #include "support/test_installation.h"
 
@@ -71,11 +71,11 @@ void StartingProgramsTest::corporateEditionOpensAsTheDesktopDoes()
     else if (kind == QLatin1String("folder"))
         installation.addFolder(QStringLiteral("/Corporativas/") + entry);
 
-    FakePlatform platform(installation.folder());
-    QCOMPARE(startCorporateEdition(platform.shell, installation.folder(), entry), !how.isEmpty());
+    FakeDesktopShell shell;
+    QCOMPARE(startCorporateEdition(shell, installation.folder(), entry), !how.isEmpty());
 
-    const QList<FakeDesktopShell::Start> started = platform.shell.started;
-    const QStringList opened = platform.shell.opened;
+    const QList<FakeDesktopShell::Start> started = shell.started;
+    const QStringList opened = shell.opened;
     if (how == QLatin1String("started"))
         QCOMPARE(started, (QList<FakeDesktopShell::Start>{{path, {}, folder}}));
     else

@@ -27,12 +27,15 @@ namespace {
 // `whileWarming`: creation and checkAnswers wait meanwhile, as for the
 // office's main lock, and then run `whileCreating` (on the worker thread)
 // and `whileChecking`. It can be frozen: then creation, warm-up and
-// checkAnswers wait until it is ended or thawed.
+// checkAnswers wait until it is ended or thawed. It says it waits for its
+// user in the window `awaitingUserIn` names while that is set.
 class SlowBackend : public SpreadsheetBackend {
 public:
     std::function<void()> whileCreating;
     std::function<void()> whileWarming;
     std::function<void()> whileChecking;
+    std::mutex windowMutex;
+    std::optional<QString> awaitingUserIn;
     std::atomic<int> endRequests = 0;
     std::atomic<std::thread::id> releasedOn;
 
@@ -80,6 +83,11 @@ public:
         ++endRequests;
         thaw();
         return true;
+    }
+    std::optional<QString> windowAwaitingUser() override
+    {
+        const std::lock_guard lock(windowMutex);
+        return awaitingUserIn;
     }
     void endOnLeaving() override {}
 
@@ -186,6 +194,7 @@ public:
     }
     void checkAnswers() override {}
     bool endUnanswering() override { return false; }
+    std::optional<QString> windowAwaitingUser() override { return std::nullopt; }
     void endOnLeaving() override {}
 };
 
@@ -198,6 +207,7 @@ private slots:
     void inputAndProgramTimersWaitForTheCallAndFollowInOrder();
     void anApplicationThatAnswersIsWaitedForAsLongAsItTakes();
     void anApplicationWarmingUpIsWaitedForBeyondUnanswered();
+    void aWindowTheApplicationShowsItsUserIsToldOfWhileTheCallWaits();
     void aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded_data();
     void aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded();
     void theApplicationObjectIsReleasedOnTheWorker();
@@ -266,6 +276,48 @@ void ThreadedLinkTest::anApplicationWarmingUpIsWaitedForBeyondUnanswered()
         QFAIL(qPrintable(error.message()));
     }
     QCOMPARE(backend.endRequests.load(), 0);
+}
+
+// The call waits for the user's answer in the application's own window
+// (its document recovery), however long: the window is told of while it
+// shows, and no more once it has gone or the call is over.
+void ThreadedLinkTest::aWindowTheApplicationShowsItsUserIsToldOfWhileTheCallWaits()
+{
+    auto owned = std::make_unique<SlowBackend>();
+    SlowBackend& backend = *owned;
+    const auto showWindow = [&](std::optional<QString> title) {
+        const std::lock_guard lock(backend.windowMutex);
+        backend.awaitingUserIn = std::move(title);
+    };
+    std::atomic<bool> answered = false;
+    backend.whileCreating = [&] {
+        while (!answered)
+            std::this_thread::sleep_for(10ms);
+    };
+    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+    QList<std::optional<QString>> told;
+    link.setAwaitingUserNotice([&](const std::optional<QString>& window) { told.append(window); });
+    const QString recovery = QStringLiteral("Recuperación de documentos");
+    showWindow(recovery);
+    // The user answers well beyond `unanswered` and `starting`.
+    QTimer::singleShot(2500, [&] { showWindow(std::nullopt); });
+    QTimer::singleShot(2800, [&] { answered = true; });
+
+    try {
+        QVERIFY(link.create());
+    } catch (const SpreadsheetError& error) {
+        QFAIL(qPrintable(error.message()));
+    }
+    QCOMPARE(told, (QList<std::optional<QString>>{recovery, std::nullopt}));
+    QCOMPARE(backend.endRequests.load(), 0);
+
+    // A call that ends while the window shows takes the notice away too.
+    told.clear();
+    answered = false;
+    showWindow(recovery);
+    QTimer::singleShot(500, [&] { answered = true; });
+    QVERIFY(link.create());
+    QCOMPARE(told, (QList<std::optional<QString>>{recovery, std::nullopt}));
 }
 
 void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded_data()
@@ -416,7 +468,7 @@ void ThreadedLinkTest::withoutThePluginEveryCreationSaysHowToInstall()
         QVERIFY(plugin.open(QIODevice::WriteOnly));
         plugin.write(pluginBytes);
     }
-    ThreadedSpreadsheetLink link(loadSpreadsheetBackend(plugins.path()), kShortWaits);
+    ThreadedSpreadsheetLink link(loadSpreadsheetBackend(plugins.path(), {}), kShortWaits);
     link.startEarly();
 
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -143,16 +143,9 @@ void print(const char* label, int keystrokes, const Figures& figures)
                 worst(figures.window) / 1e3);
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The search and Buscar tema's window on the installation in `folder`.
+int timeFinding(const QString& folder)
 {
-    QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_find <application folder>\n");
-        return 2;
-    }
-
     std::vector<double> builds;
     for (int i = 0; i < 20; ++i)
         builds.push_back(microseconds([] { const TopicSearch search; }));
@@ -165,7 +158,6 @@ int main(int argc, char* argv[])
     QtMousePointer pointer;
     QtDesktopServices desktop;
     QtDesktopShell shell;
-    const QString folder = QString::fromLocal8Bit(argv[1]);
     QtHelpDesktop helpDesktop;
     ChmHelpViewer help(folder, helpDesktop);
     NoSpreadsheets spreadsheets;
@@ -218,4 +210,11 @@ int main(int argc, char* argv[])
     std::printf("\nOne frame at 60 Hz: %.1f ms. Same topics in the same order as the peer: %s\n", kFrameMs,
                 agree ? "yes" : "NO");
     return agree ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return runOnFolder<QApplication>(argc, argv, "bench_find <application folder>", timeFinding);
 }

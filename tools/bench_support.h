@@ -1,15 +1,31 @@
 #pragma once
 
-// What the benchmarks share: the time one piece of work takes, and the
-// figures of several rounds.
+// What the benchmarks and the generators share: a tool's main(), the time
+// one piece of work takes, and the figures of several rounds.
 
 #include <QElapsedTimer>
+#include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace tarbo::bench {
+
+// A tool's main(): makes its application object, then hands `work` the one
+// argument the tool takes, a folder, and returns work's exit status. Any
+// other arguments get the usage ("tool <folder>") and status 2.
+template <typename Application>
+int runOnFolder(int argc, char* argv[], const char* usage, const std::function<int(const QString& folder)>& work)
+{
+    Application application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return 2;
+    }
+    return work(QString::fromLocal8Bit(argv[1]));
+}
 
 inline double microseconds(const std::function<void()>& work)
 {

@@ -8,6 +8,8 @@
 // <source dir>/src/app/resources/logo.png and the icon at the desktop's sizes
 // in <source dir>/desktop/icons/hicolor/.
 
+#include "bench_support.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QDir>
@@ -424,17 +426,10 @@ QImage drawStructure()
     return image;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The pictures of the installation, the logo and the desktop's icons, into
+// the source folder.
+int drawPictures(const QString& source)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_pictures <source dir>\n");
-        return 2;
-    }
-    const QString source = QString::fromLocal8Bit(argv[1]);
     const QString pictures = source + QStringLiteral("/data/Imagenes/");
 
     const QImage hand = drawHand();
@@ -447,8 +442,16 @@ int main(int argc, char* argv[])
         && drawnLarge(48, 4, drawLogo).save(source + QStringLiteral("/src/app/resources/logo.png"), "PNG")
         && writeDesktopIcons(source);
     if (!written) {
-        std::fprintf(stderr, "make_pictures: could not write the pictures under %s\n", argv[1]);
+        std::fprintf(stderr, "make_pictures: could not write the pictures under %s\n", qPrintable(source));
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return tarbo::bench::runOnFolder<QGuiApplication>(argc, argv, "make_pictures <source dir>", drawPictures);
 }

@@ -33,20 +33,9 @@ using css::uno::Reference;
 
 namespace {
 
-QString cannotOpen(const QString& file)
-{
-    return QStringLiteral("No se ha podido abrir el libro %1.").arg(file);
-}
-
-QString wrongPassword(const QString& file)
-{
-    return QStringLiteral("La contraseña del libro %1 no es válida.").arg(file);
-}
-
-QString notAWorkbook(const QString& file)
-{
-    return QStringLiteral("El archivo %1 no es un libro de cálculo válido.").arg(QFileInfo(file).fileName());
-}
+using texts::cannotOpen;
+using texts::notAWorkbook;
+using texts::wrongPassword;
 
 OUString valueOf(const uno::Sequence<beans::PropertyValue>& values, const char* name)
 {
@@ -144,7 +133,7 @@ void OfficeApplication::setVisible(bool visible)
         return;
     if (visible && !workbooks_.empty())
         session_->noteWindowShown();
-    guarded(kNoAnswer, [&] {
+    guarded(texts::kNoAnswer, [&] {
         for (const Workbook& workbook : workbooks_)
             present(workbook.frame->getContainerWindow())->setVisible(visible);
     });
@@ -157,7 +146,7 @@ void OfficeApplication::setCaption(const QString& caption)
     if (caption == caption_)
         return;
     caption_ = caption;
-    guarded(kNoAnswer, [&] {
+    guarded(texts::kNoAnswer, [&] {
         for (const Workbook& workbook : workbooks_)
             showTitle(workbook);
     });
@@ -167,7 +156,7 @@ void OfficeApplication::openWorkbook(const QString& path, const WorkbookPassword
 {
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
-        throw SpreadsheetError(QStringLiteral("No se encuentra el libro %1 o no se puede leer.").arg(path));
+        throw SpreadsheetError(texts::workbookNotFound(path));
     const QString file = info.canonicalFilePath();
 
     forgetClosedWorkbooks();
@@ -176,15 +165,37 @@ void OfficeApplication::openWorkbook(const QString& path, const WorkbookPassword
     if (open != workbooks_.end()) {
         if (visible_)
             session_->noteWindowShown();
-        guarded(kNoAnswer, [&] {
-            const Reference<awt::XWindow> window = present(open->frame->getContainerWindow());
-            window->setVisible(visible_);
-            Reference<awt::XTopWindow>(window, uno::UNO_QUERY_THROW)->toFront();
-        });
+        guarded(texts::kNoAnswer, [&] { bringForward(*open); });
         return;
     }
-    workbooks_.push_back(load(file, passwords));
+    // The office's recovery, answered first, may bring the workbook back.
+    session_->waitWhileOfficeAwaitsUser();
+    const Reference<frame::XModel> there = session_->openDocument(file);
+    workbooks_.push_back(there.is() ? adopt(file, there) : load(file, passwords));
     openedAny_ = true;
+}
+
+// A workbook the office holds already, which this program did not load
+// there (the office's recovery brought it back, or the user opened it):
+// shown and brought forward as the program's own, but left open on leaving.
+OfficeApplication::Workbook OfficeApplication::adopt(const QString& file, const Reference<frame::XModel>& model)
+{
+    return guarded(cannotOpen(file), [&] {
+        Workbook workbook{file, present(present(model->getCurrentController())->getFrame()), new ClosingWatch, true};
+        Reference<util::XCloseBroadcaster>(model, uno::UNO_QUERY_THROW)->addCloseListener(workbook.watch.get());
+        showTitle(workbook);
+        if (visible_)
+            session_->noteWindowShown();
+        bringForward(workbook);
+        return workbook;
+    });
+}
+
+void OfficeApplication::bringForward(const Workbook& workbook) const
+{
+    const Reference<awt::XWindow> window = present(workbook.frame->getContainerWindow());
+    window->setVisible(visible_);
+    Reference<awt::XTopWindow>(window, uno::UNO_QUERY_THROW)->toFront();
 }
 
 // Loads hidden and shows the window only once the workbook is editable and
@@ -210,7 +221,7 @@ OfficeApplication::Workbook OfficeApplication::load(const QString& file, const W
     if (!loaded.is())
         throw SpreadsheetError(failure());
     try {
-        Workbook workbook{file, present(present(loaded->getCurrentController())->getFrame()), new ClosingWatch};
+        Workbook workbook{file, present(present(loaded->getCurrentController())->getFrame()), new ClosingWatch, false};
         workbook.frame->setName(OUString::createFromAscii(kProgramFrameName));
 
         if (passwords.toModify && isReadOnly(loaded))
@@ -258,10 +269,10 @@ void OfficeApplication::showCommandBar(const QString& name)
 {
     const char* resource = toolbarResource(name);
     if (!resource)
-        throw SpreadsheetError(QStringLiteral("No existe la barra de herramientas «%1».").arg(name));
+        throw SpreadsheetError(texts::noSuchToolbar(name));
     const OUString url = OUString::createFromAscii(resource);
     forgetClosedWorkbooks();
-    guarded(kNoAnswer, [&] {
+    guarded(texts::kNoAnswer, [&] {
         for (const Workbook& workbook : workbooks_) {
             Reference<frame::XLayoutManager> layout;
             Reference<beans::XPropertySet>(workbook.frame, uno::UNO_QUERY_THROW)->getPropertyValue("LayoutManager") >>=
@@ -275,15 +286,15 @@ void OfficeApplication::showCommandBar(const QString& name)
     });
 }
 
-// The program's own workbooks only, each with the office's own question
-// about unsaved changes. The office itself is ended as the program leaves,
-// unless it holds something of the user's or another run of the program
-// uses it (the backend's endOnLeaving).
+// The workbooks the program loaded only, each with the office's own
+// question about unsaved changes. The office itself is ended as the program
+// leaves, unless it holds something of the user's or another run of the
+// program uses it (the backend's endOnLeaving).
 void OfficeApplication::quit()
 {
     forgetClosedWorkbooks();
-    guarded(kNoAnswer, [&] {
-        std::erase_if(workbooks_, [](const Workbook& workbook) { return close(workbook); });
+    guarded(texts::kNoAnswer, [&] {
+        std::erase_if(workbooks_, [](const Workbook& workbook) { return !workbook.adopted && close(workbook); });
     });
 }
 
@@ -309,6 +320,7 @@ void OfficeApplication::warmUp(const std::shared_ptr<OfficeSession>& session, co
 {
     if (wanted())
         return;
+    session->waitWhileOfficeAwaitsUser();
     const QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("calentamiento.xls"));
     // The .xls format keeps 15 characters of a password to modify.
@@ -320,7 +332,7 @@ void OfficeApplication::warmUp(const std::shared_ptr<OfficeSession>& session, co
     if (wanted())
         return;
     OfficeApplication hidden(session);
-    guarded(kNoAnswer, [&] { close(hidden.load(file, {password, password})); });
+    guarded(texts::kNoAnswer, [&] { close(hidden.load(file, {password, password})); });
 }
 
 } // namespace tarbo::office

@@ -55,9 +55,12 @@ private:
         QString file; // canonical path
         css::uno::Reference<css::frame::XFrame> frame;
         rtl::Reference<ClosingWatch> watch;
+        bool adopted; // there before the program asked for it
     };
 
     Workbook load(const QString& file, const WorkbookPasswords& passwords);
+    Workbook adopt(const QString& file, const css::uno::Reference<css::frame::XModel>& model);
+    void bringForward(const Workbook& workbook) const;
     css::uno::Reference<css::frame::XModel> loadHidden(const QString& file, const rtl::OUString& filter,
                                                        const css::uno::Reference<css::task::XInteractionHandler>& handler) const;
     void showTitle(const Workbook& workbook) const;

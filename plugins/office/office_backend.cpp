@@ -2,7 +2,9 @@
 
 #include "office/office_application.h"
 #include "office/office_connector.h"
+#include "office/office_lifetime.h"
 #include "office/office_users.h"
+#include "office/running_offices.h"
 #include "office/uno_support.h"
 
 #include <mutex>
@@ -33,7 +35,7 @@ public:
         if (!session)
             session = connector_.separateSession();
         if (!session)
-            throw SpreadsheetError(kNoAnswer);
+            throw SpreadsheetError(texts::kNoAnswer);
         setAnsweringSession(session);
         try {
             session->checkAnswers();
@@ -46,41 +48,60 @@ public:
     bool endUnanswering() override
     {
         const std::shared_ptr<OfficeProcess> process = connector_.process();
-        if (!process || !process->runs() || process->mayHoldUserWork())
+        if (!process || !process->runs())
+            return false;
+        const OfficeFate fate = officeFate({.occasion = OfficeFacts::Occasion::Frozen,
+                                            .startedBy = OfficeFacts::Starter::ThisRun,
+                                            .otherRunsUseIt = users_.othersUse(),
+                                            .awaitsUser = process->windowAwaitingUser().has_value(),
+                                            .userWorkSeen = process->ledger().mayHoldUserWork()});
+        if (fate != OfficeFate::Kill)
             return false;
         process->kill();
         return true;
     }
 
-    // The last run of the program to leave ends the office that a run
-    // started, this one or another, unless it holds something of the user's.
-    // An office that is still starting holds nothing yet and is not waited
-    // for; one that cannot tell what it holds is judged by what this run
-    // knows of it, and one that another run started is then left alone.
+    std::optional<QString> windowAwaitingUser() override
+    {
+        const std::shared_ptr<OfficeProcess> process = connector_.process();
+        return process ? process->windowAwaitingUser() : std::nullopt;
+    }
+
+    // The office that a run started (this one or another) is ended by the
+    // last run to leave, as the lifetime rule says.
     void endOnLeaving() override
     {
         const std::shared_ptr<OfficeProcess> started = connector_.stopStarting();
-        if (!users_.leave())
-            return;
+        const bool othersUseIt = !users_.leave();
         const bool ownStart = started && started->runs();
-        const std::shared_ptr<OfficeProcess> office = ownStart ? started : OfficeProcess::findProgramsOffice();
-        if (!office)
+        const std::shared_ptr<OfficeProcess> office = ownStart ? started : findProgramsOffice();
+        OfficeFacts facts{.occasion = OfficeFacts::Occasion::Leaving,
+                          .startedBy = ownStart ? OfficeFacts::Starter::ThisRun
+                                       : office ? OfficeFacts::Starter::AnotherRun
+                                                : OfficeFacts::Starter::NoRun,
+                          .otherRunsUseIt = othersUseIt};
+        if (!isThisRunsToEnd(facts))
             return;
+        facts.awaitsUser = office->windowAwaitingUser().has_value();
+        facts.userWorkSeen = office->ledger().mayHoldUserWork();
         std::shared_ptr<OfficeSession> session;
-        bool inUse = !ownStart || office->mayHoldUserWork();
         try {
             session = connector_.separateSession();
             if (session)
-                inUse = session->holdsUserWork();
+                facts.holdsUserWork = session->holdsUserWork();
         } catch (const SpreadsheetError&) {
             session.reset();
         }
-        if (inUse)
+        switch (officeFate(facts)) {
+        case OfficeFate::Leave:
             return;
-        if (session)
+        case OfficeFate::End:
             session->endOffice(*office);
-        else
+            return;
+        case OfficeFate::Kill:
             office->kill();
+            return;
+        }
     }
 
 private:

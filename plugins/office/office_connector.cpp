@@ -1,5 +1,7 @@
 #include "office/office_connector.h"
 
+#include "office/running_offices.h"
+
 #include "office/uno_support.h"
 #include "spreadsheet/spreadsheet_backend.h"
 
@@ -8,7 +10,6 @@
 #include <cppuhelper/bootstrap.hxx>
 
 #include <chrono>
-#include <optional>
 #include <thread>
 
 #include <signal.h>
@@ -23,6 +24,7 @@ using std::chrono::steady_clock;
 namespace {
 
 constexpr int kDroppedConnectionAttempts = 3;
+constexpr std::chrono::seconds kFirstWindowLook{1};
 
 // The UNO runtime of this process, bootstrapped once from the office's own
 // installation (the libraries the program links come from there too).
@@ -34,7 +36,7 @@ Reference<uno::XComponentContext> localContext()
         signal(SIGPIPE, SIG_IGN);
         if (!qEnvironmentVariableIsSet("URE_BOOTSTRAP"))
             qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" TARBO_OFFICE_PROGRAM "/fundamentalrc");
-        return guarded(QStringLiteral("No se ha podido preparar la conexión con LibreOffice."),
+        return guarded(texts::kCannotPrepareConnection,
                        [] { return cppu::defaultBootstrap_InitialComponentContext(); });
     }();
     return context;
@@ -81,8 +83,16 @@ std::shared_ptr<OfficeProcess> OfficeConnector::startProcess()
     const std::lock_guard lock(processMutex_);
     if (startsStopped_)
         throw SpreadsheetError(programEnding());
-    process_ = OfficeProcess::start(launch_.program, officePipeName());
+    process_ = OfficeProcess::start(launch_.program, officePipeName(), launch_.windowOf);
     return process_;
+}
+
+std::shared_ptr<OfficeProcess> OfficeConnector::startRequest() const
+{
+    const std::lock_guard lock(processMutex_);
+    if (startsStopped_)
+        throw SpreadsheetError(programEnding());
+    return OfficeProcess::start(launch_.program, officePipeName(), {});
 }
 
 std::shared_ptr<OfficeProcess> OfficeConnector::process() const
@@ -101,11 +111,14 @@ std::shared_ptr<OfficeProcess> OfficeConnector::stopStarting()
 {
     const std::lock_guard lock(processMutex_);
     startsStopped_ = true;
+    if (process_)
+        process_->stopWaiting();
     return process_;
 }
 
 std::shared_ptr<OfficeSession> OfficeConnector::session()
 {
+    const auto asked = steady_clock::now();
     const std::lock_guard lock(sessionMutex_);
     if (session_) {
         try {
@@ -115,7 +128,7 @@ std::shared_ptr<OfficeSession> OfficeConnector::session()
             session_.reset(); // killed or crashed: start a new one
         }
     }
-    session_ = connect();
+    session_ = connect(asked);
     return session_;
 }
 
@@ -133,46 +146,89 @@ std::shared_ptr<OfficeSession> OfficeConnector::sessionOn(const Reference<uno::X
     if (!started || !started->runs())
         started = nullptr;
     else
-        started->noteAnswered();
+        started->ledger().noteAnswered();
     return std::make_shared<OfficeSession>(context, started);
 }
 
-std::shared_ptr<OfficeSession> OfficeConnector::connect()
+namespace {
+
+// Why a start ended without an answer.
+SpreadsheetError startFailure(const OfficeProcess& started)
 {
+    if (started.killed())
+        return SpreadsheetError(texts::kNoAnswer);
+    return SpreadsheetError(texts::officeEndedAtStart(started.lastOutput()), SpreadsheetError::Kind::CannotStart);
+}
+
+// An office ended without answering: killed, or handed over to an office
+// running before, which then answers within moments; or, saying why if it
+// said anything, it could not start. One that ended with an error did not
+// hand over.
+bool startFailed(const OfficeProcess& started, steady_clock::time_point now)
+{
+    const std::optional<steady_clock::time_point> endedAt = started.endedAt();
+    return started.killed() || (endedAt && (started.exitStatus() != 0 || now - *endedAt >= kHandOverBound));
+}
+
+} // namespace
+
+std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point asked)
+{
+    if (startsStopped())
+        throw SpreadsheetError(programEnding());
     // Read before asking: a question on another thread (checkAnswers) may
     // meanwhile find the office just started answering, which is no reason
     // to start another.
     std::shared_ptr<OfficeProcess> started = process();
-    const bool answeredBefore = started && started->answered();
+    const bool answeredBefore = started && started->ledger().answered();
     if (const Reference<uno::XComponentContext> running = resolveOffice(); running.is())
         return sessionOn(running);
 
-    if (!started || !started->runs() || answeredBefore)
-        started = startProcess();
-    const auto deadline = started->startedAt() + launch_.answerTimeout;
-    std::optional<steady_clock::time_point> endedAt;
+    // A start that this call waited for, and that failed meanwhile, is its
+    // answer too; a later call tries again.
+    if (started && !answeredBefore && started->endedAt() >= asked && startFailed(*started, steady_clock::now()))
+        throw startFailure(*started);
+    // The process whose end without an answer means that the office could
+    // not start: the office's own, or a request that hands the pipe to the
+    // office its launcher started again.
+    std::shared_ptr<OfficeProcess> request = started;
+    if (!started || !started->runs()) {
+        started = request = startProcess();
+    } else if (answeredBefore) {
+        started->ledger().forget();
+        request = startRequest();
+    }
+    const auto giveUp = [&](const SpreadsheetError& failure) {
+        if (request != started)
+            request->kill();
+        return failure;
+    };
+    // The start's bound does not count the time the office waits for its
+    // user in a window of its own.
+    // A start that answers at once needs no look at the desktop.
+    auto waitingFrom = request->startedAt();
+    auto nextWindowLook = waitingFrom + kFirstWindowLook;
     for (;;) {
         if (const Reference<uno::XComponentContext> answered = resolveOffice(); answered.is())
             return sessionOn(answered);
         const auto now = steady_clock::now();
-        if (now >= deadline)
-            break;
         if (startsStopped())
-            throw SpreadsheetError(programEnding());
-        if (started->killed())
-            throw SpreadsheetError(kNoAnswer);
-        // Ended without answering: killed, or handed over to an office
-        // running before, which then answers within moments.
-        if (!started->runs() && now - endedAt.value_or(now) >= kEndingBound)
-            throw SpreadsheetError(QStringLiteral("LibreOffice se ha cerrado antes de responder."));
-        if (!started->runs() && !endedAt)
-            endedAt = now;
+            throw giveUp(SpreadsheetError(programEnding()));
+        if (startFailed(*request, now))
+            throw startFailure(*request);
+        if (now >= nextWindowLook) {
+            if (started->windowAwaitingUser())
+                waitingFrom = now;
+            nextWindowLook = now + kWindowLookInterval;
+        }
+        if (now - waitingFrom >= launch_.answerTimeout)
+            break;
         // Asking an office that is not there yet costs next to nothing: often,
         // so as to find it as soon as it answers.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(launch_.answerTimeout).count();
-    throw SpreadsheetError(QStringLiteral("LibreOffice no ha respondido en %1 segundos.").arg(seconds));
+    throw giveUp(SpreadsheetError(texts::officeDidNotAnswer(seconds)));
 }
 
 } // namespace tarbo::office

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -33,9 +34,13 @@ public:
     std::shared_ptr<OfficeProcess> stopStarting();
 
 private:
-    std::shared_ptr<OfficeSession> connect();
+    // `asked`: when the caller asked for the session.
+    std::shared_ptr<OfficeSession> connect(std::chrono::steady_clock::time_point asked);
     std::shared_ptr<OfficeSession> sessionOn(const css::uno::Reference<css::uno::XComponentContext>& context) const;
     std::shared_ptr<OfficeProcess> startProcess();
+    // A start that only hands the program's pipe to the office that serves
+    // the profile.
+    std::shared_ptr<OfficeProcess> startRequest() const;
     bool startsStopped() const;
 
     const OfficeLaunch launch_;

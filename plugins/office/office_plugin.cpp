@@ -13,7 +13,12 @@ class OfficePlugin : public QObject, public SpreadsheetBackendFactory {
     Q_INTERFACES(tarbo::SpreadsheetBackendFactory)
 
 public:
-    std::unique_ptr<SpreadsheetBackend> makeBackend() override { return makeOfficeBackend(); }
+    std::unique_ptr<SpreadsheetBackend> makeBackend(const WindowOfProcessGroup& windowOf) override
+    {
+        OfficeLaunch launch;
+        launch.windowOf = windowOf;
+        return makeOfficeBackend(launch);
+    }
 };
 
 } // namespace tarbo::office

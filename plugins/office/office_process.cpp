@@ -1,17 +1,24 @@
 #include "office/office_process.h"
 
+#include "office/office_texts.h"
+#include "office/running_offices.h"
 #include "spreadsheet/spreadsheet_link.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tarbo::office {
@@ -19,16 +26,6 @@ namespace tarbo::office {
 using std::chrono::steady_clock;
 
 namespace {
-
-QString pipePrefix()
-{
-    return QStringLiteral("tarbo-%1-").arg(getuid());
-}
-
-QString acceptArgument(const QString& pipeName)
-{
-    return QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipeName);
-}
 
 bool processRuns(pid_t process)
 {
@@ -43,15 +40,72 @@ bool processRuns(pid_t process)
     return afterName < 0 || fields.mid(afterName + 2, 1) != "Z";
 }
 
-// When the process started, in clock ticks since the system's boot.
-qulonglong startTime(pid_t process)
+// This program's environment, but for the UNO runtime's bootstrap, which is
+// this program's own.
+QList<QByteArray> officeEnvironment()
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray fields = stat.readAll();
-    // The fields after the name: state is the 3rd of all, start time the 22nd.
-    return fields.mid(fields.lastIndexOf(')') + 2).split(' ').value(19).toULongLong();
+    QList<QByteArray> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        if (!QByteArray(*variable).startsWith("URE_BOOTSTRAP="))
+            environment.append(*variable);
+    }
+    return environment;
+}
+
+// Runs a program in a session (and so a process group) of its own, away from
+// a terminal's signals meant for this program, with nothing of this
+// program's but `output` for what it prints. Its id, or 0 when it could not
+// be run.
+pid_t spawnInSessionOfItsOwn(const QList<QByteArray>& arguments, const QList<QByteArray>& environment, int output)
+{
+    std::vector<char*> argv;
+    for (const QByteArray& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.constData()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const QByteArray& variable : environment)
+        envp.push_back(const_cast<char*>(variable.constData()));
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    // The UNO runtime ignores SIGPIPE in this program; the office decides
+    // for itself.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t ignoredHere;
+    sigemptyset(&ignoredHere);
+    sigaddset(&ignoredHere, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &ignoredHere);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t process = 0;
+    const int error = posix_spawnp(&process, argv.front(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? process : 0;
+}
+
+// The last lines of a file that grows at its end, without its empty ones.
+QString lastLines(int file, int count)
+{
+    struct stat status {};
+    if (file < 0 || fstat(file, &status) != 0)
+        return {};
+    constexpr off_t kTail = 4096;
+    const off_t from = std::max<off_t>(0, status.st_size - kTail);
+    QByteArray tail(static_cast<qsizetype>(status.st_size - from), '\0');
+    const ssize_t read = pread(file, tail.data(), tail.size(), from);
+    tail.truncate(std::max<ssize_t>(read, 0));
+    QStringList lines = QString::fromLocal8Bit(tail).split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    return lines.mid(std::max<qsizetype>(0, lines.size() - count)).join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -68,98 +122,109 @@ QString defaultOfficeProgram()
     return !program.isEmpty() && programFolder.exists(QStringLiteral("libsclo.so")) ? program : QString();
 }
 
-std::shared_ptr<OfficeProcess> OfficeProcess::start(const QString& program, const QString& pipeName)
+std::shared_ptr<OfficeProcess> OfficeProcess::start(const QString& program, const QString& pipeName,
+                                                    WindowOfProcessGroup windowOf)
 {
-    QProcess office;
-    office.setProgram(program);
-    // No Start Center, no splash, no documents of an earlier session: nothing
-    // shows until the program opens a workbook. Not --invisible, which would
-    // also swallow whatever the user opens on the same profile meanwhile.
-    office.setArguments({QStringLiteral("--nodefault"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                         acceptArgument(pipeName)});
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("URE_BOOTSTRAP"));
-    office.setProcessEnvironment(environment);
-    office.setStandardOutputFile(QProcess::nullDevice());
-    office.setStandardErrorFile(QProcess::nullDevice());
-    // Detached, the office runs in a session and process group of its own:
-    // a terminal's signals meant for this program do not reach it.
-    qint64 process = 0;
-    if (!office.startDetached(&process))
-        throw SpreadsheetError(QStringLiteral("No se ha podido iniciar LibreOffice (%1).").arg(program));
-    const pid_t group = getpgid(static_cast<pid_t>(process));
-    return std::shared_ptr<OfficeProcess>(new OfficeProcess(static_cast<pid_t>(process), group));
-}
-
-QString officePipeName()
-{
-    return pipePrefix() + QString::number(getpid());
-}
-
-QString officeProfileFolder(const QProcessEnvironment& environment)
-{
-    const QString config = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
-    return (config.isEmpty() ? environment.value(QStringLiteral("HOME")) + QStringLiteral("/.config") : config)
-           + QStringLiteral("/libreoffice");
-}
-
-// The office process itself (soffice.bin; the launcher that started it has
-// the same arguments) that one of the program's pipes reaches, serving the
-// same profile. A start that hands its request over to the office is such a
-// process too, for a moment: the oldest one is the office.
-std::shared_ptr<OfficeProcess> OfficeProcess::findProgramsOffice()
-{
-    const QByteArray accept = "--accept=pipe,name=" + pipePrefix().toUtf8();
-    const QString profile = officeProfileFolder(QProcessEnvironment::systemEnvironment());
-    pid_t found = 0;
-    qulonglong foundSince = 0;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        const pid_t process = entry.toInt();
-        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (process <= 0 || !command.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> arguments = command.readAll().split('\0');
-        const bool isOffice = arguments.first().endsWith("/soffice.bin")
-                              && std::any_of(arguments.begin(), arguments.end(),
-                                             [&](const QByteArray& argument) { return argument.startsWith(accept); });
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(entry));
-        if (!isOffice || !environ.open(QIODevice::ReadOnly))
-            continue;
-        QProcessEnvironment environment;
-        for (const QByteArray& variable : environ.readAll().split('\0')) {
-            const qsizetype equals = variable.indexOf('=');
-            if (equals > 0)
-                environment.insert(QString::fromLocal8Bit(variable.left(equals)), QString::fromLocal8Bit(variable.mid(equals + 1)));
-        }
-        const qulonglong since = startTime(process);
-        if (officeProfileFolder(environment) == profile && (!found || since < foundSince)) {
-            found = process;
-            foundSince = since;
-        }
+    // No Start Center, no splash: nothing of the office shows until the
+    // program opens a workbook, but what the office itself must ask its user
+    // as it starts. Not --invisible, which would also swallow whatever the
+    // user opens on the same profile meanwhile; not --norestore, which would
+    // turn off the recovery of the user's documents for the whole office.
+    const QList<QByteArray> arguments{QFile::encodeName(program), "--nodefault", "--nologo",
+                                      acceptArgument(pipeName).toLocal8Bit()};
+    // What the office prints goes into a file of memory that this program
+    // reads should the office not start, and that ends with the office.
+    const int output = memfd_create("tarbo-office-output", MFD_CLOEXEC);
+    if (output < 0)
+        throw SpreadsheetError(texts::cannotRunOffice(program), SpreadsheetError::Kind::CannotStart);
+    const pid_t process = spawnInSessionOfItsOwn(arguments, officeEnvironment(), output);
+    if (process <= 0) {
+        close(output);
+        throw SpreadsheetError(texts::cannotRunOffice(program), SpreadsheetError::Kind::CannotStart);
     }
-    return found ? std::shared_ptr<OfficeProcess>(new OfficeProcess(found, getpgid(found))) : nullptr;
+    return std::shared_ptr<OfficeProcess>(new OfficeProcess(process, process, output, std::move(windowOf)));
 }
 
-void OfficeProcess::noteOwnDocument(const QString& path)
+OfficeProcess::OfficeProcess(pid_t process, pid_t group, int output, WindowOfProcessGroup windowOf)
+    : process_(process), group_(group), output_(output), windowOf_(std::move(windowOf)), startedAt_(steady_clock::now())
 {
-    const std::lock_guard lock(documentsMutex_);
-    ownDocuments_.insert(path);
 }
 
-bool OfficeProcess::isOwnDocument(const QString& path) const
+// A child of this program that has not ended yet is reaped whenever it
+// ends, so that it leaves no zombie behind.
+OfficeProcess::~OfficeProcess()
 {
-    const std::lock_guard lock(documentsMutex_);
-    return ownDocuments_.contains(path);
+    if (output_ < 0)
+        return;
+    close(output_);
+    if (!reaped())
+        std::thread([process = process_] { waitpid(process, nullptr, 0); }).detach();
 }
 
-OfficeProcess::OfficeProcess(pid_t process, pid_t group)
-    : process_(process), group_(group), startedAt_(steady_clock::now())
+bool OfficeProcess::reaped() const
 {
+    const std::lock_guard lock(endingMutex_);
+    if (ending_)
+        return true;
+    int status = 0;
+    if (waitpid(process_, &status, WNOHANG) != process_)
+        return false;
+    ending_ = Ending{steady_clock::now(), WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status)};
+    return true;
 }
 
 bool OfficeProcess::runs() const
 {
+    // Another run's office is not this program's child.
+    if (output_ >= 0 && reaped())
+        return false;
     return processRuns(process_);
+}
+
+std::optional<steady_clock::time_point> OfficeProcess::endedAt() const
+{
+    if (output_ < 0 || !reaped())
+        return std::nullopt;
+    const std::lock_guard lock(endingMutex_);
+    return ending_->at;
+}
+
+std::optional<int> OfficeProcess::exitStatus() const
+{
+    if (output_ < 0 || !reaped())
+        return std::nullopt;
+    const std::lock_guard lock(endingMutex_);
+    return ending_->status;
+}
+
+std::shared_ptr<OfficeProcess> OfficeProcess::running(pid_t process)
+{
+    return std::shared_ptr<OfficeProcess>(new OfficeProcess(process, getpgid(process)));
+}
+
+std::optional<QString> OfficeProcess::windowAwaitingUser() const
+{
+    if (!windowOf_ || ledger_.mayHoldUserWork() || !runs())
+        return std::nullopt;
+    return windowOf_(group_);
+}
+
+// The user answers the office's window in their own time.
+void OfficeProcess::waitWhileAwaitingUser(const std::function<void()>& look) const
+{
+    while (windowAwaitingUser()) {
+        if (waitingStopped_)
+            throw SpreadsheetError(programEnding());
+        if (look)
+            look();
+        std::this_thread::sleep_for(kWindowLookInterval);
+    }
+}
+
+QString OfficeProcess::lastOutput() const
+{
+    constexpr int kLines = 6;
+    return lastLines(output_, kLines);
 }
 
 void OfficeProcess::kill()

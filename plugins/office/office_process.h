@@ -2,14 +2,17 @@
 
 // The office process this program starts. Internal to the office layer.
 
-#include <QProcessEnvironment>
-#include <QSet>
+#include "office/office_ledger.h"
+#include "spreadsheet/spreadsheet_backend.h"
+
 #include <QString>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/types.h>
 
 namespace tarbo::office {
@@ -23,27 +26,38 @@ QString defaultOfficeProgram();
 // How the program reaches the office.
 struct OfficeLaunch {
     QString program = defaultOfficeProgram();
-    // How long a starting office may take to answer.
+    // How long a starting office may take to answer, not counting the time
+    // it waits for its user in a window of its own.
     std::chrono::milliseconds answerTimeout{30000};
+    // Which window the office's processes show; none where nobody can tell.
+    WindowOfProcessGroup windowOf;
 };
 
 // How long an office that has not answered may take to end once told to.
 inline constexpr std::chrono::seconds kEndingBound{5};
+// An office started on a profile that an office serves already hands its
+// request over and ends: the office that runs then answers at once.
+inline constexpr std::chrono::milliseconds kHandOverBound{1500};
+// How often a wait looks whether the office still shows its user a window.
+inline constexpr std::chrono::milliseconds kWindowLookInterval{250};
 
 // `soffice` is a script that runs oosplash, which runs soffice.bin as its
-// child: the office is started in a process group of its own, and ending it
-// ends that group. Safe to use from any thread.
+// child: the office is started in a session and process group of its own,
+// and ending it ends that group. Safe to use from any thread.
 class OfficeProcess {
 public:
-    // Starts `program` detached, accepting connections on `pipeName`. It
-    // shows no window of its own, and takes the user's documents opened on
-    // the same profile meanwhile as any office does. Throws SpreadsheetError
-    // when it cannot be started.
-    static std::shared_ptr<OfficeProcess> start(const QString& program, const QString& pipeName);
-    // The office that a run of the program started (this one or another)
-    // and that serves this user's profile, while it runs; null when none
-    // does. It is known by the program's pipe among its arguments.
-    static std::shared_ptr<OfficeProcess> findProgramsOffice();
+    // Starts `program`, accepting connections on `pipeName`. It shows no
+    // window of its own (but those it shows the user at its start: its
+    // document recovery, a question about its profile), keeps its recovery
+    // of documents on, and takes the user's documents opened on the same
+    // profile meanwhile as any office does. What it prints is kept, for
+    // when it cannot start. Throws SpreadsheetError when it cannot be run.
+    // `windowOf` tells which window its processes show.
+    static std::shared_ptr<OfficeProcess> start(const QString& program, const QString& pipeName,
+                                                WindowOfProcessGroup windowOf);
+    // An office that this run did not start, to end when it is the
+    // program's to end.
+    static std::shared_ptr<OfficeProcess> running(pid_t process);
 
     pid_t id() const { return process_; }
     pid_t group() const { return group_; }
@@ -53,53 +67,64 @@ public:
     // ends at once and the office that answers is not this program's.
     bool runs() const;
     std::chrono::steady_clock::time_point startedAt() const { return startedAt_; }
+    // Once a process this program started has ended: when this program
+    // learnt of it, and its exit status (128 + the signal's number for one
+    // that a signal ended). Nothing while it runs, or for an office that
+    // another run started.
+    std::optional<std::chrono::steady_clock::time_point> endedAt() const;
+    std::optional<int> exitStatus() const;
+    // The last lines the office printed, as one text; empty for an office
+    // that another run started.
+    QString lastOutput() const;
     // Ends the whole group at once, whatever it is doing (also when stopped).
     void kill();
     bool killed() const { return killed_; }
     // Waits, bounded, until the process is gone; true when it is.
     bool waitGone(std::chrono::milliseconds bound) const;
 
-    // The office answered the program once: if it does not any more, it is
-    // gone, whatever its process still does.
-    void noteAnswered() { answered_ = true; }
-    bool answered() const { return answered_; }
+    // What this run knows of the office, while it is the one this run
+    // started; an office that its launcher started again after a crash knows
+    // nothing of the program (nor of its pipe), and may first offer its
+    // recovery: what the program knew of the office goes with it.
+    OfficeLedger& ledger() { return ledger_; }
+    const OfficeLedger& ledger() const { return ledger_; }
 
-    // The program showed a workbook window of this office: from then on the
-    // user could have work there, and a frozen office is left alone.
-    void noteWindowShown() { windowShown_ = true; }
-    bool windowShown() const { return windowShown_; }
+    // The window that the office shows its user on its own while it starts,
+    // before it has shown anything else: its document recovery, a question
+    // about its profile. Nothing once the program or the user has a
+    // document there, or when the office is gone.
+    std::optional<QString> windowAwaitingUser() const;
+    // Returns once the office no longer shows such a window; `look` runs at
+    // each look meanwhile, and may note what ends the wait. Throws
+    // SpreadsheetError when the program leaves meanwhile.
+    void waitWhileAwaitingUser(const std::function<void()>& look = {}) const;
+    // The program leaves: nothing waits for the office's user any more.
+    void stopWaiting() { waitingStopped_ = true; }
 
-    // The documents the program opens in this office (canonical paths); any
-    // other document that comes up there is the user's, and from then on
-    // the office is left alone when it freezes.
-    void noteOwnDocument(const QString& path);
-    bool isOwnDocument(const QString& path) const;
-    void noteUserDocument() { userDocumentSeen_ = true; }
-    bool userDocumentSeen() const { return userDocumentSeen_; }
-    // Whether the user could lose something if the office were killed.
-    bool mayHoldUserWork() const { return windowShown_ || userDocumentSeen_; }
+    ~OfficeProcess();
+    OfficeProcess(const OfficeProcess&) = delete;
+    OfficeProcess& operator=(const OfficeProcess&) = delete;
 
 private:
-    OfficeProcess(pid_t process, pid_t group);
+    struct Ending {
+        std::chrono::steady_clock::time_point at;
+        int status;
+    };
+
+    OfficeProcess(pid_t process, pid_t group, int output = -1, WindowOfProcessGroup windowOf = {});
+    // This program's own child is reaped here, and its end kept.
+    bool reaped() const;
 
     pid_t process_;
     pid_t group_;
+    int output_; // what the office prints, for a child of this program
+    WindowOfProcessGroup windowOf_;
+    std::atomic<bool> waitingStopped_ = false;
     std::chrono::steady_clock::time_point startedAt_;
-    std::atomic<bool> windowShown_ = false;
+    mutable std::mutex endingMutex_;
+    mutable std::optional<Ending> ending_;
     std::atomic<bool> killed_ = false;
-    std::atomic<bool> answered_ = false;
-    std::atomic<bool> userDocumentSeen_ = false;
-    mutable std::mutex documentsMutex_;
-    QSet<QString> ownDocuments_;
+    OfficeLedger ledger_;
 };
-
-// The office's own profile folder for a process environment: one office
-// serves each.
-QString officeProfileFolder(const QProcessEnvironment& environment);
-
-// The name of the pipe the office answers this run of the program on:
-// private to the user and to the run. An office that a run of the program
-// started is known by it among its arguments.
-QString officePipeName();
 
 } // namespace tarbo::office

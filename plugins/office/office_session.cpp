@@ -1,5 +1,6 @@
 #include "office/office_session.h"
 
+#include "office/office_lifetime.h"
 #include "office/uno_support.h"
 
 #include <com/sun/star/awt/XWindow2.hpp>
@@ -18,7 +19,9 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 #include <cppuhelper/implbase1.hxx>
+#include <rtl/ref.hxx>
 
+#include <QFileInfo>
 #include <QUrl>
 
 #include <functional>
@@ -89,20 +92,26 @@ public:
 
     void SAL_CALL documentEventOccured(const document::DocumentEvent& event) override
     {
-        if (event.EventName != "OnLoadFinished" && event.EventName != "OnLoad" && event.EventName != "OnNew")
-            return;
+        if (event.EventName == "OnLoadFinished" || event.EventName == "OnLoad" || event.EventName == "OnNew")
+            look(event.Source);
+    }
+    void SAL_CALL disposing(const lang::EventObject&) override {}
+
+    // A document that came up before the watch began, the documents that
+    // the office's recovery brought back among them.
+    void look(const uno::Reference<uno::XInterface>& document)
+    {
         try {
-            const Reference<frame::XModel> model(event.Source, uno::UNO_QUERY_THROW);
+            const Reference<frame::XModel> model(document, uno::UNO_QUERY_THROW);
             if (loadedHidden(model))
                 return;
             const QString path = QUrl(toQString(model->getURL())).toLocalFile();
-            if (!path.isEmpty() && process_->isOwnDocument(path))
+            if (!path.isEmpty() && process_->ledger().isOwnDocument(path))
                 return;
         } catch (const uno::Exception&) {
         }
-        process_->noteUserDocument();
+        process_->ledger().noteUserDocument();
     }
-    void SAL_CALL disposing(const lang::EventObject&) override {}
 
 private:
     std::shared_ptr<OfficeProcess> process_;
@@ -113,7 +122,7 @@ private:
 OfficeSession::OfficeSession(Reference<uno::XComponentContext> context, std::shared_ptr<OfficeProcess> process)
     : context_(std::move(context)), process_(std::move(process))
 {
-    desktop_ = guarded(kNoAnswer, [&] { return frame::Desktop::create(context_); });
+    desktop_ = guarded(texts::kNoAnswer, [&] { return frame::Desktop::create(context_); });
 }
 
 // An office that is gone, or going, has dropped the watch already.
@@ -132,16 +141,61 @@ void OfficeSession::watchUserDocuments()
 {
     if (!process_ || documentWatch_.is())
         return;
-    documentWatch_ = new UserDocumentWatch(process_);
-    guarded(kNoAnswer, [&] {
+    const rtl::Reference<UserDocumentWatch> watch = new UserDocumentWatch(process_);
+    documentWatch_ = watch.get();
+    guarded(texts::kNoAnswer, [&] {
         Reference<document::XDocumentEventBroadcaster>(frame::theGlobalEventBroadcaster::get(context_), uno::UNO_QUERY_THROW)
             ->addDocumentEventListener(documentWatch_);
+        forEachDocument(desktop_, [&](const Reference<frame::XModel>& model) { watch->look(model); });
     });
+}
+
+// Once the office shows a document, what it showed before has been
+// answered: the documents are those its recovery brought back, or the
+// user's, and its windows are theirs.
+void OfficeSession::waitWhileOfficeAwaitsUser() const
+{
+    if (!process_)
+        return;
+    process_->waitWhileAwaitingUser([&] {
+        if (guarded(texts::kNoAnswer, [&] { return showsDocument(); }))
+            process_->ledger().noteUserDocument();
+    });
+}
+
+bool OfficeSession::showsDocument() const
+{
+    const Reference<container::XIndexAccess> frames(desktop_->getFrames(), uno::UNO_QUERY_THROW);
+    for (sal_Int32 i = 0; i < frames->getCount(); ++i) {
+        try {
+            Reference<frame::XFrame> frame;
+            frames->getByIndex(i) >>= frame;
+            const Reference<frame::XController> controller = frame.is() ? frame->getController() : nullptr;
+            if (controller.is() && controller->getModel().is() && isShown(frame))
+                return true;
+        } catch (const lang::DisposedException&) {
+        } catch (const lang::IndexOutOfBoundsException&) {
+        }
+    }
+    return false;
+}
+
+Reference<frame::XModel> OfficeSession::openDocument(const QString& file) const
+{
+    Reference<frame::XModel> found;
+    guarded(texts::kNoAnswer, [&] {
+        forEachDocument(desktop_, [&](const Reference<frame::XModel>& model) {
+            const QFileInfo location(QUrl(toQString(model->getURL())).toLocalFile());
+            if (!found.is() && !location.filePath().isEmpty() && location.canonicalFilePath() == file)
+                found = model;
+        });
+    });
+    return found;
 }
 
 void OfficeSession::checkConnected() const
 {
-    guarded(kNoAnswer, [&] { context_->getServiceManager(); });
+    guarded(texts::kNoAnswer, [&] { context_->getServiceManager(); });
 }
 
 // Seen on LibreOffice 7.4: while the office shows a modal dialog of its own
@@ -150,13 +204,13 @@ void OfficeSession::checkConnected() const
 // office's main lock; a stopped office answers nothing on any connection.
 void OfficeSession::checkAnswers() const
 {
-    guarded(kNoAnswer, [&] { present(desktop_->getFrames())->getCount(); });
+    guarded(texts::kNoAnswer, [&] { present(desktop_->getFrames())->getCount(); });
 }
 
 Reference<task::XInteractionHandler> OfficeSession::officeInteractionHandler()
 {
     if (!officeHandler_.is())
-        officeHandler_ = guarded(kNoAnswer, [&] {
+        officeHandler_ = guarded(texts::kNoAnswer, [&] {
             return Reference<task::XInteractionHandler>(task::InteractionHandler::createWithParent(context_, nullptr).get());
         });
     return officeHandler_;
@@ -165,13 +219,13 @@ Reference<task::XInteractionHandler> OfficeSession::officeInteractionHandler()
 void OfficeSession::noteWindowShown() const
 {
     if (process_)
-        process_->noteWindowShown();
+        process_->ledger().noteWindowShown();
 }
 
 void OfficeSession::noteOwnDocument(const QString& path) const
 {
     if (process_)
-        process_->noteOwnDocument(path);
+        process_->ledger().noteOwnDocument(path);
 }
 
 std::shared_ptr<OfficeProcess> OfficeSession::ownProcess() const
@@ -188,7 +242,7 @@ bool OfficeSession::holdsDocuments() const
 
 bool OfficeSession::holdsUserWork() const
 {
-    return guarded(kNoAnswer, [&] {
+    return guarded(texts::kNoAnswer, [&] {
         bool inUse = false;
         forEachDocument(desktop_, [&](const Reference<frame::XModel>& model) { inUse = inUse || isModified(model); });
         const Reference<container::XIndexAccess> frames(desktop_->getFrames(), uno::UNO_QUERY_THROW);
@@ -220,10 +274,16 @@ void OfficeSession::endOffice(OfficeProcess& process)
         process.kill();
 }
 
+// Any document at all counts as the user's here.
 void OfficeSession::endOfficeIfIdle()
 {
     const std::shared_ptr<OfficeProcess> process = ownProcess();
-    if (process && !guarded(kNoAnswer, [&] { return holdsDocuments(); }))
+    if (!process)
+        return;
+    const OfficeFate fate = officeFate({.occasion = OfficeFacts::Occasion::Leaving,
+                                        .startedBy = OfficeFacts::Starter::ThisRun,
+                                        .holdsUserWork = guarded(texts::kNoAnswer, [&] { return holdsDocuments(); })});
+    if (fate == OfficeFate::End)
         endOffice(*process);
 }
 

@@ -7,6 +7,7 @@
 #include <com/sun/star/document/XDocumentEventListener.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/task/XInteractionHandler.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
@@ -46,8 +47,15 @@ public:
     // The program is about to open this document in the office.
     void noteOwnDocument(const QString& path) const;
     // From now on, tells the office this program started of every document
-    // that comes up in it which the program did not open: the user's.
+    // that comes up in it which the program did not open: the user's (and
+    // of those there before).
     void watchUserDocuments();
+    // Returns once the office this program started no longer waits for its
+    // user in a window of its own (OfficeProcess::windowAwaitingUser).
+    void waitWhileOfficeAwaitsUser() const;
+    // The document the office holds from `file` (a canonical path), however
+    // it came there; nothing when it holds none.
+    css::uno::Reference<css::frame::XModel> openDocument(const QString& file) const;
 
     // Ends the office when this program started it and it holds no document,
     // and waits (bounded) for its process to be gone.
@@ -68,6 +76,7 @@ private:
     // The office this program started, while it runs.
     std::shared_ptr<OfficeProcess> ownProcess() const;
     bool holdsDocuments() const;
+    bool showsDocument() const;
 
     css::uno::Reference<css::uno::XComponentContext> context_;
     css::uno::Reference<css::frame::XDesktop2> desktop_;

@@ -1,6 +1,6 @@
 #include "office/office_users.h"
 
-#include "office/office_process.h"
+#include "office/running_offices.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -73,7 +73,7 @@ OfficeUsers::OfficeUsers() : folder_(recordFolder())
     if (folder_.isEmpty())
         return;
     const Lock lock(folder_);
-    mark_ = openRecordFile(folder_ + QStringLiteral("/usos/%1").arg(getpid()));
+    mark_ = openRecordFile(markPath(getpid()));
     if (mark_ >= 0 && ::flock(mark_, LOCK_EX | LOCK_NB) != 0) {
         ::close(mark_);
         mark_ = -1;
@@ -86,24 +86,36 @@ OfficeUsers::~OfficeUsers()
         leave();
 }
 
-// One office serves the profile: an office recorded before that still runs
-// is the one. (A start that hands its request over to it may look like the
-// office for a moment, until its launcher ends.)
-// A mark that can be locked belongs to a run that ended without leaving:
-// it goes.
 bool OfficeUsers::leave()
 {
     if (folder_.isEmpty())
         return true;
     const Lock lock(folder_);
     if (mark_ >= 0) {
-        QFile::remove(folder_ + QStringLiteral("/usos/%1").arg(getpid()));
+        QFile::remove(markPath(getpid()));
         ::close(mark_);
         mark_ = -1;
     }
+    return !othersMarked();
+}
+
+bool OfficeUsers::othersUse() const
+{
+    if (folder_.isEmpty())
+        return false;
+    const Lock lock(folder_);
+    return othersMarked();
+}
+
+// A mark that can be locked belongs to a run that ended without leaving:
+// it goes. Under the marks' own lock.
+bool OfficeUsers::othersMarked() const
+{
     const QDir marks(folder_ + QStringLiteral("/usos"));
     bool othersRun = false;
     for (const QString& name : marks.entryList(QDir::Files)) {
+        if (name == QString::number(getpid()))
+            continue;
         const int mark = openRecordFile(marks.filePath(name));
         if (mark < 0)
             continue;
@@ -113,7 +125,12 @@ bool OfficeUsers::leave()
             othersRun = true;
         ::close(mark);
     }
-    return !othersRun;
+    return othersRun;
+}
+
+QString OfficeUsers::markPath(pid_t run) const
+{
+    return folder_ + QStringLiteral("/usos/%1").arg(run);
 }
 
 } // namespace tarbo::office

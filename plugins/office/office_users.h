@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 namespace tarbo::office {
 
 // One office serves every run of the program of one user profile: the
@@ -22,9 +24,14 @@ public:
 
     // Drops this run's mark; true when no other run uses the office.
     bool leave();
+    // Whether another run uses the office now.
+    bool othersUse() const;
 
 private:
     class Lock;
+
+    bool othersMarked() const;
+    QString markPath(pid_t run) const;
 
     QString folder_;
     int mark_ = -1;

@@ -2,6 +2,7 @@
 
 // Small helpers for the code that speaks UNO. Window code never includes this.
 
+#include "office/office_texts.h"
 #include "spreadsheet/spreadsheet_link.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -19,9 +20,6 @@
 namespace tarbo::office {
 
 using rtl::OUString;
-
-// What a call reports when the office did not answer it.
-inline const QString kNoAnswer = QStringLiteral("LibreOffice no responde.");
 
 inline OUString toOUString(const QString& text)
 {

@@ -78,7 +78,7 @@ void ProtectedWorkbookWriter::write(const QString& path, const QList<QStringList
 
 ProtectedWorkbook::ProtectedWorkbook(OfficeSession& session)
 {
-    document_ = guarded(QStringLiteral("No se ha podido crear un libro."), [&] {
+    document_ = guarded(texts::kCannotCreateWorkbook, [&] {
         return session.desktop()->loadComponentFromURL("private:factory/scalc", "_blank", 0,
                                                        properties({property("Hidden", uno::Any(true))}));
     });
@@ -95,12 +95,12 @@ ProtectedWorkbook::~ProtectedWorkbook()
 
 void ProtectedWorkbook::fill(const QList<QStringList>& rows) const
 {
-    guarded(QStringLiteral("No se ha podido escribir en el libro."), [&] { fillFirstSheet(document_, rows); });
+    guarded(texts::kCannotWriteWorkbook, [&] { fillFirstSheet(document_, rows); });
 }
 
 void ProtectedWorkbook::store(const QString& path, const QString& password) const
 {
-    guarded(QStringLiteral("No se ha podido escribir el libro %1.").arg(path), [&] {
+    guarded(texts::cannotStoreWorkbook(path), [&] {
         Reference<frame::XStorable>(document_, uno::UNO_QUERY_THROW)
             ->storeToURL(fileUrl(path),
                          properties({property("FilterName", uno::Any(rtl::OUString(kExcel97Filter))),

@@ -2,8 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
-#include <QEvent>
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>

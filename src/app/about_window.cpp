@@ -1,6 +1,7 @@
 #include "app/about_window.h"
 
 #include "app/accessible_texts.h"
+#include "app/texts.h"
 #include "handbook/maker.h"
 #include "widgets/twips.h"
 #include "widgets/window_parts.h"
@@ -32,27 +33,19 @@ std::vector<LabelRow> labelRows()
     const LabelLook version{.font = arial(8.25, font::Bold), .colour = kDarkGrey, .alignment = Qt::AlignRight};
     const LabelLook notice{.font = arial(8.25), .wordWrap = true};
     return {
-        {"Label1(0)", twipsRect(240, 120, 3255, 255), QStringLiteral("TARBO      Edición Básica"), edition},
-        {"Label1(1)", twipsRect(960, 0, 255, 255), QStringLiteral("®"), {.font = arial(9.75, font::Bold), .colour = kNavy}},
-        {"Label14(0)", twipsRect(4680, 120, 1335, 255), QStringLiteral("Versión 12/02"), version},
-        {"Label14(2)", twipsRect(4680, 360, 1335, 255), QStringLiteral("Revisión 01"), version},
-        {"Label2", twipsRect(240, 360, 3735, 255), QStringLiteral("Manual de Diseño y Cálculo Estructural"),
+        {"Label1(0)", twipsRect(240, 120, 3255, 255), texts::kAboutEdition, edition},
+        {"Label1(1)", twipsRect(960, 0, 255, 255), texts::kRegisteredMark,
+         {.font = arial(9.75, font::Bold), .colour = kNavy}},
+        {"Label14(0)", twipsRect(4680, 120, 1335, 255), texts::kAboutVersion, version},
+        {"Label14(2)", twipsRect(4680, 360, 1335, 255), texts::kAboutRevision, version},
+        {"Label2", twipsRect(240, 360, 3735, 255), texts::kHandbookTitle,
          {.font = arial(8.25, font::Bold), .colour = kNavy}},
         {"Label10", twipsRect(3270, 1920, 2115, 225), maker::kWeb,
          {.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter, .sizedToText = true}},
         {"Label11", twipsRect(2640, 2160, 3360, 255), maker::kEmail,
          {.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter}},
-        {"Label12", twipsRect(240, 2640, 5895, 855),
-         QStringLiteral("Se ha tenido especial cuidado en asegurar la objetividad de todos los datos e información "
-                        "presentados en este programa, así como la exactitud de los valores numéricos. En la medida "
-                        "de nuestros conocimientos, en el momento de su edición, toda la información contenida en el "
-                        "mismo es correcta."),
-         notice},
-        {"Label7", twipsRect(240, 3600, 5895, 735),
-         QStringLiteral("Los autores no asumen responsabilidad alguna por los posibles errores o por la "
-                        "interpretación incorrecta de la información contenida en este programa o del uso que de "
-                        "ella se haga. "),
-         notice},
+        {"Label12", twipsRect(240, 2640, 5895, 855), texts::kAccuracyNotice, notice},
+        {"Label7", twipsRect(240, 3600, 5895, 735), texts::kLiabilityNotice, notice},
         {"Label13", twipsRect(240, 4320, 5895, 495), maker::kCopyrightNotice, notice},
         {"Label4", twipsRect(240, 5040, 3975, 255), maker::kCopyright, {.font = arial(8.25)}},
     };
@@ -65,7 +58,7 @@ AboutWindow::AboutWindow(const Services& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAcercaDeEsp"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("TARBO"));
+    setWindowTitle(texts::kProductName);
     setFixedSize(twipsRect(0, 0, 6240, 5520).size());
     setFont(dialogFont());
     setBackground(this, QColor(192, 192, 192));
@@ -92,8 +85,8 @@ void AboutWindow::buildPicturesAndButton()
     picture_ = makeImage(this, QStringLiteral("Fondo"), twipsRect(240, 840, 2145, 1545), ImageBorder::FixedSingle);
     makeLogo(this, QStringLiteral("Image1"), twipsRect(3480, 840, 720, 720));
     makeLine(this, QStringLiteral("Line1"), twipsLine(2640, 1800, 6000, 1800), 2);
-    acceptButton_ = makeButton(this, QStringLiteral("cmdAceptar"), QStringLiteral("Aceptar"),
-                             twipsRect(4920, 4920, 1095, 375), arial(9.75), QStringLiteral("Aceptar"));
+    acceptButton_ = makeButton(this, QStringLiteral("cmdAceptar"), texts::kAccept,
+                             twipsRect(4920, 4920, 1095, 375), arial(9.75), texts::kAccept);
     // The only control, and the first focus: Return presses it as Space does.
     acceptButton_->setAutoDefault(true);
 }

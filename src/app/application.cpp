@@ -2,10 +2,12 @@
 
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "app/texts.h"
 #include "help/chm_help_viewer.h"
 #include "app/services.h"
 #include "help/help_desktop.h"
 #include "spreadsheet/spreadsheet_plugin.h"
+#include "desktop/desktop_windows.h"
 #include "desktop/termination_signals.h"
 #include "spreadsheet/threaded_spreadsheet_link.h"
 #include "desktop/translations.h"
@@ -46,6 +48,24 @@ QString programFolder()
 
 } // namespace
 
+// The office's window comes forward too: the program's own windows, shown
+// after it, may have covered it.
+ThreadedSpreadsheetLink::AwaitingUserNotice officeAwaitingUserNotice(MessageBoxes& messages)
+{
+    return [&messages](const std::optional<QString>& window) {
+        std::optional<Message> notice;
+        if (window)
+            notice = Message{texts::officeAwaitsUser(*window), texts::kOfficeAwaitsUserTitle, MessageIcon::Information};
+        messages.setNotice(QApplication::activeWindow(), notice);
+        for (const ShownWindow& shown : window ? shownWindows() : QList<ShownWindow>()) {
+            if (shown.title == *window) {
+                bringWindowForward(shown.id);
+                break;
+            }
+        }
+    };
+}
+
 int runApplication(int argc, char* argv[])
 {
     // Ended from outside, the program asks nothing: it leaves its event loop,
@@ -56,7 +76,8 @@ int runApplication(int argc, char* argv[])
     // The office takes longest to be ready: it starts first, while the rest
     // of the program gets ready. Where it cannot, the first command says why.
     const QString applicationFolder = programFolder();
-    std::unique_ptr<SpreadsheetBackend> backend = loadSpreadsheetBackend(applicationFolder + QStringLiteral("/plugins"));
+    std::unique_ptr<SpreadsheetBackend> backend =
+        loadSpreadsheetBackend(applicationFolder + QStringLiteral("/plugins"), windowOfProcessGroup);
     try {
         backend->startEarly();
     } catch (const SpreadsheetError&) {
@@ -72,10 +93,11 @@ int runApplication(int argc, char* argv[])
                      [](int signalNumber) { leaveEventLoop(128 + signalNumber); });
     installSpanishTranslations(app);
 
+    QtMessageBoxes messages;
     ThreadedSpreadsheetLink spreadsheets(std::move(backend));
+    spreadsheets.setAwaitingUserNotice(officeAwaitingUserNotice(messages));
     spreadsheets.startEarly();
 
-    QtMessageBoxes messages;
     QtMousePointer pointer;
     QtDesktopServices desktop;
     QtDesktopShell shell;

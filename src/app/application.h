@@ -1,6 +1,13 @@
 #pragma once
 
+#include "desktop/message_boxes.h"
+#include "spreadsheet/threaded_spreadsheet_link.h"
+
 namespace tarbo {
+
+// While a command waits for the office, and the office for its user in a
+// window of its own, a notice says so over the program's window.
+ThreadedSpreadsheetLink::AwaitingUserNotice officeAwaitingUserNotice(MessageBoxes& messages);
 
 // Starts the program on the installation beside the executable: the office
 // plugin's spreadsheet application is started at once, then the splash

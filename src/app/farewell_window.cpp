@@ -1,6 +1,7 @@
 #include "app/farewell_window.h"
 
 #include "app/accessible_texts.h"
+#include "app/texts.h"
 #include "handbook/maker.h"
 #include "widgets/twips.h"
 #include "widgets/window_parts.h"
@@ -25,7 +26,7 @@ FarewellWindow::FarewellWindow(const Services& services, QWidget* parent)
     : QWidget(parent, kFixedSingleBorder), services_(services)
 {
     setObjectName(QStringLiteral("frmFinalEsp"));
-    setWindowTitle(QStringLiteral("TARBO"));
+    setWindowTitle(texts::kProductName);
     setFixedSize(twipsRect(0, 0, 3870, 1605).size());
     setFont(dialogFont());
     setBackground(this, QColor(192, 192, 192));
@@ -42,7 +43,7 @@ FarewellWindow::FarewellWindow(const Services& services, QWidget* parent)
 // The greeting, the coloured bars, a rule and the maker's copyright.
 void FarewellWindow::buildObjects()
 {
-    makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Gracias por utilizar TARBO ..."),
+    makeLabel(this, QStringLiteral("Label1"), texts::kFarewell,
               twipsRect(480, 120, 3015, 735),
               {.font = arial(15.75, font::Bold | font::Italic), .alignment = Qt::AlignHCenter, .wordWrap = true});
     for (int i = 0; i < int(kBarColours.size()); ++i)

@@ -2,6 +2,7 @@
 
 #include "accessibility/focus_return.h"
 #include "app/accessible_texts.h"
+#include "app/texts.h"
 #include "widgets/window_parts.h"
 
 #include <QApplication>
@@ -16,10 +17,6 @@ namespace tarbo {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Buscar tema");
-const QString kPrompt = QStringLiteral("Palabras del tema, de su capítulo o de su descripción");
-const QString kNoTopicMatches = QStringLiteral("Ningún tema coincide");
-const QString kPathSeparator = QStringLiteral(" › ");
 const QColor kDetailGrey(96, 96, 96);
 constexpr QSize kWindowSize(560, 420);
 constexpr int kRowMargin = 4;
@@ -28,8 +25,8 @@ constexpr qreal kDetailScale = 0.85;
 // The theme, then the chapter, as one line.
 MarkedText pathOf(const TopicMatch& match)
 {
-    MarkedText path{match.theme.text + kPathSeparator + match.chapter.text, match.theme.marks};
-    const qsizetype shift = match.theme.text.size() + kPathSeparator.size();
+    MarkedText path{match.theme.text + texts::kPathSeparator + match.chapter.text, match.theme.marks};
+    const qsizetype shift = match.theme.text.size() + texts::kPathSeparator.size();
     for (const TextRange& mark : match.chapter.marks)
         path.marks.append({mark.start + shift, mark.length});
     return path;
@@ -129,14 +126,14 @@ private:
 FindWindow::FindWindow(const Services& services, QWidget* parent) : QWidget(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmBuscar"));
-    setWindowTitle(kTitle);
+    setWindowTitle(texts::kFindTitle);
     setFont(arial(9.75));
     setBackground(this, QColor(192, 192, 192));
     resize(kWindowSize);
 
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("txtBuscar"));
-    field_->setPlaceholderText(kPrompt);
+    field_->setPlaceholderText(texts::kFindPrompt);
     field_->setClearButtonEnabled(true);
     field_->installEventFilter(this);
     connect(field_, &QLineEdit::textChanged, this, &FindWindow::listMatches);
@@ -174,7 +171,7 @@ void FindWindow::listMatches()
     if (typed.trimmed().isEmpty())
         return;
     if (matches_.isEmpty()) {
-        auto* none = new QListWidgetItem(kNoTopicMatches, results_);
+        auto* none = new QListWidgetItem(texts::kNoTopicMatches, results_);
         none->setFlags(Qt::NoItemFlags);
         none->setForeground(kDetailGrey);
         results_->setCurrentItem(none); // a screen reader says it, as it says the first topic found

@@ -28,17 +28,19 @@ namespace tarbo {
 
 namespace {
 
-// Every theme and chapter: collapsing any of them blanks the panel.
-bool isThemeOrChapter(const QString& key)
+// What the catalogue says a node of the index is: a topic's shows its
+// description, collapsing a theme's or a chapter's blanks the panel.
+std::optional<EntryKind> kindOf(const QTreeWidgetItem* node)
 {
-    const CatalogueEntry* entry = findEntry(key);
-    return entry && !entry->isTopic();
+    const CatalogueEntry* entry = findEntry(KeyedTree::key(node));
+    return entry ? std::optional(entry->kind) : std::nullopt;
 }
 
 // The spreadsheet application started early, which makes the first opening
 // quick: an application object made hidden and titled, then a second one in
 // its place. Without an application the program goes on: the open procedure
-// makes its own.
+// makes its own. One that could not start at all is told of by the first
+// command, in its own words, and not started again before.
 std::unique_ptr<SpreadsheetApplication> preStartSpreadsheet(SpreadsheetLink& link)
 {
     std::unique_ptr<SpreadsheetApplication> application;
@@ -46,7 +48,9 @@ std::unique_ptr<SpreadsheetApplication> preStartSpreadsheet(SpreadsheetLink& lin
         application = link.create();
         application->setVisible(false);
         application->setCaption(texts::kSpreadsheetCaption);
-    } catch (const SpreadsheetError&) {
+    } catch (const SpreadsheetError& error) {
+        if (error.cannotStart())
+            throw;
     }
     // If the second cannot be made, the first stays.
     try {
@@ -204,7 +208,7 @@ void MainWindow::goToTopic(const QString& key, bool openWorkbook)
 void MainWindow::chooseNode(QTreeWidgetItem* node)
 {
     topicTree_->setExpandedImage(node, OpenFolderImage);
-    if (KeyedTree::image(node) != WorkbookImage)
+    if (kindOf(node) != EntryKind::Topic)
         return;
     selectedTopicKey_ = KeyedTree::key(node);
     if (const std::optional<QString> text = topicDescription(selectedTopicKey_)) {
@@ -215,7 +219,8 @@ void MainWindow::chooseNode(QTreeWidgetItem* node)
 
 void MainWindow::blankPanelOnCollapse(QTreeWidgetItem* node)
 {
-    if (!isThemeOrChapter(KeyedTree::key(node)))
+    const std::optional<EntryKind> kind = kindOf(node);
+    if (kind != EntryKind::Theme && kind != EntryKind::Chapter)
         return;
     openButton_->setEnabled(false);
     showDescription(QString());
@@ -245,8 +250,7 @@ void MainWindow::openSelectedTopic()
         try {
             openProcedure().open(*workbook);
         } catch (const SpreadsheetError& error) {
-            services_.messages.show(this, {error.message(), texts::kOpenFailedTitle, MessageIcon::Information,
-                                           MessageButtons::Ok});
+            showOpenFailure(error);
         }
     }
     topicTree_->setFocus();
@@ -254,7 +258,16 @@ void MainWindow::openSelectedTopic()
 
 void MainWindow::openFromMenu(const QString& relativePath)
 {
-    openProcedure().openTolerating(relativePath);
+    try {
+        openProcedure().openTolerating(relativePath);
+    } catch (const SpreadsheetError& error) {
+        showOpenFailure(error);
+    }
+}
+
+void MainWindow::showOpenFailure(const SpreadsheetError& error)
+{
+    services_.messages.show(this, {error.message(), texts::kOpenFailedTitle, MessageIcon::Information, MessageButtons::Ok});
 }
 
 // The shell's answer is not read: an edition that cannot be started leaves

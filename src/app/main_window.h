@@ -81,6 +81,7 @@ private:
     // The topics' commands and Indice de Versiones.
     void openFromMenu(const QString& relativePath);
     OpenProcedure openProcedure();
+    void showOpenFailure(const SpreadsheetError& error);
     // Corporate editions, the calculator and the popup menu that offers it.
     void startSelectedEdition();
     void showPopupOnRightButton(Qt::MouseButton button);

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 
 #include "accessibility/accessible_interfaces.h"
+#include "app/texts.h"
 #include "handbook/catalogue.h"
 #include "handbook/maker.h"
 #include "widgets/file_list.h"
@@ -58,19 +59,19 @@ void MainWindow::buildBackground(QWidget* client)
 void MainWindow::buildHeaderAndFooter(QWidget* client)
 {
     const int boldItalic = font::Bold | font::Italic;
-    productName_ = makeLabel(client, QStringLiteral("lblTarbo"), QStringLiteral("TARBO"), twipsRect(405, 240, 2775, 900),
+    productName_ = makeLabel(client, QStringLiteral("lblTarbo"), texts::kProductName, twipsRect(405, 240, 2775, 900),
                              {.font = arial(39.75, boldItalic), .alignment = Qt::AlignHCenter, .sizedToText = true});
-    registeredMark_ = makeLabel(client, QStringLiteral("lblr"), QStringLiteral("®"), twipsRect(3240, 240, 375, 495),
+    registeredMark_ = makeLabel(client, QStringLiteral("lblr"), texts::kRegisteredMark, twipsRect(3240, 240, 375, 495),
                                 {.font = arial(20.25, boldItalic)});
-    editionName_ = makeLabel(client, QStringLiteral("lbledicion"), QStringLiteral(" Edición Básica"),
+    editionName_ = makeLabel(client, QStringLiteral("lbledicion"), texts::kMainEdition,
                              twipsRect(675, 1080, 2190, 345),
                              {.font = arial(14.25, boldItalic), .alignment = Qt::AlignHCenter, .sizedToText = true});
     const LabelLook slogan{.font = arial(12, boldItalic), .alignment = Qt::AlignRight};
-    makeLabel(client, QStringLiteral("lbltexto(0)"), QStringLiteral("La herramienta de Diseño para "),
+    makeLabel(client, QStringLiteral("lbltexto(0)"), texts::kSlogan[0],
               twipsRect(6960, 480, 4695, 255), slogan);
-    makeLabel(client, QStringLiteral("lbltexto(1)"), QStringLiteral("Ingenieros Mecánicos y Estructurales,"),
+    makeLabel(client, QStringLiteral("lbltexto(1)"), texts::kSlogan[1],
               twipsRect(6960, 840, 4695, 375), slogan);
-    makeLabel(client, QStringLiteral("lbltexto(2)"), QStringLiteral("Arquitectos, Diseñadores Industriales, Estudiantes, ..."),
+    makeLabel(client, QStringLiteral("lbltexto(2)"), texts::kSlogan[2],
               twipsRect(4920, 1200, 6735, 255), slogan);
     makeLine(client, QStringLiteral("Line1"), twipsLine(120, 1680, 11640, 1680), 2);
 
@@ -80,7 +81,7 @@ void MainWindow::buildHeaderAndFooter(QWidget* client)
     const LabelLook address{.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter};
     webAddress_ = makeLabel(client, QStringLiteral("lblwww"), maker::kWeb, twipsRect(600, 7320, 2535, 255), address);
     makeLabel(client, QStringLiteral("Label1"), maker::kEmail, twipsRect(600, 7560, 2535, 255), address);
-    makeLabel(client, QStringLiteral("lbloptimizado"), QStringLiteral("Optimizado para resolución 800 x 600"),
+    makeLabel(client, QStringLiteral("lbloptimizado"), texts::kMainScreenNote,
               twipsRect(7920, 7200, 3495, 240),
               {.font = arial(9.75, boldItalic), .colour = Qt::white, .alignment = Qt::AlignRight, .sizedToText = true});
     makeLabel(client, QStringLiteral("lblcopy"), maker::kCopyright, twipsRect(7290, 7440, 4215, 240),
@@ -121,11 +122,11 @@ void MainWindow::buildIndexAndPanel(QWidget* client)
     // mouse.
     description_ = makeReadingText(panel_, QStringLiteral("lblinfo"), twipsRect(240, 360, 7335, 4935), arial(9.75),
                                    kPanelLilac);
-    description_->setToolTip(QStringLiteral("Descripción"));
+    description_->setToolTip(texts::kDescriptionToolTip);
     showDescription(QString());
 
-    openButton_ = makeButton(panel_, QStringLiteral("cmdaceptar"), QStringLiteral("Abrir"),
-                             twipsRect(6600, 5400, 1095, 375), arial(9.75), QStringLiteral("Entrar"));
+    openButton_ = makeButton(panel_, QStringLiteral("cmdaceptar"), texts::kOpen,
+                             twipsRect(6600, 5400, 1095, 375), arial(9.75), texts::kOpenToolTip);
     setBackground(openButton_, QColor(128, 128, 128));
     openButton_->setAutoDefault(true); // Return presses it, as Space does
     openButton_->setEnabled(false);    // until a topic is chosen
@@ -155,9 +156,9 @@ void MainWindow::buildMenus()
     on(MenuCommand::ShowHelp, &MainWindow::showHelp);
     connect(actions.command(MenuCommand::OpenVersionsIndex), &QAction::triggered, this,
             [this] { openFromMenu(workbookPath(kVersionsWorkbook)); });
-    for (QAction* action : actions.topicCommands) {
-        if (const std::optional<QString> workbook = workbookOfMenuCommand(action->objectName()))
-            connect(action, &QAction::triggered, this, [this, path = *workbook] { openFromMenu(path); });
+    for (const TopicCommand& command : actions.topicCommands) {
+        if (const std::optional<QString> workbook = workbookOfKey(command.topic))
+            connect(command.action, &QAction::triggered, this, [this, path = *workbook] { openFromMenu(path); });
     }
     showIndexAction_ = actions.command(MenuCommand::ShowIndex);
     showEditionsAction_ = actions.command(MenuCommand::ShowCorporateEditions);

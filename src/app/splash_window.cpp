@@ -1,6 +1,7 @@
 #include "app/splash_window.h"
 
 #include "app/accessible_texts.h"
+#include "app/texts.h"
 #include "handbook/maker.h"
 #include "widgets/twips.h"
 #include "widgets/window_parts.h"
@@ -47,15 +48,15 @@ SplashWindow::SplashWindow(const Services& services, std::function<void()> showM
 void SplashWindow::buildHeader()
 {
     makeShape(this, QStringLiteral("Shape1"), twipsRect(0, 0, 6615, 975), QColor(0, 0, 64));
-    makeLabel(this, QStringLiteral("Label5"), QStringLiteral("TARBO"), twipsRect(240, 120, 1335, 375),
+    makeLabel(this, QStringLiteral("Label5"), texts::kProductName, twipsRect(240, 120, 1335, 375),
               {.font = arial(18, font::Bold | font::Italic), .colour = kWhite});
-    makeLabel(this, QStringLiteral("Label1(1)"), QStringLiteral("®"), twipsRect(1560, 120, 255, 255),
+    makeLabel(this, QStringLiteral("Label1(1)"), texts::kRegisteredMark, twipsRect(1560, 120, 255, 255),
               {.font = arial(12, font::Bold | font::Italic), .colour = kWhite});
-    makeLabel(this, QStringLiteral("Label1(0)"), QStringLiteral("Edición Básica"), twipsRect(1800, 240, 1935, 255),
+    makeLabel(this, QStringLiteral("Label1(0)"), texts::kSplashEdition, twipsRect(1800, 240, 1935, 255),
               {.font = arial(9.75, font::Bold | font::Italic), .colour = kWhite, .wordWrap = true});
-    makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Manual de Diseño y Cálculo Estructural"),
+    makeLabel(this, QStringLiteral("Label2"), texts::kHandbookTitle,
               twipsRect(240, 600, 3375, 255), {.font = arial(8.25, font::Bold), .colour = kWhite});
-    makeLabel(this, QStringLiteral("Label14(1)"), QStringLiteral("Versión 12/02 R01"), twipsRect(4440, 600, 1935, 255),
+    makeLabel(this, QStringLiteral("Label14(1)"), texts::kSplashVersion, twipsRect(4440, 600, 1935, 255),
               {.font = arial(8.25, font::Bold), .colour = kWhite, .alignment = Qt::AlignRight});
 }
 
@@ -70,8 +71,8 @@ void SplashWindow::buildBody()
               {.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter, .sizedToText = true});
     makeLabel(this, QStringLiteral("Label11"), maker::kEmail, twipsRect(3840, 2520, 2505, 255),
               {.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter});
-    acceptButton_ = makeButton(this, QStringLiteral("cmdindice"), QStringLiteral("Aceptar"), twipsRect(5280, 3240, 1095, 375),
-                            arial(9.75), QStringLiteral("Aceptar"));
+    acceptButton_ = makeButton(this, QStringLiteral("cmdindice"), texts::kAccept, twipsRect(5280, 3240, 1095, 375),
+                            arial(9.75), texts::kAccept);
     // The only button: Return presses it as well as Space.
     acceptButton_->setAutoDefault(true);
     acceptButton_->setDefault(true);
@@ -80,7 +81,7 @@ void SplashWindow::buildBody()
 // The notes at the bottom and the thin frame along the borderless edges.
 void SplashWindow::buildFooter()
 {
-    makeLabel(this, QStringLiteral("Label8"), QStringLiteral("Este programa está optimizado para una resolución de 800x600."),
+    makeLabel(this, QStringLiteral("Label8"), texts::kSplashScreenNote,
               twipsRect(240, 3840, 6135, 255), {.font = font(), .alignment = Qt::AlignRight});
     makeLabel(this, QStringLiteral("Label4"), maker::kCopyright, twipsRect(240, 4080, 6135, 255),
               {.font = font(), .alignment = Qt::AlignRight});

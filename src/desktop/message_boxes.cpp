@@ -41,4 +41,20 @@ MessageAnswer QtMessageBoxes::show(QWidget* owner, const Message& message)
     return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 
+QtMessageBoxes::~QtMessageBoxes()
+{
+    delete notice_;
+}
+
+void QtMessageBoxes::setNotice(QWidget* owner, const std::optional<Message>& notice)
+{
+    delete notice_;
+    if (!notice)
+        return;
+    notice_ = new QMessageBox(qtIcon(notice->icon), notice->title, notice->text, QMessageBox::NoButton, owner);
+    notice_->setStandardButtons(QMessageBox::NoButton); // or the box adds OK
+    notice_->setWindowModality(Qt::NonModal);
+    notice_->show();
+}
+
 } // namespace tarbo

@@ -7,19 +7,19 @@
 
 namespace tarbo {
 
-// Indexes into the tree's image list.
-enum TreeImage { ClosedFolderImage = 1, OpenFolderImage = 2, WorkbookImage = 3 };
+// The three levels of the handbook's index. Only topics have content, a
+// workbook each.
+enum class EntryKind { Theme, Chapter, Topic };
 
-// One entry of the handbook's index: a theme, a chapter or a topic.
+// One entry of the handbook's index.
 struct CatalogueEntry {
     const char* key;
-    const char* parent;      // empty for a theme
-    int image;               // ClosedFolderImage or WorkbookImage
+    const char* parent;   // empty for a theme
+    EntryKind kind;
     const char* caption;
-    const char* workbook;    // file name in Excel/, topics only
-    const char* menuCommand; // the menu command that opens it, topics only
+    const char* workbook; // file name in Excel/, topics only
 
-    bool isTopic() const { return image == WorkbookImage; }
+    bool isTopic() const { return kind == EntryKind::Topic; }
 };
 
 // The 85 entries in insertion order: every parent before its children.
@@ -31,10 +31,6 @@ const CatalogueEntry* findEntry(const QString& key);
 // Relative path of a topic's workbook ("/Excel/1000UNID.xls"); nothing for
 // any key that is not a topic's.
 std::optional<QString> workbookOfKey(const QString& key);
-// The topic that a menu command opens; nothing for any other command.
-const CatalogueEntry* topicOfMenuCommand(const QString& commandName);
-// The same topic's workbook, reached through its menu command.
-std::optional<QString> workbookOfMenuCommand(const QString& commandName);
 
 // Relative path of a workbook file of the installation.
 QString workbookPath(const QString& fileName);

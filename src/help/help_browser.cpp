@@ -1,8 +1,8 @@
 #include "help/help_browser.h"
 
-#include "help/help_file.h"
 #include "help/help_texts.h"
-#include "help/links.h"
+#include "help_file/help_file.h"
+#include "help_file/links.h"
 
 #include <QAccessible>
 #include <QRegularExpression>

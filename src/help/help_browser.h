@@ -2,7 +2,7 @@
 
 #include "help/page_marks.h"
 #include "help/page_zoom.h"
-#include "help/search_query.h"
+#include "help_search/search_query.h"
 
 #include <QTextBrowser>
 #include <QUrl>

@@ -1,5 +1,6 @@
 #include "help/help_window.h"
 
+#include "desktop/window_fit.h"
 #include "help/contents_tree.h"
 #include "help/find_bar.h"
 #include "help/help_accessible_texts.h"
@@ -7,9 +8,8 @@
 #include "help/help_desktop.h"
 #include "help/help_texts.h"
 #include "help/keyword_pane.h"
-#include "help/links.h"
 #include "help/search_pane.h"
-#include "help/window_fit.h"
+#include "help_file/links.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "help/help_file.h"
-#include "help/help_settings.h"
+#include "help_file/help_file.h"
+#include "help_file/help_settings.h"
 
 #include <QKeySequence>
 #include <QWidget>

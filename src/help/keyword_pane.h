@@ -1,6 +1,6 @@
 #pragma once
 
-#include "help/sitemap.h"
+#include "help_file/sitemap.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "help/search_pane.h"
 
 #include "help/finder_pane.h"
-#include "help/help_file.h"
 #include "help/help_texts.h"
-#include "help/search_task.h"
+#include "help_file/help_file.h"
+#include "help_search/search_task.h"
 
 #include <QAbstractListModel>
 #include <QApplication>

@@ -10,8 +10,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tarbo {
+
+// What a backend asks the desktop: the title of a window on screen that a
+// process of the group shows, if any.
+using WindowOfProcessGroup = std::function<std::optional<QString>(qint64 processGroup)>;
 
 // Every call may block for as long as the application takes. The program
 // makes them on threads of its own (ThreadedSpreadsheetLink), never on the
@@ -35,11 +40,19 @@ public:
     virtual void checkAnswers() = 0;
     // For an application that does not answer: ends at once the process this
     // backend started, unless the user could lose something there (it showed
-    // a workbook window); never one that was running before. True when it was
-    // ended; the next creation starts a fresh one. Does not block.
+    // a workbook window, or waits for its user); never one that was running
+    // before. True when it was ended; the next creation starts a fresh one.
+    // Does not block.
     virtual bool endUnanswering() = 0;
+    // While the application this backend started shows the user a window of
+    // its own before it has shown anything else (its document recovery, a
+    // question about its profile), that window's title. Calls that need the
+    // application wait meanwhile, however long the user takes; they still
+    // end on leaving. Quick, and never waits for the application.
+    virtual std::optional<QString> windowAwaitingUser() = 0;
     // On leaving the program: quits the application this backend started
-    // unless it holds a window or unsaved changes of the user's. Blocks while
+    // unless it holds a window or unsaved changes of the user's, or waits for
+    // its user in a window of its own. Blocks while
     // the application takes to answer. From then on no application is
     // started: a call still under way on another thread fails instead.
     virtual void endOnLeaving() = 0;
@@ -49,7 +62,8 @@ public:
 class SpreadsheetBackendFactory {
 public:
     virtual ~SpreadsheetBackendFactory() = default;
-    virtual std::unique_ptr<SpreadsheetBackend> makeBackend() = 0;
+    // `windowOf` tells the backend which window the application shows.
+    virtual std::unique_ptr<SpreadsheetBackend> makeBackend(const WindowOfProcessGroup& windowOf) = 0;
 };
 
 // What the user is told when the spreadsheet application cannot be had.
@@ -67,5 +81,5 @@ inline QString programEnding()
 
 } // namespace tarbo
 
-#define TARBO_SPREADSHEET_BACKEND_IID "example.tarbo.SpreadsheetBackendFactory/1"
+#define TARBO_SPREADSHEET_BACKEND_IID "example.tarbo.SpreadsheetBackendFactory/2"
 Q_DECLARE_INTERFACE(tarbo::SpreadsheetBackendFactory, TARBO_SPREADSHEET_BACKEND_IID)

@@ -17,13 +17,15 @@ namespace tarbo {
 class SpreadsheetError : public std::runtime_error {
 public:
     // NotAnswering: the application did not answer in time (frozen), as
-    // opposed to one that refused the operation or is gone.
-    enum class Kind { Failed, NotAnswering };
+    // opposed to one that refused the operation or is gone. CannotStart: it
+    // could not be had at all, which the user hears of whatever the command.
+    enum class Kind { Failed, NotAnswering, CannotStart };
 
     explicit SpreadsheetError(const QString& message, Kind kind = Kind::Failed)
         : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
     const QString& message() const { return message_; }
     bool notAnswering() const { return kind_ == Kind::NotAnswering; }
+    bool cannotStart() const { return kind_ == Kind::CannotStart; }
 
 private:
     QString message_;

@@ -13,17 +13,19 @@ public:
     void warmUp(const std::function<bool()>&) override {}
     void checkAnswers() override { throw SpreadsheetError(spreadsheetNotInstalled()); }
     bool endUnanswering() override { return false; }
+    std::optional<QString> windowAwaitingUser() override { return std::nullopt; }
     void endOnLeaving() override {}
 };
 
 } // namespace
 
-std::unique_ptr<SpreadsheetBackend> loadSpreadsheetBackend(const QString& pluginFolder)
+std::unique_ptr<SpreadsheetBackend> loadSpreadsheetBackend(const QString& pluginFolder,
+                                                           const WindowOfProcessGroup& windowOf)
 {
     // The plugin stays loaded for the rest of the run.
     QPluginLoader plugin(pluginFolder + QStringLiteral("/tarbo_office"));
     if (auto* factory = qobject_cast<SpreadsheetBackendFactory*>(plugin.instance()))
-        return factory->makeBackend();
+        return factory->makeBackend(windowOf);
     return std::make_unique<MissingBackend>();
 }
 

@@ -12,6 +12,8 @@ namespace tarbo {
 // `pluginFolder`. When the plugin is missing or cannot be loaded (the office
 // or its runtime is not installed), a backend whose every creation fails
 // telling the user how to install it: the program goes on without.
-std::unique_ptr<SpreadsheetBackend> loadSpreadsheetBackend(const QString& pluginFolder);
+// `windowOf` tells the backend which window the application shows.
+std::unique_ptr<SpreadsheetBackend> loadSpreadsheetBackend(const QString& pluginFolder,
+                                                           const WindowOfProcessGroup& windowOf);
 
 } // namespace tarbo

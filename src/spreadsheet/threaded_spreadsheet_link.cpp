@@ -2,6 +2,7 @@
 
 #include "spreadsheet/call_thread.h"
 #include "spreadsheet/program_timers.h"
+#include "spreadsheet/spreadsheet_texts.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -21,17 +22,15 @@ namespace {
 
 // How often the waiting window looks at the time.
 constexpr std::chrono::milliseconds kTick{100};
+// How often it looks whether the application waits for its user in a window.
+constexpr std::chrono::milliseconds kWindowLook{300};
 // How long leaving waits for the threads to finish their calls once the
 // application's end is settled.
 constexpr std::chrono::milliseconds kJoinBound{2000};
 
 QString frozenReason(std::chrono::milliseconds unanswered, bool ended)
 {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(unanswered).count();
-    return ended ? QStringLiteral("LibreOffice no ha respondido en %1 segundos y se ha cerrado; la próxima orden "
-                                  "lo abrirá de nuevo.").arg(seconds)
-                 : QStringLiteral("LibreOffice no ha respondido en %1 segundos. Sigue abierto, con los libros que "
-                                  "usted tenía en él.").arg(seconds);
+    return texts::applicationFrozen(std::chrono::duration_cast<std::chrono::seconds>(unanswered).count(), ended);
 }
 
 // The hourglass while the window waits, if the program has a pointer.
@@ -65,7 +64,7 @@ struct MadeApplication {
         if (failure)
             std::rethrow_exception(failure);
         if (!application)
-            throw SpreadsheetError(QStringLiteral("No se ha podido iniciar LibreOffice."));
+            throw SpreadsheetError(texts::kNoApplicationMade);
         return *application;
     }
 };
@@ -199,9 +198,15 @@ void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
     const WaitCursor hourglass;
     QEventLoop loop;
     std::optional<std::chrono::milliseconds> frozenFor;
+    std::optional<QString> awaitingUserIn;
+    auto nextWindowLook = pending->posted() + waits_.firstCheck;
     QTimer clock;
     clock.setInterval(kTick);
     connect(&clock, &QTimer::timeout, &loop, [&] {
+        if (const auto now = steady_clock::now(); now >= nextWindowLook) {
+            tellAwaitingUser(backend_->windowAwaitingUser(), awaitingUserIn);
+            nextWindowLook = now + kWindowLook;
+        }
         frozenFor = frozen(pending);
         if (frozenFor || ending_)
             loop.quit();
@@ -211,6 +216,7 @@ void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     pending->quitWhenDone(nullptr);
+    tellAwaitingUser(std::nullopt, awaitingUserIn);
     if (pending->done()) {
         pending->rethrowError();
         *answered_ = true;
@@ -230,6 +236,15 @@ void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
         throw SpreadsheetError(frozenReason(*frozenFor, ended), SpreadsheetError::Kind::NotAnswering);
     }
     throw SpreadsheetError(programEnding());
+}
+
+void ThreadedSpreadsheetLink::tellAwaitingUser(const std::optional<QString>& window, std::optional<QString>& told) const
+{
+    if (window == told)
+        return;
+    told = window;
+    if (awaitingUserNotice_)
+        awaitingUserNotice_(window);
 }
 
 std::optional<std::chrono::milliseconds> ThreadedSpreadsheetLink::frozen(const std::shared_ptr<PendingCall>& pending)

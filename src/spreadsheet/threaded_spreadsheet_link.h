@@ -4,6 +4,7 @@
 #include "spreadsheet/spreadsheet_backend.h"
 
 #include <QObject>
+#include <QString>
 
 #include <atomic>
 #include <chrono>
@@ -26,7 +27,8 @@ class PendingCall;
 //
 // An application that waits for its user (its save question, a lock held by
 // someone else) still answers on another connection, and the call goes on
-// waiting. One that answers nothing for `unanswered` (for `starting` while
+// waiting. So does one that shows its user a window of its own as it starts
+// (its document recovery): the window is told of meanwhile. One that answers nothing for `unanswered` (for `starting` while
 // it starts) is frozen: the call fails with
 // SpreadsheetError::Kind::NotAnswering, and the backend ends it when nothing
 // of the user's could be lost.
@@ -37,6 +39,11 @@ public:
 
     std::unique_ptr<SpreadsheetApplication> create() override;
     std::unique_ptr<SpreadsheetApplication> makeInBackground(const Maker& make) override;
+
+    // Told, while a call waits, of the window in which the application waits
+    // for its user (its title), and with nothing once it no longer does.
+    using AwaitingUserNotice = std::function<void(const std::optional<QString>& window)>;
+    void setAwaitingUserNotice(AwaitingUserNotice notice) { awaitingUserNotice_ = std::move(notice); }
 
     // Starts the application's process now and warms it in the background,
     // without waiting, so that the first calls only connect.
@@ -56,11 +63,15 @@ private:
     // Asks again whether the application answers when it is time; once a
     // question has gone unanswered for too long, the bound it passed.
     std::optional<std::chrono::milliseconds> frozen(const std::shared_ptr<PendingCall>& pending);
+    // Tells of the window the application waits for its user in, when it
+    // changes; the last one told.
+    void tellAwaitingUser(const std::optional<QString>& window, std::optional<QString>& told) const;
     bool starting() const { return *warming_ || !*answered_; }
 
     std::shared_ptr<SpreadsheetBackend> backend_;
     SpreadsheetWaits waits_;
     FreezeWatch freezeWatch_;
+    AwaitingUserNotice awaitingUserNotice_;
     std::unique_ptr<CallThread> worker_;
     std::unique_ptr<CallThread> checker_;
     std::unique_ptr<CallThread> warmer_;

@@ -29,8 +29,8 @@ MenuBarActions buildMenuBar(QMenuBar& bar)
             action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut), QKeySequence::PortableText));
         if (row.command != MenuCommand::None)
             built.commands.emplace(row.command, action);
-        else if (!row.isSeparator())
-            built.topicCommands.append(action);
+        else if (row.opensTopic())
+            built.topicCommands.append({action, QString::fromUtf8(row.topic)});
     }
     built.popup = bar.findChild<QMenu*>(kPopupMenuName);
     built.popup->menuAction()->setVisible(false);

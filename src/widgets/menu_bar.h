@@ -3,6 +3,7 @@
 #include "handbook/menu_table.h"
 
 #include <QList>
+#include <QString>
 
 #include <map>
 
@@ -12,6 +13,12 @@ class QMenuBar;
 
 namespace tarbo {
 
+// A topic's command and the topic it opens, by its key in the catalogue.
+struct TopicCommand {
+    QAction* action;
+    QString topic;
+};
+
 // The menu bar built from the menu table. Every menu and action carries its
 // row's name as objectName.
 struct MenuBarActions {
@@ -19,9 +26,8 @@ struct MenuBarActions {
     QAction* command(MenuCommand command) const { return commands.at(command); }
 
     std::map<MenuCommand, QAction*> commands;
-    // The commands with none of the window's own: the topics' (the catalogue
-    // says which topic each opens).
-    QList<QAction*> topicCommands;
+    // The commands that open topics, as the menu table pairs them.
+    QList<TopicCommand> topicCommands;
     QMenu* popup = nullptr;
 };
 

@@ -7,7 +7,11 @@
 
 namespace tarbo {
 
-// The three node pictures of the index, addressed from 1 as the catalogue does.
+// Indexes into the tree's image list: a theme or chapter shows a closed
+// folder, and an open one once clicked; a topic shows a workbook.
+enum TreeImage { ClosedFolderImage = 1, OpenFolderImage = 2, WorkbookImage = 3 };
+
+// The three node pictures of the index, addressed from 1.
 class NodeImages : public QObject {
     Q_OBJECT
 public:

@@ -26,11 +26,13 @@ private:
 };
 
 // What Abrir tells the user of a failing step: an application that does not
-// answer says so, whatever the step.
+// answer, or could not start, says so, whatever the step.
 SpreadsheetError explained(const SpreadsheetError& error, const Explanation& explain)
 {
     if (error.notAnswering())
         return SpreadsheetError(texts::spreadsheetNotAnswering(error.message()), SpreadsheetError::Kind::NotAnswering);
+    if (error.cannotStart())
+        return SpreadsheetError(texts::cannotStartSpreadsheet(error.message()), SpreadsheetError::Kind::CannotStart);
     return SpreadsheetError(explain(error.message()));
 }
 
@@ -51,7 +53,9 @@ void OpenProcedure::openTolerating(const QString& relativePath)
     run(relativePath, OnFailure::Skip);
 }
 
-bool OpenProcedure::applicationShowing(OnFailure onFailure) const
+// An application that could not start is told of by both forms: no step
+// after it can do anything, and the user would otherwise never learn why.
+bool OpenProcedure::applicationShowing(OnFailure onFailure)
 {
     // An empty reference or an application that is gone counts as not
     // showing, so that a new one takes its place; so does a frozen one for
@@ -59,6 +63,10 @@ bool OpenProcedure::applicationShowing(OnFailure onFailure) const
     try {
         return application_ && application_->visible();
     } catch (const SpreadsheetError& error) {
+        if (error.cannotStart()) {
+            application_.reset(); // the next command starts one afresh
+            throw explained(error, texts::cannotStartSpreadsheet);
+        }
         if (error.notAnswering() && onFailure == OnFailure::Stop)
             throw explained(error, texts::spreadsheetNotAnswering);
         return false;
@@ -73,7 +81,7 @@ void OpenProcedure::ensureShowingApplication(OnFailure onFailure)
         application_ = services_.spreadsheets.create();
     } catch (const SpreadsheetError& error) {
         // The reference keeps whatever it held; the next steps act on that.
-        if (onFailure == OnFailure::Stop)
+        if (onFailure == OnFailure::Stop || error.cannotStart())
             throw explained(error, texts::cannotStartSpreadsheet);
     }
 }

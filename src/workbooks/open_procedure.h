@@ -30,14 +30,16 @@ public:
     // Stops at the first failing step and throws its SpreadsheetError, with a
     // message for the user. The pointer is back to the default either way.
     void open(const QString& relativePath);
-    // Skips every failing step without a word and goes on with the next.
+    // Skips every failing step without a word and goes on with the next;
+    // but an application that could not start at all stops it, with its
+    // SpreadsheetError.
     void openTolerating(const QString& relativePath);
 
 private:
     enum class OnFailure { Stop, Skip };
     void run(const QString& relativePath, OnFailure onFailure);
     void ensureShowingApplication(OnFailure onFailure);
-    bool applicationShowing(OnFailure onFailure) const;
+    bool applicationShowing(OnFailure onFailure);
 
     OpeningServices services_;
     std::unique_ptr<SpreadsheetApplication>& application_;

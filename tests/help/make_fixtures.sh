@@ -6,6 +6,11 @@
 # (commit them: building needs no help compiler). Sources are kept in UTF-8; each file is compiled with its
 # texts in the code page of the language it declares, as on Windows, except
 # the pages named as kept, which declare their own charset.
+#
+# chmlib_divides_by_zero.chm is not compiled here and is kept as it is: a file
+# that once crashed chmlib. It is acentos.chm with its LZXC compression control
+# data set to version 2 (sizes in 32 KiB) and a window size of 0x20000, so
+# 2^32 bytes, which chmlib's check turns into 0 before it divides by half of it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 only=("$@")

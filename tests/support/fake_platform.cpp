@@ -23,6 +23,11 @@ MessageAnswer FakeMessageBoxes::show(QWidget*, const Message& message)
     return answers.isEmpty() ? MessageAnswer::Ok : answers.takeFirst();
 }
 
+void FakeMessageBoxes::setNotice(QWidget*, const std::optional<Message>& notice)
+{
+    notices.append(notice);
+}
+
 void FakePointer::setHourglass()
 {
     hourglass = true;
@@ -71,7 +76,7 @@ private:
     {
         record(operation + argument);
         if (link_.failing.contains(operation))
-            throw SpreadsheetError(QStringLiteral("fallo simulado: ") + operation);
+            throw SpreadsheetError(QStringLiteral("fallo simulado: ") + operation, link_.failureKind);
     }
 
     FakeSpreadsheetLink& link_;
@@ -84,7 +89,7 @@ std::unique_ptr<SpreadsheetApplication> FakeSpreadsheetLink::create()
 {
     if (failing.contains(QStringLiteral("create"))) {
         log.append(QStringLiteral("create failed"));
-        throw SpreadsheetError(QStringLiteral("fallo simulado: create"));
+        throw SpreadsheetError(QStringLiteral("fallo simulado: create"), failureKind);
     }
     ++created;
     log.append(QStringLiteral("create#") + QString::number(created));

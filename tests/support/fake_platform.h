@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services.h"
+#include "support/fake_desktop_shell.h"
 
 #include <QList>
 #include <QSet>
@@ -26,8 +27,11 @@ namespace tarbo::test {
 class FakeMessageBoxes : public MessageBoxes {
 public:
     MessageAnswer show(QWidget* owner, const Message& message) override;
+    void setNotice(QWidget* owner, const std::optional<Message>& notice) override;
 
     QList<Message> shown;
+    // Each notice set, in order; nothing for one taken away.
+    QList<std::optional<Message>> notices;
     QList<MessageAnswer> answers;
     // Runs while the box is "on screen", before it is answered.
     std::function<void(const Message&)> whileShown;
@@ -54,33 +58,6 @@ public:
     QSize screen{800, 600};
 };
 
-// A desktop shell that starts nothing: it records what it was asked to start
-// or open, and answers that it could not when `failing` is set.
-class FakeDesktopShell : public DesktopShell {
-public:
-    struct Start {
-        QString program;
-        QStringList arguments;
-        QString workingFolder;
-        bool operator==(const Start&) const = default;
-    };
-
-    bool startDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) override
-    {
-        started.append({program, arguments, workingFolder});
-        return !failing;
-    }
-    bool openWithDesktop(const QString& path) override
-    {
-        opened.append(path);
-        return !failing;
-    }
-
-    QList<Start> started;
-    QStringList opened;
-    bool failing = false;
-};
-
 // Records the help files asked for, by the name the program gives, and has
 // a real viewer show them where a test gives one.
 class FakeHelpViewer : public HelpViewer {
@@ -101,13 +78,14 @@ public:
 // "open=<path>#1", "commandbar=Standard#1", "quit#1", "release#1"
 // (the number tells which application object took the call), and fails the
 // operations named in `failing` ("create", "visible?", "visible=", "caption=",
-// "open=", "commandbar=", "quit").
+// "open=", "commandbar=", "quit") with `failureKind`.
 class FakeSpreadsheetLink : public SpreadsheetLink {
 public:
     std::unique_ptr<SpreadsheetApplication> create() override;
 
     QStringList log;
     QSet<QString> failing;
+    SpreadsheetError::Kind failureKind = SpreadsheetError::Kind::Failed;
     bool visibleAnswer = false;  // what visible? answers (unless failing)
     QList<WorkbookPasswords> openedWith;
     int created = 0;

@@ -1,6 +1,8 @@
 #include "support/users_office.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -38,15 +40,51 @@ QString usersSpreadsheetTitle()
     return kFileName + QStringLiteral(" - LibreOffice Calc");
 }
 
-bool openAsTheUser(const QString& path, const QProcessEnvironment& environment)
+namespace {
+
+bool runOffice(const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess office;
     office.setProgram(QStandardPaths::findExecutable(QStringLiteral("soffice")));
-    office.setArguments({path});
+    office.setArguments(arguments);
     office.setProcessEnvironment(environment);
     office.setStandardOutputFile(QProcess::nullDevice());
     office.setStandardErrorFile(QProcess::nullDevice());
     return office.startDetached();
+}
+
+} // namespace
+
+bool openAsTheUser(const QString& path, const QProcessEnvironment& environment)
+{
+    return runOffice({path}, environment);
+}
+
+bool newSpreadsheetAsTheUser(const QProcessEnvironment& environment)
+{
+    return runOffice({QStringLiteral("--calc")}, environment);
+}
+
+// The office keeps the list in its profile's settings, one node per
+// document, its title and its saved copy among the node's properties.
+QMap<QString, QString> recoveryList(const QString& home)
+{
+    QFile settings(home + QStringLiteral("/.config/libreoffice/4/user/registrymodifications.xcu"));
+    QMap<QString, QString> documents;
+    if (!settings.open(QIODevice::ReadOnly))
+        return documents;
+    static const QRegularExpression item(
+        QStringLiteral(R"(<item oor:path="/org.openoffice.Office.Recovery/RecoveryList">(.*?)</item>)"));
+    static const QRegularExpression title(QStringLiteral(R"(<prop oor:name="Title"[^>]*><value>([^<]*)</value>)"));
+    static const QRegularExpression copy(QStringLiteral(R"(<prop oor:name="TempURL"[^>]*><value>([^<]*)</value>)"));
+    const QString text = QString::fromUtf8(settings.readAll());
+    for (const QRegularExpressionMatch& node : item.globalMatch(text)) {
+        const QString properties = node.captured(1);
+        const QRegularExpressionMatch named = title.match(properties);
+        if (named.hasMatch())
+            documents.insert(named.captured(1), QUrl(copy.match(properties).captured(1)).toLocalFile());
+    }
+    return documents;
 }
 
 } // namespace tarbo::test

@@ -1,8 +1,10 @@
 #pragma once
 
 // What the user does with LibreOffice while the program runs: a spreadsheet
-// of their own, opened as a double click in the file manager would.
+// of their own, opened as a double click in the file manager would, or a new
+// one; and what the office keeps to recover the user's work after a crash.
 
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -18,5 +20,13 @@ QString usersSpreadsheetTitle();
 // office profile, and so the office that takes the request). False when
 // it could not be run.
 bool openAsTheUser(const QString& path, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+// Runs `soffice --calc`, as LibreOffice Calc from the desktop's menu: a new
+// spreadsheet, without a file.
+bool newSpreadsheetAsTheUser(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// The documents that the office of the profile under `home` will offer to
+// recover at its next start, by their titles ("1000UNID.xls", "Untitled 1"),
+// each with the copy the office saved of it (empty until it has saved one).
+QMap<QString, QString> recoveryList(const QString& home);
 
 } // namespace tarbo::test

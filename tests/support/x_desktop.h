@@ -31,6 +31,13 @@ QStringList visibleWindowTitles();
 std::optional<XWindow> visibleWindow(const QString& title);
 // Types keys (xdotool names: "Return", "alt+f", "u") into a window.
 void typeKeys(const XWindow& window, const QStringList& keys);
+// Opens a menu of a window's menu bar with its key ("alt+f") and, once its
+// popup shows, chooses from it ("u"): keys typed before the popup has the
+// keyboard would go to the window underneath, on a busy machine. A popup
+// that does not show fails the running test and answers false.
+[[nodiscard]] bool chooseFromMenu(const XWindow& window, const QString& menuKey, const QStringList& itemKeys);
+// Types text into a window, as a user at the keyboard.
+void typeText(const XWindow& window, const QString& text);
 // Types keys into whatever holds the keyboard (an open popup menu, say).
 void typeKeys(const QStringList& keys);
 // Clicks a mouse button (1 left, 2 middle, 3 right) at a point of the screen.

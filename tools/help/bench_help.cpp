@@ -11,13 +11,14 @@
 //
 // Not a test: scripts/bench_help.sh makes the file and runs it.
 
-#include "help/chm_archive.h"
 #include "help/chm_help_viewer.h"
-#include "help/code_pages.h"
 #include "help/help_desktop.h"
-#include "help/help_file.h"
-#include "help/html_text.h"
-#include "help/search_index_builder.h"
+#include "help/help_texts.h"
+#include "help_file/chm_archive.h"
+#include "help_file/code_pages.h"
+#include "help_file/help_file.h"
+#include "help_file/html_text.h"
+#include "help_search/search_index_builder.h"
 
 #include "bench_support.h"
 
@@ -195,7 +196,7 @@ WindowSearch searchInTheWindow(const QString& folder, HelpDesktop& desktop)
     clock.start();
     tabs->setCurrentWidget(window->findChild<QWidget*>(QStringLiteral("fraBuscar")));
     field->setText(QStringLiteral("flexion vigas"));
-    while (rows->rowCount() == 0 || rows->index(0, 0).data().toString() == QStringLiteral("Preparando la búsqueda…"))
+    while (rows->rowCount() == 0 || rows->index(0, 0).data().toString() == help_texts::kPreparingSearch)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return {clock.nsecsElapsed() / 1e6, longestWait};
 }
@@ -211,16 +212,9 @@ std::vector<HelpSearchResult> query(const HelpSearchIndex& index, const QString&
     return results;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The help window and Buscar on the TARBO.chm in `folder`.
+int timeTheHelp(const QString& folder)
 {
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_help <application folder holding TARBO.chm>\n");
-        return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
     // The help window's settings go to a folder of the benchmark's own.
     const QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
@@ -295,4 +289,11 @@ int main(int argc, char* argv[])
     std::printf("  naive, decoding and folding every page:             median %7.1f ms, worst %7.1f ms\n",
                 median(theirs), worst(theirs));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return runOnFolder<QApplication>(argc, argv, "bench_help <application folder holding TARBO.chm>", timeTheHelp);
 }

@@ -484,7 +484,7 @@ public:
                 if (!topic.isTopic())
                     continue;
                 QElapsedTimer chosen, seen;
-                input_.type(main, menuKeys(QString::fromUtf8(topic.menuCommand)), chosen);
+                input_.type(main, menuKeys(commandOpeningTopic(QString::fromUtf8(topic.key))), chosen);
                 display_.waitMapped(QStringLiteral("TARBO - ") + QString::fromUtf8(topic.workbook), 60000, &seen);
                 figures_.topics.push_back(between(chosen, seen));
             }

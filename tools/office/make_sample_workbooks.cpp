@@ -9,6 +9,8 @@
 #include "office/workbook_writer.h"
 #include "workbooks/workbook_password.h"
 
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -50,16 +52,11 @@ QList<QStringList> versionsIndexRows(const QList<const CatalogueEntry*>& topics)
     return rows;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The workbooks of the sample installation, into data/Excel/ of the source
+// folder.
+int writeSampleWorkbooks(const QString& source)
 {
-    QCoreApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_sample_workbooks <source dir>\n");
-        return 2;
-    }
-    const QDir data(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/data"));
+    const QDir data(source + QStringLiteral("/data"));
     const WorkbookPasswords passwords = readWorkbookPasswords(data.path());
     if (!passwords.toOpen) {
         std::fprintf(stderr, "no workbook password in %s/tarbo.ini\n", qPrintable(data.path()));
@@ -85,4 +82,11 @@ int main(int argc, char* argv[])
     std::printf("%lld workbooks written into %s\n", static_cast<long long>(topics.size() + 1),
                 qPrintable(data.filePath(QStringLiteral("Excel"))));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return bench::runOnFolder<QCoreApplication>(argc, argv, "make_sample_workbooks <source dir>", writeSampleWorkbooks);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "help/chm_archive.h"
-#include "help/sitemap.h"
+#include "help_file/chm_archive.h"
+#include "help_file/sitemap.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "help/sitemap.h"
+#include "help_file/sitemap.h"
 
-#include "help/html_text.h"
+#include "help_file/html_text.h"
 
 namespace tarbo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "help/search_query.h"
+#include "help_search/search_query.h"
 #include "text/excerpt.h"
 
 #include <QString>

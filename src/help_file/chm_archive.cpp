@@ -1,4 +1,4 @@
-#include "help/chm_archive.h"
+#include "help_file/chm_archive.h"
 
 #include <QFile>
 #include <QFileInfo>

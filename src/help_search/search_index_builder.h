@@ -1,6 +1,6 @@
 #pragma once
 
-#include "help/search_index.h"
+#include "help_search/search_index.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "help/html_text.h"
+#include "help_file/html_text.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "help/search_query.h"
+#include "help_search/search_query.h"
 
 namespace tarbo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "help/search_index_builder.h"
+#include "help_search/search_index_builder.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "help/window_fit.h"
+#include "desktop/window_fit.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "help/links.h"
+#include "help_file/links.h"
 
 #include <QDir>
 

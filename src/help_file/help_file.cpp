@@ -1,7 +1,7 @@
-#include "help/help_file.h"
+#include "help_file/help_file.h"
 
-#include "help/code_pages.h"
-#include "help/links.h"
+#include "help_file/code_pages.h"
+#include "help_file/links.h"
 
 #include <QFileInfo>
 #include <QtEndian>

@@ -1,10 +1,10 @@
-#include "help/search_index_builder.h"
+#include "help_search/search_index_builder.h"
 
-#include "help/chm_archive.h"
-#include "help/code_pages.h"
-#include "help/help_file.h"
-#include "help/html_text.h"
-#include "help/links.h"
+#include "help_file/chm_archive.h"
+#include "help_file/code_pages.h"
+#include "help_file/help_file.h"
+#include "help_file/html_text.h"
+#include "help_file/links.h"
 
 #include <QSet>
 

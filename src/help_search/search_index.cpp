@@ -1,4 +1,4 @@
-#include "help/search_index.h"
+#include "help_search/search_index.h"
 
 #include <algorithm>
 

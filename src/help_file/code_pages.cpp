@@ -1,4 +1,4 @@
-#include "help/code_pages.h"
+#include "help_file/code_pages.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

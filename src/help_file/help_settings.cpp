@@ -1,4 +1,4 @@
-#include "help/help_settings.h"
+#include "help_file/help_settings.h"
 
 #include <QUrl>
 

@@ -1,4 +1,4 @@
-#include "help/search_task.h"
+#include "help_search/search_task.h"
 
 #include <QThread>
 

@@ -1,0 +1,96 @@
+// When the program ends the office, from a table of what is known of it.
+
+#include "office/office_lifetime.h"
+
+#include <QtTest>
+
+using namespace tarbo::office;
+
+using Occasion = OfficeFacts::Occasion;
+using Starter = OfficeFacts::Starter;
+
+Q_DECLARE_METATYPE(OfficeFacts)
+Q_DECLARE_METATYPE(OfficeFate)
+
+namespace {
+
+// The office's answer, whether it holds the user's work.
+constexpr std::optional<bool> kHoldsWork = true;
+constexpr std::optional<bool> kHoldsNothing = false;
+constexpr std::optional<bool> kNoAnswer = std::nullopt;
+
+} // namespace
+
+class OfficeFateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theUsersWorkIsNeverLost_data();
+    void theUsersWorkIsNeverLost();
+};
+
+void OfficeFateTest::theUsersWorkIsNeverLost_data()
+{
+    QTest::addColumn<OfficeFacts>("facts");
+    QTest::addColumn<OfficeFate>("fate");
+    QTest::addColumn<bool>("thisRunsToEnd"); // whether what it holds is worth asking
+
+    const auto leaving = [](Starter starter, std::optional<bool> holds, bool seen = false) {
+        return OfficeFacts{.occasion = Occasion::Leaving, .startedBy = starter, .holdsUserWork = holds, .userWorkSeen = seen};
+    };
+    // Leaving, the last run: the office's own answer decides.
+    QTest::newRow("own office, holding nothing") << leaving(Starter::ThisRun, kHoldsNothing) << OfficeFate::End << true;
+    QTest::newRow("own office, holding the user's work")
+        << leaving(Starter::ThisRun, kHoldsWork) << OfficeFate::Leave << true;
+    QTest::newRow("own office, holding nothing though a window was shown")
+        << leaving(Starter::ThisRun, kHoldsNothing, true) << OfficeFate::End << true;
+    QTest::newRow("another run's office, holding nothing")
+        << leaving(Starter::AnotherRun, kHoldsNothing) << OfficeFate::End << true;
+    QTest::newRow("another run's office, holding the user's work")
+        << leaving(Starter::AnotherRun, kHoldsWork) << OfficeFate::Leave << true;
+    // Without an answer, only what this run saw: an office that never showed
+    // anything holds nothing to lose.
+    QTest::newRow("own office, no answer, nothing seen") << leaving(Starter::ThisRun, kNoAnswer) << OfficeFate::Kill << true;
+    QTest::newRow("own office, no answer, a window shown")
+        << leaving(Starter::ThisRun, kNoAnswer, true) << OfficeFate::Leave << true;
+    QTest::newRow("another run's office, no answer") << leaving(Starter::AnotherRun, kNoAnswer) << OfficeFate::Leave << true;
+
+    // Not this run's to end, whatever it holds.
+    OfficeFacts othersUseIt = leaving(Starter::ThisRun, kHoldsNothing);
+    othersUseIt.otherRunsUseIt = true;
+    QTest::newRow("own office that other runs use") << othersUseIt << OfficeFate::Leave << false;
+    QTest::newRow("the user's office, which took the program's request")
+        << leaving(Starter::NoRun, kHoldsNothing) << OfficeFate::Leave << false;
+
+    // Its recovery at start, or another question of its own, is the user's.
+    OfficeFacts awaiting = leaving(Starter::ThisRun, kHoldsNothing);
+    awaiting.awaitsUser = true;
+    QTest::newRow("own office asking its user, leaving") << awaiting << OfficeFate::Leave << true;
+
+    // Frozen while a call waits: ended only where this run saw nothing of
+    // the user's, nobody else uses it and it does not wait for its user.
+    const auto frozen = [](Starter starter, bool seen) {
+        return OfficeFacts{.occasion = Occasion::Frozen, .startedBy = starter, .userWorkSeen = seen};
+    };
+    QTest::newRow("own office frozen, nothing seen") << frozen(Starter::ThisRun, false) << OfficeFate::Kill << true;
+    QTest::newRow("own office frozen, a window shown") << frozen(Starter::ThisRun, true) << OfficeFate::Leave << true;
+    QTest::newRow("another run's office frozen") << frozen(Starter::AnotherRun, false) << OfficeFate::Leave << true;
+    OfficeFacts frozenShared = frozen(Starter::ThisRun, false);
+    frozenShared.otherRunsUseIt = true;
+    QTest::newRow("own office frozen, that other runs use") << frozenShared << OfficeFate::Leave << false;
+    OfficeFacts frozenAwaiting = frozen(Starter::ThisRun, false);
+    frozenAwaiting.awaitsUser = true;
+    QTest::newRow("own office asking its user, no answer") << frozenAwaiting << OfficeFate::Leave << true;
+}
+
+void OfficeFateTest::theUsersWorkIsNeverLost()
+{
+    QFETCH(OfficeFacts, facts);
+    QFETCH(OfficeFate, fate);
+    QFETCH(bool, thisRunsToEnd);
+
+    QCOMPARE(officeFate(facts), fate);
+    QCOMPARE(isThisRunsToEnd(facts), thisRunsToEnd);
+}
+
+QTEST_GUILESS_MAIN(OfficeFateTest)
+#include "test_office_fate.moc"
