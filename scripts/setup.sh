@@ -11,6 +11,7 @@ packages=(
     xvfb xauth xdotool x11-utils libxcb1-dev libxtst-dev
     libchm-dev
     desktop-file-utils appstream dpkg-dev file
+    orca at-spi2-core dbus python3-pyatspi
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "support/window_scenes.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QListView>
 #include <QAccessible>
@@ -20,6 +21,9 @@
 #include <QTextTable>
 #include <QTreeWidget>
 #include <QtTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,13 +44,13 @@ QString descriptionOf(QWidget* widget)
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
 }
 
-// A part of another control: a list's scroll bars and viewport, a field's
-// clear button, the menu bar's overflow button, a tab bar's scroll buttons.
+// A part of another control: a list's scroll bars and viewport, the menu
+// bar's overflow button, a tab bar's scroll buttons.
 bool partOfAControl(const QWidget* widget, const QWidget* window)
 {
     for (const QWidget* above = widget->parentWidget(); above && above != window; above = above->parentWidget()) {
-        if (qobject_cast<const QAbstractScrollArea*>(above) || qobject_cast<const QLineEdit*>(above)
-            || qobject_cast<const QMenuBar*>(above) || qobject_cast<const QTabBar*>(above))
+        if (qobject_cast<const QAbstractScrollArea*>(above) || qobject_cast<const QMenuBar*>(above)
+            || qobject_cast<const QTabBar*>(above))
             return true;
     }
     return false;
@@ -242,6 +246,51 @@ std::map<QString, double> contrastsOf(QWidget* window)
     return ratios;
 }
 
+// The events a reader would be told of while it lives: the names of the
+// objects given the focus, the texts selected. Qt tells them only while the
+// platform's accessibility is active, as a screen reader makes it.
+class AccessibleEvents {
+public:
+    AccessibleEvents()
+    {
+        recording_ = this;
+        QAccessible::installUpdateHandler(&record);
+        platformAccessibility()->setActive(true);
+    }
+    ~AccessibleEvents()
+    {
+        platformAccessibility()->setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+        recording_ = nullptr;
+    }
+    const QStringList& focused() const { return focused_; }
+    const QStringList& selected() const { return selected_; }
+
+private:
+    static QPlatformAccessibility* platformAccessibility()
+    {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+
+    static void record(QAccessibleEvent* event)
+    {
+        QAccessibleInterface* object = event->accessibleInterface();
+        if (!recording_ || !object)
+            return;
+        if (event->type() == QAccessible::Focus) {
+            recording_->focused_.append(object->text(QAccessible::Name));
+        } else if (event->type() == QAccessible::TextSelectionChanged && object->textInterface()) {
+            const auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
+            recording_->selected_.append(
+                object->textInterface()->text(selection->selectionStart(), selection->selectionEnd()));
+        }
+    }
+
+    static inline AccessibleEvents* recording_ = nullptr;
+    QStringList focused_;
+    QStringList selected_;
+};
+
 QString listed(const std::map<QString, double>& ratios)
 {
     QStringList rows;
@@ -263,7 +312,14 @@ private slots:
     void everyControlAndPictureIsNamed();
     void controlsSayWhatTheyAre_data();
     void controlsSayWhatTheyAre();
-    void descriptionPanelReadsTheTopicOnShow();
+    void windowsSayWhatKindTheyAre_data();
+    void windowsSayWhatKindTheyAre();
+    void descriptionPanelIsReadAsText();
+    void menuCommandsGiveTheirShortcutAsAnAccelerator_data();
+    void menuCommandsGiveTheirShortcutAsAnAccelerator();
+    void listsSayTheirCurrentItemAsTheyTakeTheFocus_data();
+    void listsSayTheirCurrentItemAsTheyTakeTheFocus();
+    void tabToALinkOfThePageSaysItsText();
     void textsStandOutFromTheirGround_data();
     void textsStandOutFromTheirGround();
     void helpPagesStandOutFromTheirGround();
@@ -350,23 +406,136 @@ void AccessibilityTest::controlsSayWhatTheyAre()
     QCOMPARE(nameOf(childNamed<QWidget>(s.window, control)), name);
 }
 
-// The panel's name says what it is; what it shows is read as its
-// description, and a blank panel says how to fill it.
-void AccessibilityTest::descriptionPanelReadsTheTopicOnShow()
+// A reader presents each window by its kind: a dialog's texts are read as it
+// opens, a plain widget's are not.
+void AccessibilityTest::windowsSayWhatKindTheyAre_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::newRow("splash") << "splash" << QAccessible::Dialog;
+    QTest::newRow("main window") << "home" << QAccessible::Window;
+    QTest::newRow("about") << "about" << QAccessible::Dialog;
+    QTest::newRow("find") << "find" << QAccessible::Dialog;
+    QTest::newRow("farewell") << "farewell" << QAccessible::Dialog;
+    QTest::newRow("help") << "help" << QAccessible::Window;
+}
+
+void AccessibilityTest::windowsSayWhatKindTheyAre()
+{
+    QFETCH(QString, scene);
+    QFETCH(QAccessible::Role, role);
+    WindowScene s(scene);
+    QVERIFY(s.active);
+    QCOMPARE(QAccessible::queryAccessibleInterface(s.window)->role(), role);
+}
+
+// The panel is read as a text, by a caret that starts at the beginning of
+// each topic's text: its name, then the line at the caret, the topic's
+// title. Its description tells how to read it, or, blank, how to fill it.
+void AccessibilityTest::descriptionPanelIsReadAsText()
 {
     WindowScene s("index");
-    auto* panel = s.f.widget<QLabel>("lblinfo");
+    auto* panel = s.f.widget<QTextEdit>("lblinfo");
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(panel);
+    QAccessibleTextInterface* text = reader->textInterface();
+    QVERIFY(text);
+    QCOMPARE(reader->role(), QAccessible::EditableText);
+    QVERIFY(reader->state().readOnly);
+    QCOMPARE(nameOf(panel), QStringLiteral("Descripción del tema"));
+    QCOMPARE(text->characterCount(), 0);
     QCOMPARE(descriptionOf(panel), accessible::kNoTopicChosen);
 
-    s.f.window->goToTopic(QStringLiteral("final315"), false);
-    const QString shown = descriptionForDisplay(*topicDescription(QStringLiteral("final315")));
-    QCOMPARE(panel->text(), shown);
-    QCOMPARE(descriptionOf(panel), shown);
-    QCOMPARE(nameOf(panel), QStringLiteral("Descripción del tema"));
+    for (const char* key : {"final315", "final311"}) {
+        panel->moveCursor(QTextCursor::End); // where the last one was read to
+        s.f.window->goToTopic(QString::fromLatin1(key), false);
+        const QString shown = descriptionForDisplay(*topicDescription(QString::fromLatin1(key)));
+        QCOMPARE(text->text(0, text->characterCount()), shown);
+        QCOMPARE(text->cursorPosition(), 0);
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end).trimmed(),
+                 shown.section(QLatin1Char('\n'), 0, 0));
+        QCOMPARE(descriptionOf(panel), accessible::kReadingTheTopic);
+    }
 
     s.f.widget<KeyedTree>("TreeView1")->node(QStringLiteral("capitulo31"))->setExpanded(false);
-    QVERIFY(panel->text().isEmpty());
+    QCOMPARE(text->characterCount(), 0);
     QCOMPARE(descriptionOf(panel), accessible::kNoTopicChosen);
+}
+
+// Readers over AT-SPI look for a command's shortcut in the third field of its
+// key binding ("mnemonic;path;accelerator"); the access key comes first.
+void AccessibilityTest::menuCommandsGiveTheirShortcutAsAnAccelerator_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("keyBinding");
+    QTest::addColumn<int>("submenus");
+    QTest::newRow("a command with a shortcut") << "mnuBuscar" << "Buscar tema..." << QStringList{"T", "", "Ctrl+F"} << 0;
+    QTest::newRow("a topic's command") << "mnuCEGEsco" << "Esfuerzos Combinados" << QStringList{"E", "", ""} << 0;
+    QTest::newRow("a menu of the bar") << "mnuIndice" << "Indice" << QStringList{"I", "", ""} << 1;
+}
+
+void AccessibilityTest::menuCommandsGiveTheirShortcutAsAnAccelerator()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QStringList, keyBinding);
+    QFETCH(int, submenus);
+    WindowScene s("home");
+    auto* action = s.window->findChild<QAction*>(command);
+    QVERIFY(action);
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(action);
+    QVERIFY(item && item->actionInterface());
+    QCOMPARE(item->role(), QAccessible::MenuItem);
+    QCOMPARE(item->text(QAccessible::Name), name);
+    const QString press = item->actionInterface()->actionNames().value(0);
+    QCOMPARE(item->actionInterface()->keyBindingsForAction(press), keyBinding);
+    QCOMPARE(item->childCount(), submenus);
+    QVERIFY(item->parent());
+    QVERIFY(item->parent()->indexOfChild(item) >= 0);
+}
+
+// A list or a tree that takes the keyboard tells a reader the item it stands
+// on, not only itself.
+void AccessibilityTest::listsSayTheirCurrentItemAsTheyTakeTheFocus_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("the index") << "index" << "TreeView1" << "1-Fundamentos";
+    QTest::newRow("corporate editions") << "editions" << "File1" << "TarboEmpresa.exe";
+    QTest::newRow("help's contents") << "help" << "treContenido" << "Bienvenido a TARBO";
+}
+
+void AccessibilityTest::listsSayTheirCurrentItemAsTheyTakeTheFocus()
+{
+    QFETCH(QString, scene);
+    QFETCH(QString, view);
+    QFETCH(QString, item);
+    WindowScene s(scene);
+    QVERIFY(s.active);
+    auto* list = s.window->findChild<QAbstractItemView*>(view);
+    QVERIFY(list);
+    list->clearFocus();
+    AccessibleEvents events;
+    list->setFocus();
+    QTRY_VERIFY2(events.focused().contains(item), qPrintable(events.focused().join(QStringLiteral(", "))));
+}
+
+// Tab selects the page's next link: a reader hears of the selection, and
+// reads the link's text.
+void AccessibilityTest::tabToALinkOfThePageSaysItsText()
+{
+    WindowScene s("help");
+    QVERIFY(s.active);
+    auto* page = childNamed<QTextEdit>(s.window, QStringLiteral("txtTema"));
+    page->setFocus();
+    QTRY_VERIFY(page->hasFocus());
+    AccessibleEvents events;
+    QTest::keyClick(page, Qt::Key_Tab);
+    QVERIFY(page->hasFocus());
+    QVERIFY(page->textCursor().hasSelection());
+    QCOMPARE(events.selected(), QStringList{page->textCursor().selectedText()});
 }
 
 // The colours the handbook fixes stay as they are; the texts that fall short

@@ -90,8 +90,8 @@ void FindWindowTest::verifyShowing(const QString& key) const
     for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
         QVERIFY(parent->isExpanded());
     QCOMPARE(f_->window->selectedTopicKey(), key);
-    QCOMPARE(f_->widget<QLabel>("lblinfo")->text(), descriptionForDisplay(*topicDescription(key)));
-    QVERIFY(f_->widget<QLabel>("lblinfo")->isVisible());
+    QCOMPARE(f_->widget<QTextEdit>("lblinfo")->toPlainText(), descriptionForDisplay(*topicDescription(key)));
+    QVERIFY(f_->widget("lblinfo")->isVisible());
     QVERIFY(f_->widget("cmdaceptar")->isEnabled());
     QCOMPARE(KeyedTree::expandedImage(node), int(OpenFolderImage));
     QVERIFY(f_->action("mnuEdicion")->isEnabled());
@@ -137,6 +137,7 @@ void FindWindowTest::noWordsNoRowsNoMatchOneGreyRow()
     QCOMPARE(rows(), QStringList{"Ningún tema coincide"});
     QVERIFY(!list()->item(0)->flags().testFlag(Qt::ItemIsSelectable));
     QVERIFY(!list()->item(0)->flags().testFlag(Qt::ItemIsEnabled));
+    QCOMPARE(list()->currentRow(), 0); // a screen reader says it, as it says the first topic found
     press(Qt::Key_Return);
     press(Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(f_->window->view(), MainWindow::View::Home);

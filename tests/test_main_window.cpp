@@ -9,6 +9,7 @@
 #include "support/window_checks.h"
 
 #include <QLabel>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -253,7 +254,7 @@ void MainWindowTest::windowIsLaidOutInTheTopLeftCorner()
     QCOMPARE(f.widget("TreeView1")->geometry(), QRect(8, 128, 233, 273));
     QCOMPARE(f.widget("imgfondo")->geometry(), QRect(256, 128, 520, 393));
     QCOMPARE(f.widget("cmdaceptar")->geometry(), QRect(440, 360, 73, 25));
-    QCOMPARE(f.widget<QLabel>("lblinfo")->toolTip(), QString("Descripción"));
+    QCOMPARE(f.widget("lblinfo")->toolTip(), QString("Descripción"));
     QCOMPARE(f.widget<QPushButton>("cmdaceptar")->text(), QString("Abrir"));
     QCOMPARE(f.widget<QPushButton>("cmdaceptar")->toolTip(), QString("Entrar"));
 }
@@ -267,14 +268,14 @@ void MainWindowTest::indexViewComesBackAsItWasLeft()
     tree->node("capitulo12")->setExpanded(true);
     tree->setCurrentItem(tree->node("final122"));
     emit tree->nodeChosen(tree->node("final122"));
-    const QString text = f.widget<QLabel>("lblinfo")->text();
+    const QString text = f.widget<QTextEdit>("lblinfo")->toPlainText();
     QVERIFY(!text.isEmpty());
 
     f.choose("mnuCerrar");
     f.choose("mnuEdicion");
     QVERIFY(tree->node("capitulo12")->isExpanded());
     QCOMPARE(tree->currentItem(), tree->node("final122"));
-    QCOMPARE(f.widget<QLabel>("lblinfo")->text(), text);
+    QCOMPARE(f.widget<QTextEdit>("lblinfo")->toPlainText(), text);
     QVERIFY(f.widget("cmdaceptar")->isEnabled());
     QCOMPARE(f.window->selectedTopicKey(), QString("final122"));
 }

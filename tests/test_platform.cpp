@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -52,7 +53,7 @@ void PlatformTest::messageBoxShowsWhatItIsAskedInSpanish()
     QFETCH(MessageAnswer, answer);
 
     QStringList shownButtons;
-    QString shownTitle, shownText;
+    QString shownTitle, shownText, shownIconName;
     QMessageBox::Icon shownIcon = QMessageBox::Critical;
     // Answers as the user would, once the box is on screen.
     QTimer answerer;
@@ -66,6 +67,9 @@ void PlatformTest::messageBoxShowsWhatItIsAskedInSpanish()
         shownTitle = box->windowTitle();
         shownText = box->text();
         shownIcon = box->icon();
+        // A screen reader meets the icon too.
+        if (auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")); icon && icon->isVisible())
+            shownIconName = icon->accessibleName();
         for (QAbstractButton* button : box->buttons())
             shownButtons << button->text().remove('&');
         if (QAbstractButton* button = box->button(QMessageBox::StandardButton(press)))
@@ -80,6 +84,7 @@ void PlatformTest::messageBoxShowsWhatItIsAskedInSpanish()
     QCOMPARE(shownTitle, message.title);
     QCOMPARE(shownText, message.text);
     QCOMPARE(shownIcon, message.icon == MessageIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon);
+    QCOMPARE(shownIconName, message.icon == MessageIcon::Information ? QStringLiteral("Información") : QString());
     shownButtons.sort();
     QCOMPARE(shownButtons, buttons);
 }

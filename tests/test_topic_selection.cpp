@@ -4,7 +4,7 @@
 
 #include "support/workbook_opening.h"
 
-#include <QLabel>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -30,7 +30,7 @@ private slots:
 
 private:
     void click(const QString& key) { clickNode(*f_, key); }
-    QString panelText() const { return f_->widget<QLabel>("lblinfo")->text(); }
+    QString panelText() const { return f_->widget<QTextEdit>("lblinfo")->toPlainText(); }
     bool abrirEnabled() const { return f_->widget("cmdaceptar")->isEnabled(); }
     QString shownDescription(const QString& key) const { return descriptionForDisplay(*topicDescription(key)); }
 

@@ -16,8 +16,9 @@ inline const QString kPopupHint =
     QStringLiteral("El botón derecho, Mayús+F10 o la tecla de menú abren un menú con la Calculadora");
 
 inline const AccessibleText kSplashWindow[] = {
+    // A dialog's texts are read as it opens.
     {"frmEntrada", QStringLiteral("Presentación de TARBO"),
-     QStringLiteral("Pasa a la ventana principal con Aceptar o al cabo de quince segundos")},
+     QStringLiteral("Pasa a la ventana principal con Aceptar o al cabo de quince segundos"), QAccessible::Dialog},
     {"imgFondo", kStructurePicture},
     {"Image1", kLogo},
     {"cmdindice", {}, QStringLiteral("Pasa a la ventana principal")},
@@ -34,22 +35,26 @@ inline const AccessibleText kMainWindow[] = {
     {"Image2", QStringLiteral("Fondo de la ventana"), kPopupHint},
     {"Image1", kLogo},
 };
-// The description panel's, while no topic is on show; a topic's own text is
-// its description while it shows.
+// The description panel's description: while no topic is on show, how to
+// choose one; while one shows (its text read after the panel's name), how
+// to read it.
 inline const QString kNoTopicChosen = QStringLiteral("Ningún tema elegido. Elija un tema en el índice.");
+inline const QString kReadingTheTopic =
+    QStringLiteral("Arriba y Abajo leen el texto línea a línea; Tabulador lleva a Abrir");
 
 inline const AccessibleText kAboutWindow[] = {
-    {"frmAcercaDeEsp", QStringLiteral("Acerca de TARBO")},
+    {"frmAcercaDeEsp", QStringLiteral("Acerca de TARBO"), {}, QAccessible::Dialog},
     {"Fondo", kStructurePicture},
     {"Image1", kLogo},
     {"cmdAceptar", {}, QStringLiteral("Cierra esta ventana")},
 };
 
 inline const AccessibleText kFarewellWindow[] = {
-    {"frmFinalEsp", QStringLiteral("Despedida de TARBO")},
+    {"frmFinalEsp", QStringLiteral("Despedida de TARBO"), {}, QAccessible::Dialog},
 };
 
 inline const AccessibleText kFindWindow[] = {
+    {"frmBuscar", {}, {}, QAccessible::Dialog},
     {"txtBuscar", QStringLiteral("Palabras que buscar"),
      QStringLiteral("Arriba y Abajo eligen un tema de la lista; Intro va al tema en el índice, Ctrl+Intro además "
                     "abre su libro; Esc cierra la ventana")},

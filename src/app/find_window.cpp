@@ -174,6 +174,7 @@ void FindWindow::listMatches()
         auto* none = new QListWidgetItem(texts::kNoTopicMatches, results_);
         none->setFlags(Qt::NoItemFlags);
         none->setForeground(kDetailGrey);
+        results_->setCurrentItem(none); // a screen reader says it, as it says the first topic found
         return;
     }
     QStringList captions;

@@ -18,11 +18,11 @@
 #include "workbooks/workbook_texts.h"
 
 #include <QCursor>
-#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace tarbo {
 
@@ -226,13 +226,12 @@ void MainWindow::blankPanelOnCollapse(QTreeWidgetItem* node)
     showDescription(QString());
 }
 
-// A screen reader names the panel and reads the text as its description;
-// the keyboard's caret starts at the text's beginning.
+// A screen reader reads the text after the panel's name, from the caret,
+// which starts at the text's beginning; a blank panel says how to fill it.
 void MainWindow::showDescription(const QString& text)
 {
-    description_->setText(text);
-    description_->setSelection(0, 0);
-    description_->setAccessibleDescription(text.isEmpty() ? accessible::kNoTopicChosen : text);
+    description_->setPlainText(text);
+    description_->setAccessibleDescription(text.isEmpty() ? accessible::kNoTopicChosen : accessible::kReadingTheTopic);
 }
 
 OpenProcedure MainWindow::openProcedure()

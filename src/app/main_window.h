@@ -9,10 +9,10 @@
 
 #include <memory>
 
-class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTextEdit;
 class QTreeWidgetItem;
 
 namespace tarbo {
@@ -118,9 +118,9 @@ private:
     KeyedTree* topicTree_ = nullptr;
     NodeImages* nodeImages_ = nullptr;
     FileList* editionList_ = nullptr;
-    QFrame* panelBox_ = nullptr;
-    QFrame* panel_ = nullptr;
-    QLabel* description_ = nullptr;
+    QWidget* panelBox_ = nullptr;
+    QWidget* panel_ = nullptr;
+    QTextEdit* description_ = nullptr;
     QPushButton* openButton_ = nullptr;
     QAction* showIndexAction_ = nullptr;
     QAction* showEditionsAction_ = nullptr;

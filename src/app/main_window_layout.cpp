@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 
+#include "accessibility/accessible_interfaces.h"
 #include "app/texts.h"
 #include "handbook/catalogue.h"
 #include "handbook/maker.h"
@@ -13,12 +14,12 @@
 #include "widgets/window_parts.h"
 
 #include <QDir>
-#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextEdit>
 
 namespace tarbo {
 
@@ -106,10 +107,12 @@ void MainWindow::buildIndexAndPanel(QWidget* client)
     editionList_->setEnabled(false);
     connect(editionList_, &FileList::entryChosen, this, &MainWindow::startSelectedEdition);
 
-    panelBox_ = new QFrame(client);
+    // Plain containers, without a frame to draw: a screen reader passes
+    // through them to the description and Abrir.
+    panelBox_ = new QWidget(client);
     panelBox_->setObjectName(QStringLiteral("picinfo"));
     panelBox_->setGeometry(twipsRect(3840, 1920, 7815, 5895));
-    panel_ = new QFrame(panelBox_);
+    panel_ = new QWidget(panelBox_);
     panel_->setObjectName(QStringLiteral("frainfo"));
     panel_->setGeometry(twipsRect(0, 0, 7935, 6015));
     panel_->setFont(arial(15.75, font::Bold));
@@ -117,11 +120,9 @@ void MainWindow::buildIndexAndPanel(QWidget* client)
 
     // Read-only, and reached, read and copied from the keyboard as with the
     // mouse.
-    description_ = makeLabel(panel_, QStringLiteral("lblinfo"), QString(), twipsRect(240, 360, 7335, 4935),
-                             {.font = arial(9.75), .wordWrap = true, .background = kPanelLilac});
+    description_ = makeReadingText(panel_, QStringLiteral("lblinfo"), twipsRect(240, 360, 7335, 4935), arial(9.75),
+                                   kPanelLilac);
     description_->setToolTip(texts::kDescriptionToolTip);
-    description_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    description_->setFocusPolicy(Qt::StrongFocus);
     showDescription(QString());
 
     openButton_ = makeButton(panel_, QStringLiteral("cmdaceptar"), texts::kOpen,
@@ -136,9 +137,11 @@ void MainWindow::buildIndexAndPanel(QWidget* client)
 }
 
 // Each of the window's own commands goes to its slot; each topic's command
-// opens the workbook that the catalogue gives it.
+// opens the workbook that the catalogue gives it. A screen reader says a
+// command's shortcut with it.
 void MainWindow::buildMenus()
 {
+    presentMenuShortcuts();
     const MenuBarActions actions = buildMenuBar(*menuBar());
     const auto on = [&](MenuCommand command, void (MainWindow::*slot)()) {
         connect(actions.command(command), &QAction::triggered, this, slot);

@@ -26,12 +26,14 @@ bool MainWindow::confirmLeaving()
         == MessageAnswer::Ok;
 }
 
-// The farewell window ends the program a moment later, or when it is closed.
+// The farewell window ends the program a moment later, or when it is closed. It takes the keyboard from
+// the window that goes, so that a screen reader reads it as it shows.
 void MainWindow::showFarewell()
 {
     auto* farewell = new FarewellWindow(services_);
     farewell->setAttribute(Qt::WA_DeleteOnClose);
     farewell->show();
+    farewell->activateWindow();
 }
 
 void MainWindow::quitSpreadsheetAndBeep()

@@ -1,5 +1,6 @@
 #include "desktop/message_boxes.h"
 
+#include <QLabel>
 #include <QMessageBox>
 
 namespace tarbo {
@@ -15,6 +16,16 @@ QMessageBox::Icon qtIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// What a screen reader calls the box's icon, which Qt leaves without a name.
+QString iconName(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QStringLiteral("Información");
+    case MessageIcon::None: break;
+    }
+    return {};
+}
+
 } // namespace
 
 MessageAnswer QtMessageBoxes::show(QWidget* owner, const Message& message)
@@ -25,6 +36,8 @@ MessageAnswer QtMessageBoxes::show(QWidget* owner, const Message& message)
         box.setEscapeButton(QMessageBox::Cancel);
     }
     box.setDefaultButton(QMessageBox::Ok);
+    if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        icon->setAccessibleName(iconName(message.icon));
     return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 

@@ -9,6 +9,10 @@
 namespace tarbo::accessible {
 
 inline const AccessibleText kHelpWindow[] = {
+    {"frmAyuda", {}, {}, QAccessible::Window},
+    // The tabs' pages lie in a stack of Qt's own, which a reader would say as a nameless "layered pane" on
+    // the way into a tab: a plain container, passed through.
+    {"qt_tabwidget_stackedwidget", {}, {}, QAccessible::Client},
     {"cmdAtras", {}, QStringLiteral("Vuelve a la página anterior (Alt+Izquierda)")},
     {"cmdAdelante", {}, QStringLiteral("Avanza a la página siguiente del historial (Alt+Derecha)")},
     {"cmdInicio", {}, QStringLiteral("Muestra la página inicial de la ayuda (Alt+Inicio)")},

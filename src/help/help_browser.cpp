@@ -4,6 +4,7 @@
 #include "help_file/help_file.h"
 #include "help_file/links.h"
 
+#include <QAccessible>
 #include <QRegularExpression>
 #include <QWheelEvent>
 #include <QTextDocument>
@@ -39,6 +40,20 @@ HelpBrowser::HelpBrowser(QWidget* parent)
     setTextInteractionFlags(textInteractionFlags() | Qt::TextSelectableByKeyboard);
     connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::followLink);
     connect(this, &QTextBrowser::sourceChanged, this, &HelpBrowser::markPage);
+}
+
+// Tab and Shift+Tab select the next or the previous link, or leave the page. Qt tells a screen reader
+// nothing of that selection (nor signals it); told, the reader reads the link's text.
+bool HelpBrowser::focusNextPrevChild(bool next)
+{
+    const bool moved = QTextBrowser::focusNextPrevChild(next);
+    const QTextCursor caret = textCursor();
+    if (hasFocus() && caret.hasSelection()) {
+        QAccessibleTextSelectionEvent selected(this, caret.selectionStart(), caret.selectionEnd());
+        selected.setCursorPosition(caret.position());
+        QAccessible::updateAccessibility(&selected);
+    }
+    return moved;
 }
 
 void HelpBrowser::setHelpFile(HelpFile* file)

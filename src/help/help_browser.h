@@ -49,6 +49,7 @@ signals:
 protected:
     // Ctrl and the wheel zoom the page.
     void wheelEvent(QWheelEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QString withLinksResolved(const QString& html, const QString& pagePath) const;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace tarbo {
@@ -50,6 +51,26 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
     if (look.sizedToText)
         label->resize(label->sizeHint());
     return label;
+}
+
+QTextEdit* makeReadingText(QWidget* parent, const QString& name, const QRect& place, const QFont& font,
+                           const QColor& background)
+{
+    auto* text = new QTextEdit(parent);
+    text->setObjectName(name);
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    text->setTabChangesFocus(true);
+    text->setFrameShape(QFrame::NoFrame);
+    text->document()->setDocumentMargin(0);
+    text->setFont(font);
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Text, Qt::black);
+    text->setPalette(palette);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setGeometry(place);
+    return text;
 }
 
 namespace {

@@ -15,6 +15,7 @@
 
 class QLabel;
 class QPushButton;
+class QTextEdit;
 class QTimer;
 
 namespace tarbo {
@@ -55,6 +56,14 @@ struct LabelLook {
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                   const LabelLook& look);
+
+// A text to read, drawn as a label with a ground of its own (no frame, no
+// margin, lines wrapped at words), that the keyboard reaches and reads by a
+// caret: Tab stops on it, the arrows move through it, Shift selects and
+// Ctrl+C copies. Screen readers read it as text, line by line; a scroll bar
+// shows only where the text does not fit.
+QTextEdit* makeReadingText(QWidget* parent, const QString& name, const QRect& place, const QFont& font,
+                           const QColor& background);
 
 // A straight line drawn by a widget of its own. It lets mouse clicks through.
 class LineShape : public QWidget {

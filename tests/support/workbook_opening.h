@@ -4,7 +4,7 @@
 
 #include "support/main_window_fixture.h"
 
-#include <QLabel>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -52,7 +52,7 @@ struct WindowState {
 inline WindowState stateOf(const MainWindowFixture& f)
 {
     const auto shown = [&](const char* name) { return !f.widget(name)->isHidden(); };
-    return {f.window->selectedTopicKey(), f.widget<QLabel>("lblinfo")->text(), f.widget("cmdaceptar")->isEnabled(),
+    return {f.window->selectedTopicKey(), f.widget<QTextEdit>("lblinfo")->toPlainText(), f.widget("cmdaceptar")->isEnabled(),
             shown("TreeView1"), shown("File1"), shown("imgfondo")};
 }
 

@@ -146,6 +146,18 @@ void resizeAsWindowManager(const XWindow& window, const QSize& size)
     xdotool({"windowsize", "--sync", window.id, QString::number(size.width()), QString::number(size.height())});
 }
 
+QList<pid_t> processesOfThisRun()
+{
+    QList<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isProcess = false;
+        const pid_t process = entry.toInt(&isProcess);
+        if (isProcess && process != getpid() && belongsToThisTest(quint32(process)))
+            found.append(process);
+    }
+    return found;
+}
+
 QList<pid_t> officeProcesses(const QString& home)
 {
     const QByteArray profileHome = "HOME=" + QFile::encodeName(home);

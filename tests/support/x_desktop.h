@@ -57,5 +57,7 @@ void resizeAsWindowManager(const XWindow& window, const QSize& size);
 
 // The office processes whose user profile lies under `home`.
 QList<pid_t> officeProcesses(const QString& home);
+// The processes that this test program started, directly or not, still running.
+QList<pid_t> processesOfThisRun();
 
 } // namespace tarbo::test
