@@ -6,9 +6,9 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QString>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QString>
 #include <QTextDocument>
 #include <QUrl>
 #include <QWidget>

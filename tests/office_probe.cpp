@@ -4,16 +4,16 @@
 #include "office/uno_support.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/document/XDocumentEventBroadcaster.hpp>
-#include <com/sun/star/frame/theGlobalEventBroadcaster.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
-#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/document/XDocumentEventBroadcaster.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XLayoutManager.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/frame/theGlobalEventBroadcaster.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 
@@ -130,7 +130,8 @@ int OfficeProbe::documentsOf(const QString& path) const
 
 bool OfficeProbe::isReadOnly(const QString& path) const
 {
-    return Reference<frame::XStorable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->isReadonly();
+    return Reference<frame::XStorable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)
+        ->isReadonly();
 }
 
 bool OfficeProbe::toolbarShows(const QString& path, const QString& resource) const
@@ -145,12 +146,14 @@ void OfficeProbe::hideToolbar(const QString& path, const QString& resource) cons
 
 void OfficeProbe::changeContents(const QString& path) const
 {
-    Reference<util::XModifiable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->setModified(true);
+    Reference<util::XModifiable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)
+        ->setModified(true);
 }
 
 void OfficeProbe::forgetChanges(const QString& path) const
 {
-    Reference<util::XModifiable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->setModified(false);
+    Reference<util::XModifiable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)
+        ->setModified(false);
 }
 
 void OfficeProbe::closeAsUser(const QString& path) const
@@ -161,14 +164,13 @@ void OfficeProbe::closeAsUser(const QString& path) const
 DialogAnswer::DialogAnswer(const QString& titlePattern, const QString& key, int delayMs)
 {
     // Bounded polling in a shell beside the test: the test itself is blocked.
-    const QString script = QStringLiteral(
-        "for i in $(seq 150); do "
-        "  window=$(xdotool search --onlyvisible --name \"$0\" | head -n 1); "
-        "  [ -n \"$window\" ] && break; sleep 0.1; "
-        "done; "
-        "[ -n \"$window\" ] || exit 1; "
-        "sleep \"$2\"; "
-        "xdotool windowfocus --sync \"$window\" key --clearmodifiers \"$1\"");
+    const QString script = QStringLiteral("for i in $(seq 150); do "
+                                          "  window=$(xdotool search --onlyvisible --name \"$0\" | head -n 1); "
+                                          "  [ -n \"$window\" ] && break; sleep 0.1; "
+                                          "done; "
+                                          "[ -n \"$window\" ] || exit 1; "
+                                          "sleep \"$2\"; "
+                                          "xdotool windowfocus --sync \"$window\" key --clearmodifiers \"$1\"");
     answerer_.start(QStringLiteral("sh"), {"-c", script, titlePattern, key, QString::number(delayMs / 1000.0)});
     answerer_.waitForStarted(5000);
 }

@@ -14,7 +14,9 @@
 #include <memory>
 #include <sys/types.h>
 
-namespace tarbo::office { class OfficeConnector; }
+namespace tarbo::office {
+class OfficeConnector;
+}
 
 namespace tarbo::test {
 
@@ -46,7 +48,6 @@ private:
     std::unique_ptr<office::OfficeConnector> connector_;
     css::uno::Reference<css::document::XDocumentEventListener> loads_;
 };
-
 
 // Starts an answer to the next dialog whose title matches `titlePattern` (a
 // regular expression; the office's save question): `delayMs` after it shows,

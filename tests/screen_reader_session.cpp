@@ -102,8 +102,8 @@ QProcessEnvironment ScreenReaderSession::sessionEnvironment() const
 
 bool ScreenReaderSession::start(const QStringList& editions)
 {
-    if (run(QStringLiteral("pgrep"), {QStringLiteral("-u"), QString::number(getuid()), QStringLiteral("-x"),
-                                      QStringLiteral("orca")})) {
+    if (run(QStringLiteral("pgrep"),
+            {QStringLiteral("-u"), QString::number(getuid()), QStringLiteral("-x"), QStringLiteral("orca")})) {
         // Orca runs one screen reader per user and would end the user's own to start this one.
         QTest::qSkip("a screen reader (Orca) of this user is running already", __FILE__, __LINE__);
         return false;
@@ -137,9 +137,10 @@ bool ScreenReaderSession::start(const QStringList& editions)
 bool ScreenReaderSession::startBuses()
 {
     sessionBusDaemon_.setProcessEnvironment(sessionEnvironment());
-    sessionBusDaemon_.start(QStringLiteral("dbus-daemon"),
-                            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!sessionBusDaemon_.waitForStarted() || !QTest::qWaitFor([this] { return sessionBusDaemon_.canReadLine(); }, kStartMs)) {
+    sessionBusDaemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                            QStringLiteral("--print-address=1")});
+    if (!sessionBusDaemon_.waitForStarted()
+        || !QTest::qWaitFor([this] { return sessionBusDaemon_.canReadLine(); }, kStartMs)) {
         failCase(QStringLiteral("no D-Bus session: %1").arg(sessionBusDaemon_.errorString()));
         return false;
     }
@@ -151,9 +152,9 @@ bool ScreenReaderSession::startBuses()
     QDBusConnection bus = QDBusConnection::connectToBus(sessionBus_, connectionName(this));
     const bool launched = QTest::qWaitFor(
         [&] {
-            const QDBusReply<QString> address = bus.call(QDBusMessage::createMethodCall(
-                QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-                QStringLiteral("GetAddress")));
+            const QDBusReply<QString> address =
+                bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                        QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
             accessibilityBus_ = address.isValid() ? address.value() : QString();
             return !accessibilityBus_.isEmpty();
         },
@@ -173,7 +174,8 @@ bool ScreenReaderSession::startScreenReader()
 {
     terminal_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (terminal_ < 0 || grantpt(terminal_) != 0 || unlockpt(terminal_) != 0) {
-        failCase(QStringLiteral("no terminal for the screen reader's log: %1").arg(QString::fromLocal8Bit(strerror(errno))));
+        failCase(
+            QStringLiteral("no terminal for the screen reader's log: %1").arg(QString::fromLocal8Bit(strerror(errno))));
         return false;
     }
     terminalReader_ = std::make_unique<QSocketNotifier>(terminal_, QSocketNotifier::Read);
@@ -188,8 +190,9 @@ bool ScreenReaderSession::startScreenReader()
     screenReader_.setStandardOutputFile(QString::fromLocal8Bit(ptsname(terminal_)));
     screenReader_.setStandardErrorFile(QProcess::nullDevice());
     screenReader_.start(QStringLiteral("orca"), {QStringLiteral("--debug-file=/dev/stdout")});
-    if (!QTest::qWaitFor([this] { return spoken_.contains(kScreenReaderOn) || screenReader_.state() == QProcess::NotRunning; },
-                         kStartMs)
+    if (!QTest::qWaitFor(
+            [this] { return spoken_.contains(kScreenReaderOn) || screenReader_.state() == QProcess::NotRunning; },
+            kStartMs)
         || !spoken_.contains(kScreenReaderOn)) {
         failCase(QStringLiteral("Orca did not start: %1").arg(screenReader_.errorString()));
         return false;

@@ -69,9 +69,9 @@ private:
     QProcess walker_;
     std::unique_ptr<InstalledProgram> program_;
 
-    QByteArray unread_;     // of the screen reader's log, the line begun
-    QStringList speaking_;  // the lines of its log that a spoken text has taken so far
-    QStringList spoken_;    // every text it spoke, in order
+    QByteArray unread_; // of the screen reader's log, the line begun
+    QStringList speaking_; // the lines of its log that a spoken text has taken so far
+    QStringList spoken_; // every text it spoke, in order
     qsizetype keysPressed_ = 0;
     qsizetype keysReleased_ = 0;
 };

@@ -5,12 +5,12 @@
 #include "support/window_scenes.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QAbstractItemView>
-#include <QListView>
 #include <QAccessible>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -20,8 +20,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QTreeWidget>
-#include <QtTest>
 #include <QtGui/private/qguiapplication_p.h>
+#include <QtTest>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
@@ -171,9 +171,9 @@ std::map<QString, double> contrastsOfPage(const QTextEdit* page)
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QString text = it.fragment().text().trimmed();
             if (!text.isEmpty())
-                keepWorst(ratios, QStringLiteral("«%1»").arg(text),
-                          contrast(inkOf(it.fragment().charFormat(), viewport),
-                                   groundOf(block, it.fragment(), viewport)));
+                keepWorst(
+                    ratios, QStringLiteral("«%1»").arg(text),
+                    contrast(inkOf(it.fragment().charFormat(), viewport), groundOf(block, it.fragment(), viewport)));
         }
     }
     for (const QTextEdit::ExtraSelection& mark : page->extraSelections()) {
@@ -338,13 +338,17 @@ void AccessibilityTest::everyControlAndPictureIsNamed_data()
     QTest::addColumn<QString>("scene");
     QTest::addColumn<QString>("windowName");
     const QString main = QStringLiteral("TARBO - Manual de Diseño y Cálculo Estructural");
-    QTest::newRow("splash") << "splash" << "Presentación de TARBO";
+    QTest::newRow("splash") << "splash"
+                            << "Presentación de TARBO";
     QTest::newRow("main window, home view") << "home" << main;
     QTest::newRow("main window, index view") << "topic" << main;
     QTest::newRow("main window, corporate editions") << "editions" << main;
-    QTest::newRow("about") << "about" << "Acerca de TARBO";
-    QTest::newRow("find") << "find" << "Buscar tema";
-    QTest::newRow("farewell") << "farewell" << "Despedida de TARBO";
+    QTest::newRow("about") << "about"
+                           << "Acerca de TARBO";
+    QTest::newRow("find") << "find"
+                          << "Buscar tema";
+    QTest::newRow("farewell") << "farewell"
+                              << "Despedida de TARBO";
     const QString help = QStringLiteral("Ayuda de TARBO - Manual de Diseño y Cálculo Estructural");
     QTest::newRow("help, Contenido") << "help" << help;
     QTest::newRow("help, Índice") << "help index" << help;
@@ -378,23 +382,54 @@ void AccessibilityTest::controlsSayWhatTheyAre_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     const QString logo = QStringLiteral("Logotipo de Estudio Técnico Arbor");
-    QTest::newRow("index") << "topic" << "TreeView1" << "Índice del manual";
-    QTest::newRow("description") << "topic" << "lblinfo" << "Descripción del tema";
-    QTest::newRow("Abrir") << "topic" << "cmdaceptar" << "Abrir";
-    QTest::newRow("corporate editions") << "editions" << "File1" << "Ediciones corporativas instaladas";
-    QTest::newRow("main window's logo") << "home" << "Image1" << logo;
-    QTest::newRow("main window's picture") << "home" << "imgfondo" << "Imagen de una estructura";
-    QTest::newRow("splash's logo") << "splash" << "Image1" << logo;
-    QTest::newRow("splash's picture") << "splash" << "imgFondo" << "Imagen de una estructura";
-    QTest::newRow("about's logo") << "about" << "Image1" << logo;
-    QTest::newRow("find's field") << "find" << "txtBuscar" << "Palabras que buscar";
-    QTest::newRow("help's contents") << "help" << "treContenido" << "Contenido de la ayuda";
-    QTest::newRow("help's page") << "help" << "txtTema" << "Página de la ayuda";
-    QTest::newRow("help's Atrás") << "help" << "cmdAtras" << "Atrás";
-    QTest::newRow("help's index") << "help index" << "lstIndice" << "Palabras clave";
-    QTest::newRow("help's Mostrar") << "help index" << "cmdMostrar" << "Mostrar";
-    QTest::newRow("help's search field") << "help search" << "txtBuscarTexto" << "Palabras que buscar en las páginas";
-    QTest::newRow("help's next hit") << "help find in page" << "cmdSiguiente" << "Coincidencia siguiente";
+    QTest::newRow("index") << "topic"
+                           << "TreeView1"
+                           << "Índice del manual";
+    QTest::newRow("description") << "topic"
+                                 << "lblinfo"
+                                 << "Descripción del tema";
+    QTest::newRow("Abrir") << "topic"
+                           << "cmdaceptar"
+                           << "Abrir";
+    QTest::newRow("corporate editions") << "editions"
+                                        << "File1"
+                                        << "Ediciones corporativas instaladas";
+    QTest::newRow("main window's logo") << "home"
+                                        << "Image1" << logo;
+    QTest::newRow("main window's picture") << "home"
+                                           << "imgfondo"
+                                           << "Imagen de una estructura";
+    QTest::newRow("splash's logo") << "splash"
+                                   << "Image1" << logo;
+    QTest::newRow("splash's picture") << "splash"
+                                      << "imgFondo"
+                                      << "Imagen de una estructura";
+    QTest::newRow("about's logo") << "about"
+                                  << "Image1" << logo;
+    QTest::newRow("find's field") << "find"
+                                  << "txtBuscar"
+                                  << "Palabras que buscar";
+    QTest::newRow("help's contents") << "help"
+                                     << "treContenido"
+                                     << "Contenido de la ayuda";
+    QTest::newRow("help's page") << "help"
+                                 << "txtTema"
+                                 << "Página de la ayuda";
+    QTest::newRow("help's Atrás") << "help"
+                                  << "cmdAtras"
+                                  << "Atrás";
+    QTest::newRow("help's index") << "help index"
+                                  << "lstIndice"
+                                  << "Palabras clave";
+    QTest::newRow("help's Mostrar") << "help index"
+                                    << "cmdMostrar"
+                                    << "Mostrar";
+    QTest::newRow("help's search field") << "help search"
+                                         << "txtBuscarTexto"
+                                         << "Palabras que buscar en las páginas";
+    QTest::newRow("help's next hit") << "help find in page"
+                                     << "cmdSiguiente"
+                                     << "Coincidencia siguiente";
 }
 
 void AccessibilityTest::controlsSayWhatTheyAre()
@@ -470,9 +505,12 @@ void AccessibilityTest::menuCommandsGiveTheirShortcutAsAnAccelerator_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("keyBinding");
     QTest::addColumn<int>("submenus");
-    QTest::newRow("a command with a shortcut") << "mnuBuscar" << "Buscar tema..." << QStringList{"T", "", "Ctrl+F"} << 0;
-    QTest::newRow("a topic's command") << "mnuCEGEsco" << "Esfuerzos Combinados" << QStringList{"E", "", ""} << 0;
-    QTest::newRow("a menu of the bar") << "mnuIndice" << "Indice" << QStringList{"I", "", ""} << 1;
+    QTest::newRow("a command with a shortcut") << "mnuBuscar"
+                                               << "Buscar tema..." << QStringList{"T", "", "Ctrl+F"} << 0;
+    QTest::newRow("a topic's command") << "mnuCEGEsco"
+                                       << "Esfuerzos Combinados" << QStringList{"E", "", ""} << 0;
+    QTest::newRow("a menu of the bar") << "mnuIndice"
+                                       << "Indice" << QStringList{"I", "", ""} << 1;
 }
 
 void AccessibilityTest::menuCommandsGiveTheirShortcutAsAnAccelerator()
@@ -502,9 +540,15 @@ void AccessibilityTest::listsSayTheirCurrentItemAsTheyTakeTheFocus_data()
     QTest::addColumn<QString>("scene");
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("item");
-    QTest::newRow("the index") << "index" << "TreeView1" << "1-Fundamentos";
-    QTest::newRow("corporate editions") << "editions" << "File1" << "TarboEmpresa.exe";
-    QTest::newRow("help's contents") << "help" << "treContenido" << "Bienvenido a TARBO";
+    QTest::newRow("the index") << "index"
+                               << "TreeView1"
+                               << "1-Fundamentos";
+    QTest::newRow("corporate editions") << "editions"
+                                        << "File1"
+                                        << "TarboEmpresa.exe";
+    QTest::newRow("help's contents") << "help"
+                                     << "treContenido"
+                                     << "Bienvenido a TARBO";
 }
 
 void AccessibilityTest::listsSayTheirCurrentItemAsTheyTakeTheFocus()
@@ -548,24 +592,35 @@ void AccessibilityTest::textsStandOutFromTheirGround_data()
     QTest::addColumn<QStringList>("shortOf");
     // A selected row takes the desktop's selection colours, not the
     // handbook's: Qt's own white on blue gives 3.7:1.
-    QTest::newRow("splash") << "splash" << "" << QStringList{};
-    QTest::newRow("main window, home view") << "home" << "" << QStringList{};
-    QTest::newRow("main window, index view") << "topic" << "" << QStringList{"TreeView1, selected row"};
-    QTest::newRow("main window, corporate editions") << "editions" << "" << QStringList{};
-    QTest::newRow("about") << "about" << "" << QStringList{};
-    QTest::newRow("find") << "find" << "torn" << QStringList{"lstResultados, selected row"};
-    QTest::newRow("farewell") << "farewell" << "" << QStringList{};
-    QTest::newRow("help, Contenido") << "help" << "" << QStringList{"treContenido, selected row"};
-    QTest::newRow("help, Índice") << "help index" << "abrir" << QStringList{"lstIndice, selected row"};
-    QTest::newRow("help, Buscar") << "help search" << "calculadora" << QStringList{"lstResultadosAyuda, selected row"};
+    QTest::newRow("splash") << "splash"
+                            << "" << QStringList{};
+    QTest::newRow("main window, home view") << "home"
+                                            << "" << QStringList{};
+    QTest::newRow("main window, index view") << "topic"
+                                             << "" << QStringList{"TreeView1, selected row"};
+    QTest::newRow("main window, corporate editions") << "editions"
+                                                     << "" << QStringList{};
+    QTest::newRow("about") << "about"
+                           << "" << QStringList{};
+    QTest::newRow("find") << "find"
+                          << "torn" << QStringList{"lstResultados, selected row"};
+    QTest::newRow("farewell") << "farewell"
+                              << "" << QStringList{};
+    QTest::newRow("help, Contenido") << "help"
+                                     << "" << QStringList{"treContenido, selected row"};
+    QTest::newRow("help, Índice") << "help index"
+                                  << "abrir" << QStringList{"lstIndice, selected row"};
+    QTest::newRow("help, Buscar") << "help search"
+                                  << "calculadora" << QStringList{"lstResultadosAyuda, selected row"};
     // The help window's marks of what is found in the page fall short under
     // a page's own grey or link blue: the sample's footer under a hit gives
     // 4.4:1, a link under the current hit 3.9:1.
-    QTest::newRow("help, find in page")
-        << "help find in page" << "tarbo" << QStringList{"treContenido, selected row", "txtTema «TARBO», marked"};
+    QTest::newRow("help, find in page") << "help find in page"
+                                        << "tarbo"
+                                        << QStringList{"treContenido, selected row", "txtTema «TARBO», marked"};
     QTest::newRow("help, find in page, a link found")
-        << "help find in page" << "calculadora"
-        << QStringList{"treContenido, selected row", "txtTema «calculadora», marked"};
+        << "help find in page"
+        << "calculadora" << QStringList{"treContenido, selected row", "txtTema «calculadora», marked"};
 }
 
 void AccessibilityTest::textsStandOutFromTheirGround()

@@ -28,14 +28,15 @@ void CorporateEditionsTest::probeAndListAgree_data()
 
     QTest::newRow("empty folder") << QStringList{} << QStringList{} << QStringList{};
     QTest::newRow("one edition") << QStringList{"TarboMetal.exe"} << QStringList{} << QStringList{"TarboMetal.exe"};
-    QTest::newRow("the star stands for nothing") << QStringList{"Tarbo.exe"} << QStringList{} << QStringList{"Tarbo.exe"};
+    QTest::newRow("the star stands for nothing")
+        << QStringList{"Tarbo.exe"} << QStringList{} << QStringList{"Tarbo.exe"};
     QTest::newRow("upper-case names") << QStringList{"TARBOEMPRESA.EXE", "tarbo2.exe"} << QStringList{}
                                       << QStringList{"tarbo2.exe", "TARBOEMPRESA.EXE"};
     QTest::newRow("names that do not match")
         << QStringList{"XTarbo.exe", "Tarbo1.exe.bak", "Tarbo1.ex", "Tarb.exe", "leame.txt"} << QStringList{}
         << QStringList{};
-    QTest::newRow("a matching sub-folder is no edition") << QStringList{} << QStringList{"TarboViejo.exe"}
-                                                         << QStringList{};
+    QTest::newRow("a matching sub-folder is no edition")
+        << QStringList{} << QStringList{"TarboViejo.exe"} << QStringList{};
     QTest::newRow("editions among other files") << QStringList{"TarboA.exe", "setup.exe", "TarboB.exe"}
                                                 << QStringList{"TarboC.exe"} << QStringList{"TarboA.exe", "TarboB.exe"};
 }

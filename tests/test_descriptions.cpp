@@ -13,7 +13,7 @@ struct ExpectedShape {
     const char* key;
     const char* title;
     int paragraphs;
-    int items;    // "     · "
+    int items; // "     · "
     int subItems; // fifteen spaces
     int dotItems; // "      . "
 };
@@ -113,60 +113,66 @@ void TestDescriptions::composesTheHandbooksOwnText_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("final131") << "final131"
+    QTest::newRow("final131")
+        << "final131"
         << QStringLiteral("PROPIEDADES DE AREAS PLANAS") + BB
-           + QStringLiteral("Permite obtener las propiedades geométricas y de inercia de diferentes secciones.");
-    QTest::newRow("final111 ends in a space") << "final111"
+               + QStringLiteral("Permite obtener las propiedades geométricas y de inercia de diferentes secciones.");
+    QTest::newRow("final111 ends in a space")
+        << "final111"
         << QStringLiteral("UNIDADES Y CONVERSIONES") + BB
-           + QStringLiteral("Presenta la unidades de medida del Sistema Internacional, incluyendo las unidades "
-                            "básicas, complementarias y derivadas.") + BB
-           + QStringLiteral("Permite realizar conversiones de unidades del Sistema Internacional al Sistema "
-                            "Ingles y viceversa. ");
-    QTest::newRow("final122 three paragraphs") << "final122"
+               + QStringLiteral("Presenta la unidades de medida del Sistema Internacional, incluyendo las unidades "
+                                "básicas, complementarias y derivadas.")
+               + BB
+               + QStringLiteral("Permite realizar conversiones de unidades del Sistema Internacional al Sistema "
+                                "Ingles y viceversa. ");
+    QTest::newRow("final122 three paragraphs")
+        << "final122"
         << QStringLiteral("ESTADÍSTICA") + BB
-           + QStringLiteral("Permite obtener una serie de variables estadísticas de una muestra de hasta 120 "
-                            "elementos de una población.") + BB
-           + QStringLiteral("Permite obtener una serie de distribuciones de probabilidad.") + BB
-           + QStringLiteral("Permite realizar regresiones lineales y logarítmicas de una muestra de hasta 24 datos.");
-    QTest::newRow("final212 items") << "final212"
+               + QStringLiteral("Permite obtener una serie de variables estadísticas de una muestra de hasta 120 "
+                                "elementos de una población.")
+               + BB + QStringLiteral("Permite obtener una serie de distribuciones de probabilidad.") + BB
+               + QStringLiteral(
+                   "Permite realizar regresiones lineales y logarítmicas de una muestra de hasta 24 datos.");
+    QTest::newRow("final212 items")
+        << "final212"
         << QStringLiteral("PROPIEDADES MECÁNICAS") + BB
-           + QStringLiteral("Presenta las propiedades mecánicas características de diferentes tipos de materiales:") + BB
-           + QStringLiteral("     · Metálicos") + B
-           + QStringLiteral("     · Cerámicos") + B
-           + QStringLiteral("     · Polímeros y cauchos") + B
-           + QStringLiteral("     · Compuestos");
-    QTest::newRow("final223 items and sub-items") << "final223"
+               + QStringLiteral("Presenta las propiedades mecánicas características de diferentes tipos de materiales:")
+               + BB + QStringLiteral("     · Metálicos") + B + QStringLiteral("     · Cerámicos") + B
+               + QStringLiteral("     · Polímeros y cauchos") + B + QStringLiteral("     · Compuestos");
+    QTest::newRow("final223 items and sub-items")
+        << "final223"
         << QStringLiteral("ACEROS UNE") + BB
-           + QStringLiteral("Presenta las propiedades de los diferentes aceros según norma UNE, permitiendo su "
-                            "selección y obtención de una ficha técnica:") + BB
-           + QStringLiteral("     · Aceros para usos generales") + B
-           + QStringLiteral("               Aceros finos al carbono") + B
-           + QStringLiteral("               Aceros aleados de gran resistencia") + B
-           + QStringLiteral("               Aceros aleados de gran elasticidad") + B
-           + QStringLiteral("               Aceros de cementación") + B
-           + QStringLiteral("               Aceros de nitruración") + B
-           + QStringLiteral("     · Aceros para usos especiales") + B
-           + QStringLiteral("               Aceros de fácil mecanización") + B
-           + QStringLiteral("               Aceros de fácil soldadura") + B
-           + QStringLiteral("               Aceros de dilatación térmica específica") + B
-           + QStringLiteral("               Aceros resistentes a la fluencia") + B
-           + QStringLiteral("     · Aceros resistentes a la corrosión y a la oxidación") + B
-           + QStringLiteral("               Aceros inoxidables") + B
-           + QStringLiteral("               Aceros resistentes al calor");
-    QTest::newRow("final322 dot items") << "final322"
+               + QStringLiteral("Presenta las propiedades de los diferentes aceros según norma UNE, permitiendo su "
+                                "selección y obtención de una ficha técnica:")
+               + BB + QStringLiteral("     · Aceros para usos generales") + B
+               + QStringLiteral("               Aceros finos al carbono") + B
+               + QStringLiteral("               Aceros aleados de gran resistencia") + B
+               + QStringLiteral("               Aceros aleados de gran elasticidad") + B
+               + QStringLiteral("               Aceros de cementación") + B
+               + QStringLiteral("               Aceros de nitruración") + B
+               + QStringLiteral("     · Aceros para usos especiales") + B
+               + QStringLiteral("               Aceros de fácil mecanización") + B
+               + QStringLiteral("               Aceros de fácil soldadura") + B
+               + QStringLiteral("               Aceros de dilatación térmica específica") + B
+               + QStringLiteral("               Aceros resistentes a la fluencia") + B
+               + QStringLiteral("     · Aceros resistentes a la corrosión y a la oxidación") + B
+               + QStringLiteral("               Aceros inoxidables") + B
+               + QStringLiteral("               Aceros resistentes al calor");
+    QTest::newRow("final322 dot items")
+        << "final322"
         << QStringLiteral("VIBRACIÓN DE PLACAS") + BB
-           + QStringLiteral("Permite obtener las frecuencias propias de vibración de placas en diferentes "
-                            "condiciones de apoyo, sometidas a una carga uniformemente distribuida.") + BB
-           + QStringLiteral("      . Placas Rectangulares") + B
-           + QStringLiteral("      . Placas Circulares");
-    QTest::newRow("final632 dot items") << "final632"
+               + QStringLiteral("Permite obtener las frecuencias propias de vibración de placas en diferentes "
+                                "condiciones de apoyo, sometidas a una carga uniformemente distribuida.")
+               + BB + QStringLiteral("      . Placas Rectangulares") + B + QStringLiteral("      . Placas Circulares");
+    QTest::newRow("final632 dot items")
+        << "final632"
         << QStringLiteral("CÁLCULO DE SOLDADURAS PLANAS") + BB
-           + QStringLiteral("En esta Sección se resuelven algunos de los casos más usuales de uniones soldadas "
-                            "planas constituidas por soldaduras de ángulo. Se siguen los criterios y "
-                            "procedimientosde la Norma UNE 14035 y de la NBE EA-95.") + BB
-           + QStringLiteral("      . Soldaduras a tracción") + B
-           + QStringLiteral("      . Soldaduras a flexión simple") + B
-           + QStringLiteral("      . Soldaduras a torsión y esfuerzo cortante");
+               + QStringLiteral("En esta Sección se resuelven algunos de los casos más usuales de uniones soldadas "
+                                "planas constituidas por soldaduras de ángulo. Se siguen los criterios y "
+                                "procedimientosde la Norma UNE 14035 y de la NBE EA-95.")
+               + BB + QStringLiteral("      . Soldaduras a tracción") + B
+               + QStringLiteral("      . Soldaduras a flexión simple") + B
+               + QStringLiteral("      . Soldaduras a torsión y esfuerzo cortante");
 }
 
 void TestDescriptions::composesTheHandbooksOwnText()
@@ -208,8 +214,8 @@ void TestDescriptions::rowHasItsShape_data()
     QTest::addColumn<int>("dotItems");
 
     for (const ExpectedShape& shape : kShapes) {
-        QTest::newRow(shape.key) << QString::fromUtf8(shape.key) << QString::fromUtf8(shape.title)
-                                 << shape.paragraphs << shape.items << shape.subItems << shape.dotItems;
+        QTest::newRow(shape.key) << QString::fromUtf8(shape.key) << QString::fromUtf8(shape.title) << shape.paragraphs
+                                 << shape.items << shape.subItems << shape.dotItems;
     }
 }
 
@@ -305,15 +311,19 @@ void TestDescriptions::displayTextHasPlainLineFeeds_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("no break") << "TORSIÓN" << "TORSIÓN";
-    QTest::newRow("one break") << "A" + B + "B" << "A\nB";
-    QTest::newRow("two breaks") << "A" + BB + "B" << "A\n\nB";
+    QTest::newRow("no break") << "TORSIÓN"
+                              << "TORSIÓN";
+    QTest::newRow("one break") << "A" + B + "B"
+                               << "A\nB";
+    QTest::newRow("two breaks") << "A" + BB + "B"
+                                << "A\n\nB";
     QTest::newRow("final322") << *topicDescription(QStringLiteral("final322"))
-        << QStringLiteral("VIBRACIÓN DE PLACAS\n\n"
-                          "Permite obtener las frecuencias propias de vibración de placas en diferentes "
-                          "condiciones de apoyo, sometidas a una carga uniformemente distribuida.\n\n"
-                          "      . Placas Rectangulares\n"
-                          "      . Placas Circulares");
+                              << QStringLiteral(
+                                     "VIBRACIÓN DE PLACAS\n\n"
+                                     "Permite obtener las frecuencias propias de vibración de placas en diferentes "
+                                     "condiciones de apoyo, sometidas a una carga uniformemente distribuida.\n\n"
+                                     "      . Placas Rectangulares\n"
+                                     "      . Placas Circulares");
 }
 
 void TestDescriptions::displayTextHasPlainLineFeeds()

@@ -48,7 +48,8 @@ void DesktopShellTest::startsTheProgramAsNamed()
     QTemporaryDir installation;
     const QString folder = installation.path() + QStringLiteral("/Corporativas");
     QVERIFY(QDir().mkpath(folder));
-    const RecordingScript script(folder + '/' + name, folder_.filePath(QStringLiteral("record-") + QTest::currentDataTag()));
+    const RecordingScript script(folder + '/' + name,
+                                 folder_.filePath(QStringLiteral("record-") + QTest::currentDataTag()));
 
     QtDesktopShell shell;
     QVERIFY(shell.startDetached(script.path(), arguments, folder));
@@ -67,12 +68,13 @@ void DesktopShellTest::startedProgramRunsOnItsOwn()
 {
     const QString go = folder_.filePath(QStringLiteral("go"));
     const QString script = folder_.filePath(QStringLiteral("waits"));
-    const RecordingScript recorder(folder_.filePath(QStringLiteral("records")), folder_.filePath(QStringLiteral("record-waits")));
+    const RecordingScript recorder(folder_.filePath(QStringLiteral("records")),
+                                   folder_.filePath(QStringLiteral("record-waits")));
     // Waits (at most ten seconds) for the test to say go, then records.
     QFile file(script);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nfor i in $(seq 100); do [ -e '" + QFile::encodeName(go) + "' ] && break; sleep 0.1; done\nexec '"
-               + QFile::encodeName(recorder.path()) + "'\n");
+    file.write("#!/bin/sh\nfor i in $(seq 100); do [ -e '" + QFile::encodeName(go)
+               + "' ] && break; sleep 0.1; done\nexec '" + QFile::encodeName(recorder.path()) + "'\n");
     file.close();
     file.setPermissions(file.permissions() | QFile::ExeOwner);
 
@@ -127,7 +129,8 @@ void DesktopShellTest::whatCannotBeRunIsRefused()
 void DesktopShellTest::otherFilesGoToTheDesktopsOpener()
 {
     QTemporaryDir bin;
-    const RecordingScript opener(bin.filePath(QStringLiteral("xdg-open")), folder_.filePath(QStringLiteral("record-open")));
+    const RecordingScript opener(bin.filePath(QStringLiteral("xdg-open")),
+                                 folder_.filePath(QStringLiteral("record-open")));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin.path()));
     const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });

@@ -146,8 +146,7 @@ void ExitTest::failingSpreadsheetDoesNotKeepTheProgram_data()
     QTest::addColumn<QString>("failing");
     QTest::addColumn<QStringList>("log");
     for (const char* how : {"salir", "close"}) {
-        QTest::addRow("%s, command bars refused", how)
-            << how << "commandbar=" << kSpreadsheetFarewell;
+        QTest::addRow("%s, command bars refused", how) << how << "commandbar=" << kSpreadsheetFarewell;
         QTest::addRow("%s, quit refused", how) << how << "quit" << kSpreadsheetFarewell;
         QTest::addRow("%s, no application", how) << how << "create" << QStringList{};
     }

@@ -1,9 +1,9 @@
 #include "app/farewell_window.h"
 #include "handbook/maker.h"
-#include "widgets/twips.h"
-#include "widgets/window_parts.h"
 #include "support/window_checks.h"
 #include "support/window_fixture.h"
+#include "widgets/twips.h"
+#include "widgets/window_parts.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -126,9 +126,9 @@ void FarewellWindowTest::paintsBarsAndRule()
     QCOMPARE(image.pixelColor(48, 64), QColor(0, 0, 128));
     QCOMPARE(image.pixelColor(64, 68), QColor(0, 0, 128));
     QCOMPARE(image.pixelColor(47, 68), QColor(192, 192, 192));
-    QCOMPARE(image.pixelColor(160, 68), QColor(0, 192, 0));   // Shape1(3)
-    QCOMPARE(image.pixelColor(208, 72), QColor(0, 128, 0));   // Shape1(4), bottom edge
-    QCOMPARE(image.pixelColor(10, 80), QColor(Qt::black));    // Line1
+    QCOMPARE(image.pixelColor(160, 68), QColor(0, 192, 0)); // Shape1(3)
+    QCOMPARE(image.pixelColor(208, 72), QColor(0, 128, 0)); // Shape1(4), bottom edge
+    QCOMPARE(image.pixelColor(10, 80), QColor(Qt::black)); // Line1
     QCOMPARE(image.pixelColor(10, 81), QColor(192, 192, 192));
     QCOMPARE(image.pixelColor(5, 80), QColor(192, 192, 192)); // before the rule starts
 }

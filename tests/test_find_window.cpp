@@ -227,10 +227,9 @@ void FindWindowTest::ctrlEnterOpensTheTopicAsAbrirDoes()
     f_->platform.spreadsheets.log.clear();
     press(Qt::Key_Return, Qt::ControlModifier);
     verifyShowing("final432");
-    QCOMPARE(f_->platform.spreadsheets.log,
-             inFolder({"visible?#2", "create#3", "release#2", "visible=true#3", "caption=TARBO#3",
-                       "open=<folder>/Excel/4310ESCS.xls#3"},
-                      f_->installation.folder()));
+    QCOMPARE(f_->platform.spreadsheets.log, inFolder({"visible?#2", "create#3", "release#2", "visible=true#3",
+                                                      "caption=TARBO#3", "open=<folder>/Excel/4310ESCS.xls#3"},
+                                                     f_->installation.folder()));
     QVERIFY(f_->platform.messages.shown.isEmpty());
     QVERIFY(!find_->isVisible());
 }

@@ -14,8 +14,8 @@ using Clock = FreezeWatch::Clock;
 
 namespace {
 
-const SpreadsheetWaits kWaits{.firstCheck = 1000ms, .checkInterval = 2000ms, .unanswered = 10000ms,
-                              .leaving = 4000ms, .starting = 30000ms};
+const SpreadsheetWaits kWaits{
+    .firstCheck = 1000ms, .checkInterval = 2000ms, .unanswered = 10000ms, .leaving = 4000ms, .starting = 30000ms};
 // Any moment will do as now; the others are given before it.
 const Clock::time_point kNow = Clock::time_point{} + 1h;
 
@@ -51,18 +51,19 @@ void FreezeWatchTest::verdictAtOneLook_data()
     const std::optional<int> none;
     QTest::newRow("a quick call asks nothing") << 999 << none << none << false << false << none;
     QTest::newRow("a slow call asks at once") << 1000 << none << none << false << true << none;
-    QTest::newRow("answered a moment ago") << 5000 << std::optional(3000) << std::optional(1999) << false << false << none;
-    QTest::newRow("answered a while ago: ask again") << 5000 << std::optional(3000) << std::optional(2000) << false
-                                                     << true << none;
+    QTest::newRow("answered a moment ago")
+        << 5000 << std::optional(3000) << std::optional(1999) << false << false << none;
+    QTest::newRow("answered a while ago: ask again")
+        << 5000 << std::optional(3000) << std::optional(2000) << false << true << none;
     QTest::newRow("out, within the bound") << 12000 << std::optional(9999) << none << false << false << none;
-    QTest::newRow("out for the bound: frozen") << 12000 << std::optional(10000) << none << false << false
-                                              << std::optional(10000);
-    QTest::newRow("starting, out longer than the usual bound") << 25000 << std::optional(20000) << none << true
-                                                               << false << none;
-    QTest::newRow("starting, out for the start's bound: frozen") << 35000 << std::optional(30000) << none << true
-                                                                 << false << std::optional(30000);
-    QTest::newRow("a question from before the call counts") << 1500 << std::optional(10000) << none << false << false
-                                                            << std::optional(10000);
+    QTest::newRow("out for the bound: frozen")
+        << 12000 << std::optional(10000) << none << false << false << std::optional(10000);
+    QTest::newRow("starting, out longer than the usual bound")
+        << 25000 << std::optional(20000) << none << true << false << none;
+    QTest::newRow("starting, out for the start's bound: frozen")
+        << 35000 << std::optional(30000) << none << true << false << std::optional(30000);
+    QTest::newRow("a question from before the call counts")
+        << 1500 << std::optional(10000) << none << false << false << std::optional(10000);
 }
 
 void FreezeWatchTest::verdictAtOneLook()

@@ -70,23 +70,24 @@ void HelpReadingTest::sitemapsAreReadAsHelpCompilersWriteThem_data()
     const QString entry = QStringLiteral(
         R"(<LI><OBJECT type="text/sitemap"><param name="Name" value="%1"><param name="Local" value="%2"></OBJECT>)");
     QTest::newRow("nested") << QStringLiteral("<UL>") + entry.arg("A", "a.htm") + QStringLiteral("<UL>")
-            + entry.arg("B", "b.htm") + QStringLiteral("<UL>") + entry.arg("C", "c.htm#x")
-            + QStringLiteral("</UL></UL>") + entry.arg("D", "d.htm") + QStringLiteral("</UL>")
+                                   + entry.arg("B", "b.htm") + QStringLiteral("<UL>") + entry.arg("C", "c.htm#x")
+                                   + QStringLiteral("</UL></UL>") + entry.arg("D", "d.htm") + QStringLiteral("</UL>")
                             << "A(a.htm)[B(b.htm)[C(c.htm#x)]]|D(d.htm)";
     QTest::newRow("loose markup") << QStringLiteral(
         "<ul><li><object TYPE=text/sitemap><PARAM NAME=name VALUE='Uno dos'><param name=local "
         "value=uno.htm></object>\n<li> <object type=\"text/sitemap\">\n\t<param name=\"Name\" "
         "value=\"Tres\">\n</object></ul>")
                                   << "Uno dos(uno.htm)|Tres";
-    QTest::newRow("character references") << QStringLiteral("<UL>")
-            + entry.arg("C&aacute;lculo &amp; dise&#241;o &#x2014; &lt;1&gt;", "a.htm")
-            + QStringLiteral("</UL>") << "Cálculo & diseño — <1>(a.htm)";
+    QTest::newRow("character references")
+        << QStringLiteral("<UL>") + entry.arg("C&aacute;lculo &amp; dise&#241;o &#x2014; &lt;1&gt;", "a.htm")
+               + QStringLiteral("</UL>")
+        << "Cálculo & diseño — <1>(a.htm)";
     QTest::newRow("comments and other objects")
         << QStringLiteral(
                "<OBJECT type=\"text/site properties\"><param name=\"Name\" value=\"Propiedades\"></OBJECT>"
                "<!-- <UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Oculto\"></OBJECT> -->"
                "<UL>")
-            + entry.arg("Visible", "v.htm") + QStringLiteral("</UL>")
+               + entry.arg("Visible", "v.htm") + QStringLiteral("</UL>")
         << "Visible(v.htm)";
     QTest::newRow("keyword with several pages") << QStringLiteral(
         "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Clave\">"
@@ -96,10 +97,12 @@ void HelpReadingTest::sitemapsAreReadAsHelpCompilersWriteThem_data()
     QTest::newRow("entry with a page only")
         << QStringLiteral("<UL>") + entry.arg("", "solo.htm") + QStringLiteral("</UL>") << "solo.htm(solo.htm)";
     QTest::newRow("unbalanced lists") << QStringLiteral("</UL></UL>") + entry.arg("A", "a.htm")
-            + QStringLiteral("<UL><UL>") + entry.arg("B", "b.htm") + QStringLiteral("</UL>")
-            + entry.arg("C", "c.htm") << "A(a.htm)[B(b.htm)|C(c.htm)]";
+                                             + QStringLiteral("<UL><UL>") + entry.arg("B", "b.htm")
+                                             + QStringLiteral("</UL>") + entry.arg("C", "c.htm")
+                                      << "A(a.htm)[B(b.htm)|C(c.htm)]";
     QTest::newRow("unfinished entry") << QStringLiteral("<UL>") + entry.arg("A", "a.htm")
-            + QStringLiteral("<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"B\">")
+                                             + QStringLiteral(
+                                                 "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"B\">")
                                       << "A(a.htm)";
     QTest::newRow("not a sitemap") << QStringLiteral("\x01\x02<<<>>>< UL <param value=") << "";
 }
@@ -149,18 +152,21 @@ void HelpReadingTest::textsAreReadInTheCharsetTheyDeclare_data()
     QTest::newRow("no declaration, Cyrillic file")
         << QByteArray("\xd1\xef\xf0\xe0\xe2\xea\xe0") << QByteArray("windows-1251") << "Справка";
     QTest::newRow("http-equiv") << QByteArray(R"(<META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=UTF-8">)")
-            + disenoUtf8 << QByteArray("windows-1251")
+                                       + disenoUtf8
+                                << QByteArray("windows-1251")
                                 << R"(<META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=UTF-8">Diseño €)";
     QTest::newRow("meta charset") << QByteArray("<meta charset='utf-8'>") + disenoUtf8 << QByteArray("windows-1252")
                                   << "<meta charset='utf-8'>Diseño €";
     QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf") + disenoUtf8 << QByteArray("windows-1252")
                                      << "Diseño €";
-    QTest::newRow("iso-8859-1 means the Western Windows code page") << QByteArray("<meta charset=iso-8859-1>")
-            + diseno1252 << QByteArray("windows-1251") << "<meta charset=iso-8859-1>Diseño €";
+    QTest::newRow("iso-8859-1 means the Western Windows code page")
+        << QByteArray("<meta charset=iso-8859-1>") + diseno1252 << QByteArray("windows-1251")
+        << "<meta charset=iso-8859-1>Diseño €";
     QTest::newRow("style sheet") << QByteArray("@charset \"utf-8\";\n/* ") + disenoUtf8 + " */"
                                  << QByteArray("windows-1252") << "@charset \"utf-8\";\n/* Diseño € */";
-    QTest::newRow("unknown charset: the file's code page") << QByteArray("<meta charset=\"x-no-existe\">")
-            + diseno1252 << QByteArray("windows-1252") << "<meta charset=\"x-no-existe\">Diseño €";
+    QTest::newRow("unknown charset: the file's code page")
+        << QByteArray("<meta charset=\"x-no-existe\">") + diseno1252 << QByteArray("windows-1252")
+        << "<meta charset=\"x-no-existe\">Diseño €";
 }
 
 void HelpReadingTest::textsAreReadInTheCharsetTheyDeclare()

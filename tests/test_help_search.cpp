@@ -79,8 +79,7 @@ void HelpSearchTest::queriesFindThePagesHoldingEveryTerm()
 void HelpSearchTest::titleHitsComeFirstThenMoreHits()
 {
     const HelpSearchIndex index = indexOf(QStringLiteral("busqueda.chm"));
-    QCOMPARE(pagesFound(index, QStringLiteral("vigas")),
-             (QStringList{"/flexion.htm", "/tablas.htm", "/pandeo.htm"}));
+    QCOMPARE(pagesFound(index, QStringLiteral("vigas")), (QStringList{"/flexion.htm", "/tablas.htm", "/pandeo.htm"}));
     const std::vector<HelpSearchResult> found = index.find(HelpQuery(QStringLiteral("vigas")));
     QCOMPARE(found[0].termsInTitle, 1);
     QCOMPARE(found[1].hits, 4);

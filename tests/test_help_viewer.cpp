@@ -7,8 +7,8 @@
 #include "help_file/help_file.h"
 
 #include <QImage>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -329,9 +329,10 @@ void HelpViewerTest::everyEntryOfAFileInFoldersOpens()
     QVERIFY2(redPixelsShown() >= 24 * 24 / 2, "the picture named with backslashes is not shown");
     QCOMPARE(dumpTree(contents()), QStringLiteral("Páginas[Primera|Segunda]|Tercera[Final de la tercera]"));
 
-    const QList<std::pair<QString, QString>> entries{
-        {"Primera", "Primera página"}, {"Segunda", "Segunda página"}, {"Tercera", "Tercera página"},
-        {"Final de la tercera", "Final de la tercera página."}};
+    const QList<std::pair<QString, QString>> entries{{"Primera", "Primera página"},
+                                                     {"Segunda", "Segunda página"},
+                                                     {"Tercera", "Tercera página"},
+                                                     {"Final de la tercera", "Final de la tercera página."}};
     for (const auto& [entry, text] : entries) {
         choose(entry);
         QVERIFY2(topic()->toPlainText().contains(text), qPrintable(entry + ": " + topic()->toPlainText()));
@@ -349,19 +350,38 @@ void HelpViewerTest::linksAreFollowedAsHelpFilesWriteThem_data()
     QTest::addColumn<QString>("opened"); // what the desktop was asked to open
 
     const QString first = QStringLiteral("/Paginas/Primera pagina.html");
-    QTest::newRow("same folder") << "Misma carpeta" << "/Paginas/segunda.htm" << "Segunda" << "";
-    QTest::newRow("backslashes") << "Con barras inversas" << "/Otra carpeta/tercera.htm" << "Tercera" << "";
-    QTest::newRow("%20, capitals, anchor") << "Codificada y en mayúsculas" << "/Otra carpeta/TERCERA.HTM"
-                                           << "Final de la tercera" << "";
-    QTest::newRow("ms-its") << "Forma ms-its" << "/Paginas/segunda.htm" << "Segunda" << "";
-    QTest::newRow("mk:@MSITStore, the file named in small letters")
-        << "Forma MSITStore" << "/Otra carpeta/tercera.htm" << "Tercera" << "";
-    QTest::newRow("another help file") << "Otro archivo" << first << "Primera" << "";
-    QTest::newRow("web") << "Web" << first << "Primera" << "http://tarbo.example/ayuda";
-    QTest::newRow("secure web, scheme in capitals") << "Web segura" << first << "Primera" << "HTTPS://tarbo.example/";
-    QTest::newRow("mail") << "Correo" << first << "Primera" << "mailto:ayuda@tarbo.example";
-    QTest::newRow("script") << "Guion" << first << "Primera" << "";
-    QTest::newRow("file on the disk") << "Archivo del disco" << first << "Primera" << "";
+    QTest::newRow("same folder") << "Misma carpeta"
+                                 << "/Paginas/segunda.htm"
+                                 << "Segunda"
+                                 << "";
+    QTest::newRow("backslashes") << "Con barras inversas"
+                                 << "/Otra carpeta/tercera.htm"
+                                 << "Tercera"
+                                 << "";
+    QTest::newRow("%20, capitals, anchor") << "Codificada y en mayúsculas"
+                                           << "/Otra carpeta/TERCERA.HTM"
+                                           << "Final de la tercera"
+                                           << "";
+    QTest::newRow("ms-its") << "Forma ms-its"
+                            << "/Paginas/segunda.htm"
+                            << "Segunda"
+                            << "";
+    QTest::newRow("mk:@MSITStore, the file named in small letters") << "Forma MSITStore"
+                                                                    << "/Otra carpeta/tercera.htm"
+                                                                    << "Tercera"
+                                                                    << "";
+    QTest::newRow("another help file") << "Otro archivo" << first << "Primera"
+                                       << "";
+    QTest::newRow("web") << "Web" << first << "Primera"
+                         << "http://tarbo.example/ayuda";
+    QTest::newRow("secure web, scheme in capitals") << "Web segura" << first << "Primera"
+                                                    << "HTTPS://tarbo.example/";
+    QTest::newRow("mail") << "Correo" << first << "Primera"
+                          << "mailto:ayuda@tarbo.example";
+    QTest::newRow("script") << "Guion" << first << "Primera"
+                            << "";
+    QTest::newRow("file on the disk") << "Archivo del disco" << first << "Primera"
+                                      << "";
 }
 
 void HelpViewerTest::linksAreFollowedAsHelpFilesWriteThem()
@@ -449,8 +469,8 @@ void HelpViewerTest::unusableFileIsNamedInTheMessage_data()
     QTest::newRow("not a help file") << QByteArray("<html><body>Esto no es ayuda compilada</body></html>") << false
                                      << damaged;
     QTest::newRow("cut short") << helpFixture(QStringLiteral("acentos.chm")).left(2000) << false << damaged;
-    QTest::newRow("chmlib divides by zero") << helpFixture(QStringLiteral("chmlib_divides_by_zero.chm")) << false
-                                            << damaged;
+    QTest::newRow("chmlib divides by zero")
+        << helpFixture(QStringLiteral("chmlib_divides_by_zero.chm")) << false << damaged;
 }
 
 void HelpViewerTest::unusableFileIsNamedInTheMessage()

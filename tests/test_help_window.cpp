@@ -7,15 +7,15 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTreeWidget>
-#include <QScreen>
-#include <QSplitter>
 #include <QtTest>
 
 using namespace tarbo;
@@ -293,8 +293,8 @@ void HelpWindowTest::zoomSizesTextAndPicturesAlike()
         Qt::Key key; // none: the wheel turned forward
         qreal zoom;
     };
-    const Step steps[] = {{Qt::Key_Plus, 1.1}, {Qt::Key_Plus, 1.25}, {Qt::Key_Minus, 1.1}, {Qt::Key_Minus, 1.0},
-                          {Qt::Key_Minus, 0.9}, {Qt::Key_0, 1.0}, {Qt::Key_unknown, 1.1}};
+    const Step steps[] = {{Qt::Key_Plus, 1.1},  {Qt::Key_Plus, 1.25}, {Qt::Key_Minus, 1.1},  {Qt::Key_Minus, 1.0},
+                          {Qt::Key_Minus, 0.9}, {Qt::Key_0, 1.0},     {Qt::Key_unknown, 1.1}};
     for (const Step& step : steps) {
         if (step.key != Qt::Key_unknown) {
             QTest::keyClick(f_->window, step.key, Qt::ControlModifier);
@@ -390,7 +390,8 @@ void HelpWindowTest::windowFitsTheScreen()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen->availableGeometry();
     if (const QByteArray size = qgetenv("TARBO_TEST_SCREEN"); !size.isEmpty())
-        QCOMPARE(QStringLiteral("%1x%2").arg(screen->size().width()).arg(screen->size().height()), QString::fromLatin1(size));
+        QCOMPARE(QStringLiteral("%1x%2").arg(screen->size().width()).arg(screen->size().height()),
+                 QString::fromLatin1(size));
     const QRect within(available.topLeft() + QPoint(40, 50), QSize(600, 400));
     const QHash<QString, QRect> places{
         {"within", within},
@@ -407,9 +408,12 @@ void HelpWindowTest::windowFitsTheScreen()
     QVERIFY(QTest::qWaitForWindowExposed(f_->window));
     QTRY_VERIFY2(available.contains(f_->window->frameGeometry()),
                  qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
-                                .arg(f_->window->frameGeometry().x()).arg(f_->window->frameGeometry().y())
-                                .arg(f_->window->frameGeometry().width()).arg(f_->window->frameGeometry().height())
-                                .arg(available.width()).arg(available.height())));
+                                .arg(f_->window->frameGeometry().x())
+                                .arg(f_->window->frameGeometry().y())
+                                .arg(f_->window->frameGeometry().width())
+                                .arg(f_->window->frameGeometry().height())
+                                .arg(available.width())
+                                .arg(available.height())));
     if (remembered == QLatin1String("within"))
         QCOMPARE(f_->window->geometry(), within);
     else

@@ -49,7 +49,7 @@ void IndexTreeTest::cleanup()
 
 void IndexTreeTest::rootsAreTheSixThemesInOrder()
 {
-    const QStringList expected{"1-Fundamentos", "2-Materiales", "3-Cálculo General",
+    const QStringList expected{"1-Fundamentos",      "2-Materiales",      "3-Cálculo General",
                                "4-Paneles Sandwich", "5-Diseño Mecánico", "6-Uniones"};
     QStringList roots;
     for (int i = 0; i < tree_->topLevelItemCount(); ++i)
@@ -147,9 +147,12 @@ void IndexTreeTest::onlyTopicsHaveWorkbooks_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("workbook");
-    QTest::newRow("first topic") << "final111" << "/Excel/1000UNID.xls";
-    QTest::newRow("out-of-order key") << "final318" << "/Excel/3101ECON.xls";
-    QTest::newRow("last topic") << "final632" << "/Excel/6310USPL.xls";
+    QTest::newRow("first topic") << "final111"
+                                 << "/Excel/1000UNID.xls";
+    QTest::newRow("out-of-order key") << "final318"
+                                      << "/Excel/3101ECON.xls";
+    QTest::newRow("last topic") << "final632"
+                                << "/Excel/6310USPL.xls";
     QTest::newRow("theme") << "tema1" << QString();
     QTest::newRow("chapter") << "capitulo25" << QString();
     QTest::newRow("empty") << "" << QString();

@@ -77,9 +77,9 @@ QWidget* openFromMainWindow(WindowScene& s, const QString& window)
         press(QStringLiteral("Alt+Y, A"));
     else
         return nullptr;
-    QWidget* opened = window == QLatin1String("find")  ? s.f.window->findChild<QWidget*>("frmBuscar")
-        : window == QLatin1String("about")              ? s.f.window->findChild<QWidget*>("frmAcercaDeEsp")
-                                                        : helpWindows().value(0);
+    QWidget* opened = window == QLatin1String("find")    ? s.f.window->findChild<QWidget*>("frmBuscar")
+                      : window == QLatin1String("about") ? s.f.window->findChild<QWidget*>("frmAcercaDeEsp")
+                                                         : helpWindows().value(0);
     return opened && QTest::qWaitForWindowActive(opened) ? opened : nullptr;
 }
 
@@ -155,14 +155,15 @@ void KeyboardTest::tabGoesRoundEachWindow_data()
     const QStringList round{"cmdInicio", "tabPestanas"};
     QTest::newRow("help, Contenido") << "help" << QStringList{"treContenido"} + pageAndItsLinks() + round;
     QTest::newRow("help, Índice") << "help index"
-                                  << QStringList{"txtBuscarIndice", "lstIndice", "cmdMostrar"} + pageAndItsLinks() + round;
+                                  << QStringList{"txtBuscarIndice", "lstIndice", "cmdMostrar"} + pageAndItsLinks()
+                                         + round;
     QTest::newRow("help, Buscar") << "help search"
                                   << QStringList{"txtBuscarTexto", "lstResultadosAyuda", "cmdMostrarResultado"}
-            + pageAndItsLinks() + round;
-    QTest::newRow("help, find in page")
-        << "help find in page"
-        << QStringList{"txtBuscarEnPagina", "cmdAnterior", "cmdSiguiente", "cmdCerrarBusqueda"} + round
-            + QStringList{"treContenido"} + pageAndItsLinks();
+                                         + pageAndItsLinks() + round;
+    QTest::newRow("help, find in page") << "help find in page"
+                                        << QStringList{"txtBuscarEnPagina", "cmdAnterior", "cmdSiguiente",
+                                                       "cmdCerrarBusqueda"}
+                                               + round + QStringList{"treContenido"} + pageAndItsLinks();
 }
 
 void KeyboardTest::tabGoesRoundEachWindow()
@@ -197,8 +198,12 @@ void KeyboardTest::textToReadIsSelectedAndCopiedNotChanged_data()
     QTest::addColumn<QString>("scene");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("firstLine");
-    QTest::newRow("topic's description") << "topic" << "lblinfo" << "FLEXIÓN DE VIGAS";
-    QTest::newRow("help's page") << "help" << "txtTema" << "Bienvenido a TARBO";
+    QTest::newRow("topic's description") << "topic"
+                                         << "lblinfo"
+                                         << "FLEXIÓN DE VIGAS";
+    QTest::newRow("help's page") << "help"
+                                 << "txtTema"
+                                 << "Bienvenido a TARBO";
 }
 
 void KeyboardTest::textToReadIsSelectedAndCopiedNotChanged()
@@ -236,12 +241,18 @@ void KeyboardTest::popupOpensFromTheKeyboard_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     const int shiftF10 = Qt::Key_F10, menuKey = Qt::Key_Menu, shift = Qt::ShiftModifier, none = Qt::NoModifier;
-    QTest::newRow("Shift+F10, home view") << "home" << "" << shiftF10 << shift;
-    QTest::newRow("menu key, home view") << "home" << "" << menuKey << none;
-    QTest::newRow("Shift+F10 in the index") << "topic" << "TreeView1" << shiftF10 << shift;
-    QTest::newRow("menu key on the description") << "topic" << "lblinfo" << menuKey << none;
-    QTest::newRow("Shift+F10 on Abrir") << "topic" << "cmdaceptar" << shiftF10 << shift;
-    QTest::newRow("menu key in the editions") << "editions" << "File1" << menuKey << none;
+    QTest::newRow("Shift+F10, home view") << "home"
+                                          << "" << shiftF10 << shift;
+    QTest::newRow("menu key, home view") << "home"
+                                         << "" << menuKey << none;
+    QTest::newRow("Shift+F10 in the index") << "topic"
+                                            << "TreeView1" << shiftF10 << shift;
+    QTest::newRow("menu key on the description") << "topic"
+                                                 << "lblinfo" << menuKey << none;
+    QTest::newRow("Shift+F10 on Abrir") << "topic"
+                                        << "cmdaceptar" << shiftF10 << shift;
+    QTest::newRow("menu key in the editions") << "editions"
+                                              << "File1" << menuKey << none;
 }
 
 void KeyboardTest::popupOpensFromTheKeyboard()
@@ -341,20 +352,71 @@ void KeyboardTest::closingAWindowGivesTheFocusBack_data()
     QTest::addColumn<QString>("window"); // as openFromMainWindow() opens it
     QTest::addColumn<QString>("closing"); // "Esc", "close box", "Aceptar" or "vigas" typed and Return
     QTest::addColumn<QString>("back");
-    QTest::newRow("find from the index, Esc") << "topic" << "TreeView1" << "find" << "Esc" << "TreeView1";
-    QTest::newRow("find from the description, Esc") << "topic" << "lblinfo" << "find" << "Esc" << "lblinfo";
-    QTest::newRow("find from Abrir, close box") << "topic" << "cmdaceptar" << "find" << "close box" << "cmdaceptar";
-    QTest::newRow("find from the editions, Esc") << "editions" << "File1" << "find" << "Esc" << "File1";
-    QTest::newRow("find from the editions, a topic chosen") << "editions" << "File1" << "find" << "vigas" << "TreeView1";
-    QTest::newRow("about from the description, Aceptar") << "topic" << "lblinfo" << "about" << "Aceptar" << "lblinfo";
-    QTest::newRow("about from the editions, Esc") << "editions" << "File1" << "about" << "Esc" << "File1";
-    QTest::newRow("about from Abrir, close box") << "topic" << "cmdaceptar" << "about" << "close box" << "cmdaceptar";
-    QTest::newRow("help from the index") << "topic" << "TreeView1" << "help" << "close box" << "TreeView1";
-    QTest::newRow("help from the description") << "topic" << "lblinfo" << "help" << "close box" << "lblinfo";
-    QTest::newRow("help from the editions") << "editions" << "File1" << "help" << "close box" << "File1";
-    QTest::newRow("help from Abrir, by its menu keys")
-        << "topic" << "cmdaceptar" << "help by its keys" << "close box" << "cmdaceptar";
-    QTest::newRow("help from the home view") << "home" << "" << "help" << "close box" << "";
+    QTest::newRow("find from the index, Esc") << "topic"
+                                              << "TreeView1"
+                                              << "find"
+                                              << "Esc"
+                                              << "TreeView1";
+    QTest::newRow("find from the description, Esc") << "topic"
+                                                    << "lblinfo"
+                                                    << "find"
+                                                    << "Esc"
+                                                    << "lblinfo";
+    QTest::newRow("find from Abrir, close box") << "topic"
+                                                << "cmdaceptar"
+                                                << "find"
+                                                << "close box"
+                                                << "cmdaceptar";
+    QTest::newRow("find from the editions, Esc") << "editions"
+                                                 << "File1"
+                                                 << "find"
+                                                 << "Esc"
+                                                 << "File1";
+    QTest::newRow("find from the editions, a topic chosen") << "editions"
+                                                            << "File1"
+                                                            << "find"
+                                                            << "vigas"
+                                                            << "TreeView1";
+    QTest::newRow("about from the description, Aceptar") << "topic"
+                                                         << "lblinfo"
+                                                         << "about"
+                                                         << "Aceptar"
+                                                         << "lblinfo";
+    QTest::newRow("about from the editions, Esc") << "editions"
+                                                  << "File1"
+                                                  << "about"
+                                                  << "Esc"
+                                                  << "File1";
+    QTest::newRow("about from Abrir, close box") << "topic"
+                                                 << "cmdaceptar"
+                                                 << "about"
+                                                 << "close box"
+                                                 << "cmdaceptar";
+    QTest::newRow("help from the index") << "topic"
+                                         << "TreeView1"
+                                         << "help"
+                                         << "close box"
+                                         << "TreeView1";
+    QTest::newRow("help from the description") << "topic"
+                                               << "lblinfo"
+                                               << "help"
+                                               << "close box"
+                                               << "lblinfo";
+    QTest::newRow("help from the editions") << "editions"
+                                            << "File1"
+                                            << "help"
+                                            << "close box"
+                                            << "File1";
+    QTest::newRow("help from Abrir, by its menu keys") << "topic"
+                                                       << "cmdaceptar"
+                                                       << "help by its keys"
+                                                       << "close box"
+                                                       << "cmdaceptar";
+    QTest::newRow("help from the home view") << "home"
+                                             << ""
+                                             << "help"
+                                             << "close box"
+                                             << "";
 }
 
 void KeyboardTest::closingAWindowGivesTheFocusBack()
@@ -446,12 +508,24 @@ void KeyboardTest::helpTabsChangeFromTheKeyboard_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("Ctrl+Tab") << "Ctrl+Tab" << "fraIndice" << "txtBuscarIndice";
-    QTest::newRow("Ctrl+Tab twice") << "Ctrl+Tab, Ctrl+Tab" << "fraBuscar" << "txtBuscarTexto";
-    QTest::newRow("Ctrl+Tab round") << "Ctrl+Tab, Ctrl+Tab, Ctrl+Tab" << "treContenido" << "treContenido";
-    QTest::newRow("Ctrl+Shift+Tab") << "Ctrl+Shift+Tab" << "fraBuscar" << "txtBuscarTexto";
-    QTest::newRow("Right on the tabs") << "Shift+Tab, Right" << "fraIndice" << "tabPestanas";
-    QTest::newRow("Left on the tabs") << "Shift+Tab, Right, Right, Left" << "fraIndice" << "tabPestanas";
+    QTest::newRow("Ctrl+Tab") << "Ctrl+Tab"
+                              << "fraIndice"
+                              << "txtBuscarIndice";
+    QTest::newRow("Ctrl+Tab twice") << "Ctrl+Tab, Ctrl+Tab"
+                                    << "fraBuscar"
+                                    << "txtBuscarTexto";
+    QTest::newRow("Ctrl+Tab round") << "Ctrl+Tab, Ctrl+Tab, Ctrl+Tab"
+                                    << "treContenido"
+                                    << "treContenido";
+    QTest::newRow("Ctrl+Shift+Tab") << "Ctrl+Shift+Tab"
+                                    << "fraBuscar"
+                                    << "txtBuscarTexto";
+    QTest::newRow("Right on the tabs") << "Shift+Tab, Right"
+                                       << "fraIndice"
+                                       << "tabPestanas";
+    QTest::newRow("Left on the tabs") << "Shift+Tab, Right, Right, Left"
+                                      << "fraIndice"
+                                      << "tabPestanas";
 }
 
 void KeyboardTest::helpTabsChangeFromTheKeyboard()
@@ -478,21 +552,46 @@ void KeyboardTest::helpShowsTheEntryChosenInEachTab_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("contents, into a book") << "help" << "" << "Down, Right, Down" << "/indice.htm" << "treContenido";
-    QTest::newRow("index, Enter in the field") << "help index" << "carp" << "Return" << "/carpetas.htm"
+    QTest::newRow("contents, into a book") << "help"
+                                           << ""
+                                           << "Down, Right, Down"
+                                           << "/indice.htm"
+                                           << "treContenido";
+    QTest::newRow("index, Enter in the field") << "help index"
+                                               << "carp"
+                                               << "Return"
+                                               << "/carpetas.htm"
                                                << "txtBuscarIndice";
-    QTest::newRow("index, Enter in the list") << "help index" << "carp" << "Tab, Down, Return" << "/menus.htm"
+    QTest::newRow("index, Enter in the list") << "help index"
+                                              << "carp"
+                                              << "Tab, Down, Return"
+                                              << "/menus.htm"
                                               << "lstIndice";
-    QTest::newRow("index, Return on Mostrar") << "help index" << "carp" << "Tab, Tab, Return" << "/carpetas.htm"
+    QTest::newRow("index, Return on Mostrar") << "help index"
+                                              << "carp"
+                                              << "Tab, Tab, Return"
+                                              << "/carpetas.htm"
                                               << "cmdMostrar";
-    QTest::newRow("index, Space on Mostrar") << "help index" << "carp" << "Tab, Tab, Space" << "/carpetas.htm"
+    QTest::newRow("index, Space on Mostrar") << "help index"
+                                             << "carp"
+                                             << "Tab, Tab, Space"
+                                             << "/carpetas.htm"
                                              << "cmdMostrar";
-    QTest::newRow("search, Enter in the field") << "help search" << "calculadora" << "Return" << "/calculadora.htm"
+    QTest::newRow("search, Enter in the field") << "help search"
+                                                << "calculadora"
+                                                << "Return"
+                                                << "/calculadora.htm"
                                                 << "txtBuscarTexto";
-    QTest::newRow("search, Enter in the list") << "help search" << "calculadora" << "Tab, Down, Return"
-                                               << "/bienvenida.htm" << "lstResultadosAyuda";
-    QTest::newRow("search, Return on Mostrar") << "help search" << "calculadora" << "Tab, Tab, Return"
-                                               << "/calculadora.htm" << "cmdMostrarResultado";
+    QTest::newRow("search, Enter in the list") << "help search"
+                                               << "calculadora"
+                                               << "Tab, Down, Return"
+                                               << "/bienvenida.htm"
+                                               << "lstResultadosAyuda";
+    QTest::newRow("search, Return on Mostrar") << "help search"
+                                               << "calculadora"
+                                               << "Tab, Tab, Return"
+                                               << "/calculadora.htm"
+                                               << "cmdMostrarResultado";
 }
 
 void KeyboardTest::helpShowsTheEntryChosenInEachTab()

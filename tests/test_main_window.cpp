@@ -1,18 +1,17 @@
 #include "app/main_window.h"
 #include "app/texts.h"
 #include "handbook/descriptions.h"
-#include "widgets/topic_tree.h"
 #include "launchers/corporate_editions.h"
 #include "widgets/file_list.h"
+#include "widgets/topic_tree.h"
 
 #include "support/main_window_fixture.h"
 #include "support/window_checks.h"
 
 #include <QLabel>
-#include <QTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QtTest>
-
 
 using namespace tarbo;
 using namespace tarbo::test;
@@ -31,10 +30,17 @@ struct ViewState {
 ViewState stateOf(const Fixture& f)
 {
     const auto shown = [&](const char* name) { return !f.widget(name)->isHidden(); };
-    return {shown("TreeView1"), f.widget("TreeView1")->isEnabled(), shown("File1"), f.widget("File1")->isEnabled(),
-            shown("picinfo") && shown("frainfo") && shown("lblinfo") && shown("cmdaceptar"), shown("imgfondo"),
-            f.action("mnuEdicion")->isEnabled(), f.action("mnuCorporativas")->isEnabled(),
-            f.action("mnuCerrar")->isEnabled(), basica(*f.window), corporativa(*f.window)};
+    return {shown("TreeView1"),
+            f.widget("TreeView1")->isEnabled(),
+            shown("File1"),
+            f.widget("File1")->isEnabled(),
+            shown("picinfo") && shown("frainfo") && shown("lblinfo") && shown("cmdaceptar"),
+            shown("imgfondo"),
+            f.action("mnuEdicion")->isEnabled(),
+            f.action("mnuCorporativas")->isEnabled(),
+            f.action("mnuCerrar")->isEnabled(),
+            basica(*f.window),
+            corporativa(*f.window)};
 }
 
 } // namespace
@@ -43,10 +49,19 @@ Q_DECLARE_METATYPE(ViewState)
 
 char* toString(const ViewState& s)
 {
-    return qstrdup(qPrintable(QStringLiteral("tree %1/%2 files %3/%4 panel %5 picture %6 | menus %7 %8 %9 | basica %10 corporativa %11")
-                                  .arg(s.tree).arg(s.treeEnabled).arg(s.files).arg(s.filesEnabled).arg(s.panel)
-                                  .arg(s.picture).arg(s.edicion).arg(s.corporativas).arg(s.cerrar).arg(s.basica)
-                                  .arg(s.corporativa)));
+    return qstrdup(qPrintable(
+        QStringLiteral("tree %1/%2 files %3/%4 panel %5 picture %6 | menus %7 %8 %9 | basica %10 corporativa %11")
+            .arg(s.tree)
+            .arg(s.treeEnabled)
+            .arg(s.files)
+            .arg(s.filesEnabled)
+            .arg(s.panel)
+            .arg(s.picture)
+            .arg(s.edicion)
+            .arg(s.corporativas)
+            .arg(s.cerrar)
+            .arg(s.basica)
+            .arg(s.corporativa)));
 }
 
 class MainWindowTest : public QObject {
@@ -93,12 +108,15 @@ void MainWindowTest::viewsFollowTheIndiceCommands_data()
     QTest::newRow("home -> index, none found") << false << QStringList{"mnuEdicion"} << index;
     QTest::newRow("index -> index again") << true << QStringList{"mnuEdicion", "mnuEdicion"} << index;
     QTest::newRow("home -> editions") << true << QStringList{"mnuCorporativas"} << editions;
-    QTest::newRow("editions -> editions again") << true << QStringList{"mnuCorporativas", "mnuCorporativas"} << editions;
+    QTest::newRow("editions -> editions again")
+        << true << QStringList{"mnuCorporativas", "mnuCorporativas"} << editions;
     QTest::newRow("index -> home") << true << QStringList{"mnuEdicion", "mnuCerrar"} << homeFromIndexWithEdition;
     QTest::newRow("index -> home, none found") << false << QStringList{"mnuEdicion", "mnuCerrar"} << homeWithout;
     QTest::newRow("editions -> home") << true << QStringList{"mnuCorporativas", "mnuCerrar"} << homeFromEditions;
-    QTest::newRow("editions -> home -> index") << true << QStringList{"mnuCorporativas", "mnuCerrar", "mnuEdicion"} << index;
-    QTest::newRow("index -> home -> editions") << true << QStringList{"mnuEdicion", "mnuCerrar", "mnuCorporativas"} << editions;
+    QTest::newRow("editions -> home -> index")
+        << true << QStringList{"mnuCorporativas", "mnuCerrar", "mnuEdicion"} << index;
+    QTest::newRow("index -> home -> editions")
+        << true << QStringList{"mnuEdicion", "mnuCerrar", "mnuCorporativas"} << editions;
 }
 
 void MainWindowTest::viewsFollowTheIndiceCommands()
@@ -130,9 +148,9 @@ void MainWindowTest::noEditionMessageComesOnceBeforeThePreparation()
     };
     Fixture f(false, {.prepare = watch});
 
-    QCOMPARE(f.platform.messages.shown, (QList<Message>{{"No tiene ninguna Edición Corporativa instalada en el ordenador.",
-                                                         "TARBO Ed. Corporativas", MessageIcon::Information,
-                                                         MessageButtons::Ok}}));
+    QCOMPARE(f.platform.messages.shown,
+             (QList<Message>{{"No tiene ninguna Edición Corporativa instalada en el ordenador.",
+                              "TARBO Ed. Corporativas", MessageIcon::Information, MessageButtons::Ok}}));
     QVERIFY2(spreadsheetCallsWhileShown.isEmpty(), "the message comes before the office is called");
 
     Fixture withEdition(true);

@@ -1,6 +1,6 @@
-#include "widgets/twips.h"
 #include "launchers/corporate_editions.h"
 #include "widgets/file_list.h"
+#include "widgets/twips.h"
 
 #include "support/main_window_fixture.h"
 #include "support/recording_script.h"
@@ -68,7 +68,7 @@ QMenu* popupOf(const MainWindowFixture& f)
 // window system delivers it: to whatever control lies there. Gives the
 // point on the screen, where the pointer stands.
 QPoint pressAt(const MainWindowFixture& f, const QPoint& clientPoint, Qt::MouseButton button,
-              Qt::KeyboardModifiers modifiers = {})
+               Qt::KeyboardModifiers modifiers = {})
 {
     QWidget* client = f.window->centralWidget();
     const QPoint inWindow = client->mapTo(f.window.get(), clientPoint);
@@ -137,8 +137,8 @@ void MainWindowToolsTest::doubleClickStartsTheEditionChosen()
     QCOMPARE(f.platform.shell.started, QList<Start>{f.start("TarboNaval.exe")});
     f.doubleClick("TarboEmpresa.exe");
     f.doubleClick("TarboEmpresa.exe");
-    QCOMPARE(f.platform.shell.started, (QList<Start>{f.start("TarboNaval.exe"), f.start("TarboEmpresa.exe"),
-                                                     f.start("TarboEmpresa.exe")}));
+    QCOMPARE(f.platform.shell.started,
+             (QList<Start>{f.start("TarboNaval.exe"), f.start("TarboEmpresa.exe"), f.start("TarboEmpresa.exe")}));
     QVERIFY(f.platform.shell.opened.isEmpty());
     // The window stays in its view.
     QCOMPARE(f.window->view(), MainWindow::View::CorporateEditions);
@@ -232,12 +232,18 @@ void MainWindowToolsTest::popupDoesNotOpenOverTheListsAndThePanel_data()
 {
     QTest::addColumn<QString>("command"); // the view that shows the control
     QTest::addColumn<QString>("control");
-    QTest::newRow("tree") << "mnuEdicion" << "TreeView1";
-    QTest::newRow("description") << "mnuEdicion" << "lblinfo";
-    QTest::newRow("panel") << "mnuEdicion" << "frainfo";
-    QTest::newRow("Abrir") << "mnuEdicion" << "cmdaceptar";
-    QTest::newRow("editions") << "mnuCorporativas" << "File1";
-    QTest::newRow("header") << "" << "lblTarbo";
+    QTest::newRow("tree") << "mnuEdicion"
+                          << "TreeView1";
+    QTest::newRow("description") << "mnuEdicion"
+                                 << "lblinfo";
+    QTest::newRow("panel") << "mnuEdicion"
+                           << "frainfo";
+    QTest::newRow("Abrir") << "mnuEdicion"
+                           << "cmdaceptar";
+    QTest::newRow("editions") << "mnuCorporativas"
+                              << "File1";
+    QTest::newRow("header") << ""
+                            << "lblTarbo";
 }
 
 void MainWindowToolsTest::popupDoesNotOpenOverTheListsAndThePanel()

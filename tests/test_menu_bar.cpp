@@ -41,8 +41,8 @@ void outlineOf(const QList<QAction*>& actions, int depth, QStringList& lines)
     for (const QAction* action : actions) {
         const QMenu* menu = action->menu();
         const QString kind = menu ? QStringLiteral("menu ") + menu->objectName() : kindOf(action);
-        lines.append(outlineLine(depth, action->objectName(), action->isSeparator() ? QStringLiteral("-") : action->text(),
-                                 kind));
+        lines.append(outlineLine(depth, action->objectName(),
+                                 action->isSeparator() ? QStringLiteral("-") : action->text(), kind));
         if (menu)
             outlineOf(menu->actions(), depth + 1, lines);
     }
@@ -298,7 +298,8 @@ void MenuBarTest::windowsOwnCommandsDoTheirOwnThing_data()
     QTest::newRow("mnuEdicion") << "mnuEdicion" << QString() << QStringList{"view index"};
     QTest::newRow("mnuCorporativas") << "mnuCorporativas" << QString() << QStringList{"view corporate editions"};
     QTest::newRow("mnuIndiceVersiones") << "mnuIndiceVersiones" << QString() << QStringList{"opens 0000INDI.xls"};
-    QTest::newRow("mnuCerrar") << "mnuCerrar" << "mnuEdicion" << QStringList{"view home"};
+    QTest::newRow("mnuCerrar") << "mnuCerrar"
+                               << "mnuEdicion" << QStringList{"view home"};
     QTest::newRow("mnuBuscar") << "mnuBuscar" << QString() << QStringList{"window frmBuscar"};
     QTest::newRow("mnuCalculadora") << "mnuCalculadora" << QString() << QStringList{"starts CALC.EXE"};
     QTest::newRow("mnuAyudaAcerca") << "mnuAyudaAcerca" << QString() << QStringList{"window frmAcercaDeEsp"};
@@ -379,10 +380,9 @@ void MenuBarTest::versionsCommandOpensTheIndexOfVersions()
     MainWindowFixture f;
     f.platform.spreadsheets.log.clear();
     f.choose("mnuIndiceVersiones");
-    QCOMPARE(f.platform.spreadsheets.log,
-             inFolder({"visible?#2", "create#3", "release#2", "visible=true#3", "caption=TARBO#3",
-                       "open=<folder>/Excel/0000INDI.xls#3"},
-                      f.installation.folder()));
+    QCOMPARE(f.platform.spreadsheets.log, inFolder({"visible?#2", "create#3", "release#2", "visible=true#3",
+                                                    "caption=TARBO#3", "open=<folder>/Excel/0000INDI.xls#3"},
+                                                   f.installation.folder()));
 }
 
 // The commands run the tolerant form: the open is still tried, nothing is

@@ -72,7 +72,8 @@ void OfficeBackendTest::createFailsWithTheReason_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("no office installed") << QString() << "LibreOffice Calc no está instalado";
-    QTest::newRow("office cannot be run") << "/nonexistent/soffice" << "No se ha podido iniciar LibreOffice";
+    QTest::newRow("office cannot be run") << "/nonexistent/soffice"
+                                          << "No se ha podido iniciar LibreOffice";
 }
 
 void OfficeBackendTest::createFailsWithTheReason()

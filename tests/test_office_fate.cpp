@@ -35,7 +35,8 @@ void OfficeFateTest::theUsersWorkIsNeverLost_data()
     QTest::addColumn<bool>("thisRunsToEnd"); // whether what it holds is worth asking
 
     const auto leaving = [](Starter starter, std::optional<bool> holds, bool seen = false) {
-        return OfficeFacts{.occasion = Occasion::Leaving, .startedBy = starter, .holdsUserWork = holds, .userWorkSeen = seen};
+        return OfficeFacts{
+            .occasion = Occasion::Leaving, .startedBy = starter, .holdsUserWork = holds, .userWorkSeen = seen};
     };
     // Leaving, the last run: the office's own answer decides.
     QTest::newRow("own office, holding nothing") << leaving(Starter::ThisRun, kHoldsNothing) << OfficeFate::End << true;
@@ -49,10 +50,12 @@ void OfficeFateTest::theUsersWorkIsNeverLost_data()
         << leaving(Starter::AnotherRun, kHoldsWork) << OfficeFate::Leave << true;
     // Without an answer, only what this run saw: an office that never showed
     // anything holds nothing to lose.
-    QTest::newRow("own office, no answer, nothing seen") << leaving(Starter::ThisRun, kNoAnswer) << OfficeFate::Kill << true;
+    QTest::newRow("own office, no answer, nothing seen")
+        << leaving(Starter::ThisRun, kNoAnswer) << OfficeFate::Kill << true;
     QTest::newRow("own office, no answer, a window shown")
         << leaving(Starter::ThisRun, kNoAnswer, true) << OfficeFate::Leave << true;
-    QTest::newRow("another run's office, no answer") << leaving(Starter::AnotherRun, kNoAnswer) << OfficeFate::Leave << true;
+    QTest::newRow("another run's office, no answer")
+        << leaving(Starter::AnotherRun, kNoAnswer) << OfficeFate::Leave << true;
 
     // Not this run's to end, whatever it holds.
     OfficeFacts othersUseIt = leaving(Starter::ThisRun, kHoldsNothing);

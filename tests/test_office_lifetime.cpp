@@ -3,17 +3,17 @@
 // replaced when it freezes. Each case starts an office of its own, on a
 // profile of this file.
 
-#include "office_probe.h"
+#include "desktop/desktop_windows.h"
 #include "office/office_backend.h"
+#include "office_probe.h"
 #include "spreadsheet/threaded_spreadsheet_link.h"
 #include "support/failing_on_exception.h"
 #include "support/test_installation.h"
 #include "support/users_office.h"
-#include "desktop/desktop_windows.h"
 #include "workbooks/workbook_password.h"
 
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -142,7 +142,8 @@ void OfficeLifetimeTest::initTestCase()
     environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
     QProcess profile;
     profile.setProcessEnvironment(environment);
-    profile.start(office::defaultOfficeProgram(), {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
+    profile.start(office::defaultOfficeProgram(),
+                  {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
     QVERIFY(profile.waitForFinished(60000));
     qunsetenv("XDG_CONFIG_HOME");
 }
@@ -150,9 +151,10 @@ void OfficeLifetimeTest::initTestCase()
 void OfficeLifetimeTest::init()
 {
     home_.emplace();
-    QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), firstStarted_.filePath(QStringLiteral(".config")),
-                                                       home_->path()}),
-             0);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("cp"),
+                          {QStringLiteral("-a"), firstStarted_.filePath(QStringLiteral(".config")), home_->path()}),
+        0);
     qputenv("HOME", QFile::encodeName(home_->path()));
     workbook_ = home_->filePath(QStringLiteral("libros")) + kWorkbook;
     QVERIFY(QDir().mkpath(QFileInfo(workbook_).path()));

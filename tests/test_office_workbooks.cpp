@@ -1,20 +1,20 @@
 // The office backend on the real office, under a private X server. One office serves
 // the whole file; the tests run in order and share it, as the program does.
 
-#include "office_probe.h"
 #include "office/office_backend.h"
 #include "office/workbook_writer.h"
+#include "office_probe.h"
 #include "support/failing_on_exception.h"
-#include "support/users_office.h"
 #include "support/test_installation.h"
+#include "support/users_office.h"
 #include "workbooks/workbook_password.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <pwd.h>
@@ -84,7 +84,8 @@ void OfficeWorkbooksTest::initTestCase()
         // The profile is made before the backend starts the office: the first start
         // on a new profile does one-time work and may restart the office.
         QProcess profile;
-        profile.start(office::defaultOfficeProgram(), {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
+        profile.start(office::defaultOfficeProgram(),
+                      {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
         QVERIFY(profile.waitForFinished(60000));
 
         QFile settings(installation_.filePath(QStringLiteral("tarbo.ini")));
@@ -179,8 +180,10 @@ void OfficeWorkbooksTest::showCommandBarShowsTheToolbar_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("resource");
-    QTest::newRow("Standard") << "Standard" << "private:resource/toolbar/standardbar";
-    QTest::newRow("Formatting") << "Formatting" << "private:resource/toolbar/formatobjectbar";
+    QTest::newRow("Standard") << "Standard"
+                              << "private:resource/toolbar/standardbar";
+    QTest::newRow("Formatting") << "Formatting"
+                                << "private:resource/toolbar/formatobjectbar";
 }
 
 void OfficeWorkbooksTest::showCommandBarShowsTheToolbar()
@@ -213,8 +216,11 @@ void OfficeWorkbooksTest::openFailsQuicklyAndLeavesNoDialog_data()
     QTest::addColumn<QString>("toOpen");
     QTest::addColumn<QString>("toModify");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("wrong password") << kSecond << "no-es-esta" << "no-es-esta" << "contraseña";
-    QTest::newRow("wrong password to modify") << kSecond << kTestPassword << "no-es-esta" << "contraseña";
+    QTest::newRow("wrong password") << kSecond << "no-es-esta"
+                                    << "no-es-esta"
+                                    << "contraseña";
+    QTest::newRow("wrong password to modify") << kSecond << kTestPassword << "no-es-esta"
+                                              << "contraseña";
     QTest::newRow("missing file") << "NOEXISTE.xls" << kTestPassword << kTestPassword << "No se encuentra";
     QTest::newRow("not a workbook") << kNotAWorkbook << kTestPassword << kTestPassword
                                     << "no es un libro de cálculo válido";
@@ -254,7 +260,8 @@ void OfficeWorkbooksTest::aLockLeftByTheSameUserIsPassedOver()
     failingOnException([&] {
         QFile lock(installation_.filePath(QStringLiteral("Excel/.~lock.") + kSecond + QLatin1Char('#')));
         QVERIFY(lock.open(QIODevice::WriteOnly));
-        lock.write(QByteArray(",") + getpwuid(getuid())->pw_name + ",otro-equipo,01.01.2024 10:00,file:///otro/perfil;");
+        lock.write(QByteArray(",") + getpwuid(getuid())->pw_name
+                   + ",otro-equipo,01.01.2024 10:00,file:///otro/perfil;");
         lock.close();
 
         const std::unique_ptr<SpreadsheetApplication> application = shownApplication(kSecond);

@@ -51,7 +51,8 @@ struct ProcedureFixture {
     }
     void run(bool tolerant)
     {
-        OpenProcedure procedure({platform.spreadsheets, pointer, UserWorkbooks(kFolder, {}, folderIsWritable), passwords}, held);
+        OpenProcedure procedure(
+            {platform.spreadsheets, pointer, UserWorkbooks(kFolder, {}, folderIsWritable), passwords}, held);
         tolerant ? procedure.openTolerating(kUnidades) : procedure.open(kUnidades);
     }
     const QStringList& log() const { return platform.spreadsheets.log; }
@@ -127,18 +128,25 @@ void OpenProcedureTest::stepsComeInOrder_data()
 
     for (const bool tolerant : {false, true}) {
         const char* form = tolerant ? "tolerant" : "plain";
-        QTest::addRow("%s, held application hidden", form)
-            << tolerant << true << false
-            << QStringList{"hourglass", "visible?#1", "create#2", "release#1", "visible=true#2", "caption=TARBO#2",
-                           "open=<folder>/Excel/1000UNID.xls#2", "default"};
+        QTest::addRow("%s, held application hidden", form) << tolerant << true << false
+                                                           << QStringList{"hourglass",
+                                                                          "visible?#1",
+                                                                          "create#2",
+                                                                          "release#1",
+                                                                          "visible=true#2",
+                                                                          "caption=TARBO#2",
+                                                                          "open=<folder>/Excel/1000UNID.xls#2",
+                                                                          "default"};
         QTest::addRow("%s, held application showing", form)
             << tolerant << true << true
-            << QStringList{"hourglass", "visible?#1", "visible=true#1", "caption=TARBO#1",
-                           "open=<folder>/Excel/1000UNID.xls#1", "default"};
+            << QStringList{
+                   "hourglass", "visible?#1", "visible=true#1", "caption=TARBO#1", "open=<folder>/Excel/1000UNID.xls#1",
+                   "default"};
         QTest::addRow("%s, nothing held", form)
             << tolerant << false << false
-            << QStringList{"hourglass", "create#1", "visible=true#1", "caption=TARBO#1",
-                           "open=<folder>/Excel/1000UNID.xls#1", "default"};
+            << QStringList{
+                   "hourglass", "create#1", "visible=true#1", "caption=TARBO#1", "open=<folder>/Excel/1000UNID.xls#1",
+                   "default"};
     }
 }
 
@@ -167,11 +175,16 @@ void OpenProcedureTest::tolerantFormSkipsFailingSteps_data()
     QTest::addColumn<bool>("keepsHeld");
 
     const QStringList onHeld{"visible=true#1", "caption=TARBO#1", "open=<folder>/Excel/1000UNID.xls#1", "default"};
-    QTest::newRow("reuse test")
-        << QStringList{"visible?"} << true << true
-        << QStringList{"hourglass", "visible?#1", "create#2", "release#1", "visible=true#2", "caption=TARBO#2",
-                       "open=<folder>/Excel/1000UNID.xls#2", "default"}
-        << false;
+    QTest::newRow("reuse test") << QStringList{"visible?"} << true << true
+                                << QStringList{"hourglass",
+                                               "visible?#1",
+                                               "create#2",
+                                               "release#1",
+                                               "visible=true#2",
+                                               "caption=TARBO#2",
+                                               "open=<folder>/Excel/1000UNID.xls#2",
+                                               "default"}
+                                << false;
     QTest::newRow("creation") << QStringList{"create"} << true << false
                               << QStringList{"hourglass", "visible?#1", "create failed"} + onHeld << true;
     QTest::newRow("dead application, no new one")
@@ -237,7 +250,8 @@ void OpenProcedureTest::anApplicationThatCannotStartIsToldByBothForms()
     } catch (const SpreadsheetError& error) {
         QVERIFY(error.cannotStart());
         QVERIFY2(error.message().startsWith("No se ha podido iniciar la aplicación de hojas de cálculo.\n\n"
-                                            "fallo simulado: " + failing),
+                                            "fallo simulado: "
+                                            + failing),
                  qPrintable(error.message()));
     }
     QCOMPARE(p.log(), expected);
@@ -259,8 +273,10 @@ void OpenProcedureTest::passwordsReachTheWorkbookUnchanged_data()
 
     for (const bool tolerant : {false, true}) {
         const char* form = tolerant ? "tolerant" : "plain";
-        QTest::addRow("%s, one password for both", form) << tolerant << "prueba-123" << "prueba-123";
-        QTest::addRow("%s, two passwords", form) << tolerant << "prueba-123" << "prueba-456";
+        QTest::addRow("%s, one password for both", form) << tolerant << "prueba-123"
+                                                         << "prueba-123";
+        QTest::addRow("%s, two passwords", form) << tolerant << "prueba-123"
+                                                 << "prueba-456";
     }
 }
 
@@ -398,12 +414,11 @@ void OpenProcedureTest::abrirReportsTheFailedStep_data()
     const QStringList created{"visible?#2", "create#3", "release#2"};
     QTest::newRow("creation") << "create" << QStringList{"visible?#2", "create failed"} << noApplication;
     QTest::newRow("visible") << "visible=" << created + QStringList{"visible=true#3"} << notAnswering;
-    QTest::newRow("caption") << "caption="
-                             << created + QStringList{"visible=true#3", "caption=TARBO#3"} << notAnswering;
-    QTest::newRow("workbook") << "open="
-                              << created + QStringList{"visible=true#3", "caption=TARBO#3",
-                                                       "open=<folder>/Excel/1000UNID.xls#3"}
-                              << "1000UNID.xls";
+    QTest::newRow("caption") << "caption=" << created + QStringList{"visible=true#3", "caption=TARBO#3"}
+                             << notAnswering;
+    QTest::newRow("workbook")
+        << "open=" << created + QStringList{"visible=true#3", "caption=TARBO#3", "open=<folder>/Excel/1000UNID.xls#3"}
+        << "1000UNID.xls";
 }
 
 void OpenProcedureTest::abrirReportsTheFailedStep()

@@ -53,7 +53,8 @@ void setWritable(const QString& folder, bool writable)
         const QFileInfo entry(path);
         if (entry.isSymLink())
             continue;
-        const QFile::Permissions permissions = entry.permissions() & ~(QFile::WriteUser | QFile::ReadUser | QFile::ExeUser);
+        const QFile::Permissions permissions =
+            entry.permissions() & ~(QFile::WriteUser | QFile::ReadUser | QFile::ExeUser);
         const QFile::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
         QFile::setPermissions(path, writable ? permissions | QFile::WriteOwner : permissions & ~write);
     }
@@ -98,9 +99,8 @@ void PackageTest::initTestCase()
 void PackageTest::declaresWhatTheProgramNeeds()
 {
     const QString depends = run(QStringLiteral("dpkg-deb"), {"-f", package_, "Depends"}).value_or(QString());
-    for (const char* needed :
-         {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6printsupport6", "libchm1", "fonts-liberation2",
-          "qt6-translations-l10n"})
+    for (const char* needed : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6printsupport6", "libchm1",
+                               "fonts-liberation2", "qt6-translations-l10n"})
         QVERIFY2(depends.contains(QLatin1String(needed)), qPrintable(depends));
     // The program runs without the office, and says so: neither the office
     // nor the runtime that only its plugin links is required.
@@ -129,7 +129,8 @@ void PackageTest::laysOutOneApplicationFolder()
 
     // Everything belongs to root; the settings, which hold the workbooks'
     // password, may be read by all and changed by nobody.
-    const QStringList listing = run(QStringLiteral("dpkg-deb"), {"-c", package_}).value_or(QString()).split('\n', Qt::SkipEmptyParts);
+    const QStringList listing =
+        run(QStringLiteral("dpkg-deb"), {"-c", package_}).value_or(QString()).split('\n', Qt::SkipEmptyParts);
     QVERIFY(!listing.isEmpty());
     for (const QString& line : listing)
         QVERIFY2(line.section(' ', 1, 1, QString::SectionSkipEmpty) == QLatin1String("root/root"), qPrintable(line));
@@ -185,7 +186,8 @@ void PackageTest::userOpensATopicIntoTheirOwnCopy()
              contents(applicationFolder() + QStringLiteral("/Excel/1000UNID.xls")));
     QCOMPARE(QFileInfo(copies + QStringLiteral("/1000UNID.xls")).ownerId(), root ? nobody->pw_uid : geteuid());
     // Nothing was written in the application folder.
-    QCOMPARE(QDir(applicationFolder() + QStringLiteral("/Excel")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+    QCOMPARE(QDir(applicationFolder() + QStringLiteral("/Excel"))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QDir(QStringLiteral(TARBO_SOURCE_DIR "/data/Excel")).entryList(QDir::Files));
 }
 

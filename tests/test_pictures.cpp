@@ -1,5 +1,5 @@
-#include "widgets/pictures.h"
 #include "support/test_installation.h"
+#include "widgets/pictures.h"
 
 #include <QtTest>
 
@@ -44,7 +44,8 @@ void PicturesTest::nothingFromABadFile_data()
         QTest::addRow("%s: empty", loader) << loader << "/Imagenes/Vacio.cur";
     }
     // An icon file has the same layout but no hot spot.
-    QTest::newRow("cursor: an icon file") << "cursor" << "/Imagenes/Tarbo32.ico";
+    QTest::newRow("cursor: an icon file") << "cursor"
+                                          << "/Imagenes/Tarbo32.ico";
 }
 
 void PicturesTest::nothingFromABadFile()

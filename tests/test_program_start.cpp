@@ -94,8 +94,11 @@ void ProgramStartTest::init()
         QFile script(standInOffice());
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\n"
-                     "office='" + QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("soffice"))) + "'\n"
-                     "echo >> \"$0.inicios\"\n" + kStandInOffices.value(test));
+                     "office='"
+                     + QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("soffice")))
+                     + "'\n"
+                       "echo >> \"$0.inicios\"\n"
+                     + kStandInOffices.value(test));
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
         program_->setEnvironment(QStringLiteral("TARBO_SOFFICE"), standInOffice());

@@ -90,7 +90,8 @@ void ScreenReaderTest::splashMessageAndMenusAreHeard()
     ScreenReaderSession s;
     if (!s.start())
         return;
-    QVERIFY(s.heard(0, {"Presentación de TARBO dialog", "Este programa está optimizado para una resolución de 800x600."}));
+    QVERIFY(
+        s.heard(0, {"Presentación de TARBO dialog", "Este programa está optimizado para una resolución de 800x600."}));
     QVERIFY(reachMainWindow(s, true));
 
     qsizetype from = s.mark();
@@ -185,7 +186,8 @@ void ScreenReaderTest::findWindowEditionsAndAboutAreHeard()
     QVERIFY(s.heard(from, {"Buscar tema dialog", "Palabras que buscar"}));
     from = s.mark();
     s.type({"t", "o", "r", "s", "i", "o", "n"});
-    QVERIFY(s.heard(from, {"Temas encontrados", QStringLiteral("%1 items").arg(found.size()), found.at(0).caption.text}));
+    QVERIFY(
+        s.heard(from, {"Temas encontrados", QStringLiteral("%1 items").arg(found.size()), found.at(0).caption.text}));
     from = s.mark();
     s.type({"Down"});
     QVERIFY(s.heard(from, {found.at(1).caption.text}));

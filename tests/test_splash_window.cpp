@@ -1,10 +1,10 @@
-#include "handbook/maker.h"
 #include "app/splash_window.h"
-#include "widgets/twips.h"
-#include "widgets/window_parts.h"
-#include "widgets/pictures.h"
+#include "handbook/maker.h"
 #include "support/window_checks.h"
 #include "support/window_fixture.h"
+#include "widgets/pictures.h"
+#include "widgets/twips.h"
+#include "widgets/window_parts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -285,7 +285,8 @@ void SplashWindowTest::handOverHappensOnce()
         else if (event == QStringLiteral("click"))
             aceptar->click();
         else
-            QTest::keyClick(QApplication::focusWidget(), event == QStringLiteral("Return") ? Qt::Key_Return : Qt::Key_Space);
+            QTest::keyClick(QApplication::focusWidget(),
+                            event == QStringLiteral("Return") ? Qt::Key_Return : Qt::Key_Space);
     };
     if (!duringHandOver.isEmpty())
         splash.whileCreatingMainWindow = [&] { happen(duringHandOver); };
@@ -334,7 +335,9 @@ void SplashWindowTest::mainWindowMessageComesWhileSplashIsOnScreen()
     Splash splash;
     splash.window->show();
     bool splashVisibleWithMessage = false;
-    splash.platform.messages.whileShown = [&](const Message&) { splashVisibleWithMessage = splash.window->isVisible(); };
+    splash.platform.messages.whileShown = [&](const Message&) {
+        splashVisibleWithMessage = splash.window->isVisible();
+    };
     splash.whileCreatingMainWindow = [&] {
         splash.platform.messages.show(nullptr, {QStringLiteral("mensaje"), QStringLiteral("TARBO")});
     };

@@ -44,14 +44,23 @@ void StartingProgramsTest::corporateEditionOpensAsTheDesktopDoes_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("kind"); // what lies under that name: "program", "document", "folder", "nothing"
-    QTest::addColumn<QString>("how");  // "started", "opened" or "" (nothing happens)
+    QTest::addColumn<QString>("how"); // "started", "opened" or "" (nothing happens)
 
-    QTest::newRow("a program") << "TarboEmpresa.exe" << "program" << "started";
-    QTest::newRow("shell characters in the name") << R"(Tarbo Naval; touch hecho $(touch hecho2) 'x' "y".exe)" << "program"
+    QTest::newRow("a program") << "TarboEmpresa.exe"
+                               << "program"
+                               << "started";
+    QTest::newRow("shell characters in the name") << R"(Tarbo Naval; touch hecho $(touch hecho2) 'x' "y".exe)"
+                                                  << "program"
                                                   << "started";
-    QTest::newRow("not executable") << "TarboMetal.exe" << "document" << "opened";
-    QTest::newRow("removed since the list was read") << "TarboViejo.exe" << "nothing" << "";
-    QTest::newRow("a folder") << "TarboCarpeta.exe" << "folder" << "";
+    QTest::newRow("not executable") << "TarboMetal.exe"
+                                    << "document"
+                                    << "opened";
+    QTest::newRow("removed since the list was read") << "TarboViejo.exe"
+                                                     << "nothing"
+                                                     << "";
+    QTest::newRow("a folder") << "TarboCarpeta.exe"
+                              << "folder"
+                              << "";
 }
 
 void StartingProgramsTest::corporateEditionOpensAsTheDesktopDoes()
@@ -145,7 +154,8 @@ void StartingProgramsTest::calculatorOfTheInstallationOrTheDesktop()
 void StartingProgramsTest::eachChoiceStartsOneMoreCalculator()
 {
     TestInstallation installation;
-    const RecordingScript calculator(installation.path(QStringLiteral("/CALC.EXE")), installation.path(QStringLiteral("/record")));
+    const RecordingScript calculator(installation.path(QStringLiteral("/CALC.EXE")),
+                                     installation.path(QStringLiteral("/record")));
     QtDesktopShell shell;
     QVERIFY(startCalculator(shell, installation.folder()));
     QVERIFY(startCalculator(shell, installation.folder()));

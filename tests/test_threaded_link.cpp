@@ -229,8 +229,8 @@ void ThreadedLinkTest::inputAndProgramTimersWaitForTheCallAndFollowInOrder()
     int paintsDuringCall = 0;
     backend->whileCreating = [&] {
         const int paintsBefore = window.paints;
-        clickLater(handle, QPoint(60, 30));   // first
-        clickLater(handle, QPoint(200, 30));  // second
+        clickLater(handle, QPoint(60, 30)); // first
+        clickLater(handle, QPoint(200, 30)); // second
         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(handle);
         std::this_thread::sleep_for(400ms);
         paintsDuringCall = window.paints - paintsBefore;
@@ -353,7 +353,8 @@ void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded()
         QVERIFY(error.notAnswering());
         QVERIFY2(error.message().contains("se ha cerrado"), qPrintable(error.message()));
     }
-    QVERIFY2(clock.elapsed() >= boundMs && clock.elapsed() < boundMs + 1400, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= boundMs && clock.elapsed() < boundMs + 1400,
+             qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(backend.endRequests.load(), 1);
 
     // Ended, it is gone: the next call finds a fresh one.

@@ -48,13 +48,13 @@ void TopicSearchTest::findsTheTopicsInOrder_data()
         << "ANGULO" << QStringList{"final133", "final313", "final522", "final631", "final632"};
     QTest::newRow("a word begun") << "torn" << QStringList{"final521", "final611", "final612", "final613"};
     QTest::newRow("ñ typed as n, a whole theme")
-        << "diseno"
-        << QStringList{"final252", "final501", "final511", "final512", "final513",
-                       "final521", "final522", "final523", "final524", "final525"};
-    QTest::newRow("ñ typed as ñ") << "DISEÑO mec" << QStringList{"final501", "final511", "final512", "final513",
-                                                              "final521", "final522", "final523", "final524",
-                                                              "final525"};
-    QTest::newRow("two words, only in descriptions") << "momento inercia" << QStringList{"final132", "final225", "final226"};
+        << "diseno" << QStringList{"final252", "final501", "final511", "final512", "final513",
+                                   "final521", "final522", "final523", "final524", "final525"};
+    QTest::newRow("ñ typed as ñ") << "DISEÑO mec"
+                                  << QStringList{"final501", "final511", "final512", "final513", "final521",
+                                                 "final522", "final523", "final524", "final525"};
+    QTest::newRow("two words, only in descriptions")
+        << "momento inercia" << QStringList{"final132", "final225", "final226"};
     QTest::newRow("the same words the other way round")
         << "inercia momento" << QStringList{"final132", "final225", "final226"};
     QTest::newRow("two words begun") << "calc lamin" << QStringList{"final254"};
@@ -113,7 +113,8 @@ void TopicSearchTest::excerptStartsAFewWordsBeforeTheFirstMatch()
     QCOMPARE(matches.size(), 1);
     const TopicMatch& match = matches.first();
     const QString& excerpt = match.excerpt.text;
-    QVERIFY2(excerpt.startsWith(QStringLiteral("…obtener, según la teoría de Hertz, las dimensiones")), qPrintable(excerpt));
+    QVERIFY2(excerpt.startsWith(QStringLiteral("…obtener, según la teoría de Hertz, las dimensiones")),
+             qPrintable(excerpt));
     QVERIFY2(excerpt.endsWith(QStringLiteral("…")), qPrintable(excerpt));
     QCOMPARE(markedParts(match.excerpt), QStringList{"Hertz"});
 

@@ -4,8 +4,8 @@
 
 #include "support/workbook_opening.h"
 
-#include <QTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QtTest>
 
 using namespace tarbo;
@@ -63,10 +63,14 @@ void TopicSelectionTest::topicClickShowsItsDescription_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("firstLine");
-    QTest::newRow("first topic") << "final111" << "UNIDADES Y CONVERSIONES";
-    QTest::newRow("key out of order") << "final318" << "ESFUERZOS DE CONTACTO";
-    QTest::newRow("longest text") << "final223" << "ACEROS UNE";
-    QTest::newRow("last topic") << "final632" << "CÁLCULO DE SOLDADURAS PLANAS";
+    QTest::newRow("first topic") << "final111"
+                                 << "UNIDADES Y CONVERSIONES";
+    QTest::newRow("key out of order") << "final318"
+                                      << "ESFUERZOS DE CONTACTO";
+    QTest::newRow("longest text") << "final223"
+                                  << "ACEROS UNE";
+    QTest::newRow("last topic") << "final632"
+                                << "CÁLCULO DE SOLDADURAS PLANAS";
 }
 
 void TopicSelectionTest::topicClickShowsItsDescription()
@@ -135,22 +139,22 @@ void TopicSelectionTest::expandingChangesNothing()
 
 void TopicSelectionTest::keyboardSelectsLikeAClick()
 {
-    click("capitulo11");        // the chapter of "1000-Unidades", opened
+    click("capitulo11"); // the chapter of "1000-Unidades", opened
     tree_->setFocus();
     QTest::keyClick(tree_, Qt::Key_Right); // expand it
-    QTest::keyClick(tree_, Qt::Key_Down);  // onto the topic
+    QTest::keyClick(tree_, Qt::Key_Down); // onto the topic
     QCOMPARE(tree_->currentItem(), tree_->node("final111"));
     QCOMPARE(f_->window->selectedTopicKey(), QString("final111"));
     QCOMPARE(panelText(), shownDescription("final111"));
     QVERIFY(abrirEnabled());
 
-    QTest::keyClick(tree_, Qt::Key_Down);  // onto the next chapter: the panel stays
+    QTest::keyClick(tree_, Qt::Key_Down); // onto the next chapter: the panel stays
     QCOMPARE(tree_->currentItem(), tree_->node("capitulo12"));
     QCOMPARE(panelText(), shownDescription("final111"));
     QCOMPARE(KeyedTree::expandedImage(tree_->node("capitulo12")), int(OpenFolderImage));
 
     QTest::keyClick(tree_, Qt::Key_Up);
-    QTest::keyClick(tree_, Qt::Key_Up);    // back to the chapter, then collapse it
+    QTest::keyClick(tree_, Qt::Key_Up); // back to the chapter, then collapse it
     QTest::keyClick(tree_, Qt::Key_Left);
     QVERIFY(panelText().isEmpty());
     QVERIFY(!abrirEnabled());

@@ -1,5 +1,5 @@
-#include "spreadsheet/spreadsheet_link.h"
 #include "desktop/user_folders.h"
+#include "spreadsheet/spreadsheet_link.h"
 #include "workbooks/user_workbooks.h"
 
 #include <QtTest>
@@ -69,12 +69,13 @@ void UserWorkbooksTest::workbookOpensFrom_data()
     QTest::addColumn<Copy>("before");
     QTest::addColumn<QByteArray>("installedNow"); // empty: gone from the installation
     QTest::addColumn<bool>("fromCopy");
-    QTest::addColumn<QByteArray>("copyAfter");    // empty: no copy
+    QTest::addColumn<QByteArray>("copyAfter"); // empty: no copy
 
     QTest::newRow("writable installation: in place") << true << Copy::None << QByteArray("v1") << false << QByteArray();
     QTest::newRow("writable installation, a copy from before: in place")
         << true << Copy::Changed << QByteArray("v2") << false << QByteArray("mine");
-    QTest::newRow("read-only, first use: copied") << false << Copy::None << QByteArray("v1") << true << QByteArray("v1");
+    QTest::newRow("read-only, first use: copied")
+        << false << Copy::None << QByteArray("v1") << true << QByteArray("v1");
     QTest::newRow("read-only, untouched copy: kept")
         << false << Copy::Untouched << QByteArray("v1") << true << QByteArray("v1");
     QTest::newRow("read-only, untouched copy, newer workbook installed: replaced")
@@ -153,8 +154,10 @@ void UserWorkbooksTest::failedCopyTellsWhereAndLeavesNothing_data()
 {
     QTest::addColumn<QString>("userData"); // relative to a throw-away folder; "-" for none
     QTest::addColumn<QString>("messagePart");
-    QTest::newRow("data folder cannot be made") << "plain-file/tarbo" << "plain-file/tarbo/Excel";
-    QTest::newRow("no data folder at all") << "-" << "no tiene carpeta de datos";
+    QTest::newRow("data folder cannot be made") << "plain-file/tarbo"
+                                                << "plain-file/tarbo/Excel";
+    QTest::newRow("no data folder at all") << "-"
+                                           << "no tiene carpeta de datos";
 }
 
 void UserWorkbooksTest::failedCopyTellsWhereAndLeavesNothing()

@@ -9,12 +9,12 @@
 // find window: the list refilled, laid out and painted (offscreen).
 
 #include "app/find_window.h"
+#include "app/services.h"
+#include "desktop/message_boxes.h"
 #include "handbook/catalogue.h"
 #include "handbook/descriptions.h"
 #include "handbook/topic_search.h"
 #include "help/chm_help_viewer.h"
-#include "app/services.h"
-#include "desktop/message_boxes.h"
 #include "help/help_desktop.h"
 
 #include "bench_support.h"
@@ -43,7 +43,8 @@ const char* const kQueries[] = {
 
 // The median of a few rounds of one keystroke, each from the state that
 // `before` sets up.
-double keystroke(int rounds, const std::function<void()>& work, const std::function<void()>& before = [] {})
+double keystroke(
+    int rounds, const std::function<void()>& work, const std::function<void()>& before = [] {})
 {
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
@@ -201,8 +202,8 @@ int timeFinding(const QString& folder)
                 }));
         }
         print(query, int(typed.size()), figures);
-        for (auto [from, to] : {std::pair{&figures.ours, &all.ours}, {&figures.naive, &all.naive},
-                                {&figures.window, &all.window}})
+        for (auto [from, to] :
+             {std::pair{&figures.ours, &all.ours}, {&figures.naive, &all.naive}, {&figures.window, &all.window}})
             to->insert(to->end(), from->begin(), from->end());
         keystrokes += int(typed.size());
     }

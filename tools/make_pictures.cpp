@@ -49,9 +49,8 @@ QByteArray iconFile(const QImage& picture, IconFileType type, QPoint hotSpot = {
     {
         QDataStream out(&bitmap, QIODevice::WriteOnly);
         out.setByteOrder(QDataStream::LittleEndian);
-        out << quint32(40) << qint32(width) << qint32(2 * height) << quint16(1) << quint16(32)
-            << quint32(0) << quint32(width * height * 4 + maskStride * height)
-            << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+        out << quint32(40) << qint32(width) << qint32(2 * height) << quint16(1) << quint16(32) << quint32(0)
+            << quint32(width * height * 4 + maskStride * height) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
         for (int y = height - 1; y >= 0; --y)
             for (int x = 0; x < width; ++x) {
                 const QRgb p = image.pixel(x, y);
@@ -71,9 +70,8 @@ QByteArray iconFile(const QImage& picture, IconFileType type, QPoint hotSpot = {
     out.setByteOrder(QDataStream::LittleEndian);
     out << quint16(0) << quint16(type) << quint16(1);
     const bool cursor = type == IconFileType::Cursor;
-    out << quint8(width) << quint8(height) << quint8(0) << quint8(0)
-        << quint16(cursor ? hotSpot.x() : 1) << quint16(cursor ? hotSpot.y() : 32)
-        << quint32(bitmap.size()) << quint32(6 + 16);
+    out << quint8(width) << quint8(height) << quint8(0) << quint8(0) << quint16(cursor ? hotSpot.x() : 1)
+        << quint16(cursor ? hotSpot.y() : 32) << quint32(bitmap.size()) << quint32(6 + 16);
     out.writeRawData(bitmap.constData(), bitmap.size());
     return file;
 }
@@ -110,7 +108,7 @@ void drawIcon(QPainter& p)
     p.drawRoundedRect(QRectF(0.5, 0.5, 31, 31), 5, 5);
 
     // The tee's face, drawn with depth towards the upper right.
-    const QPolygonF face{{4.5, 8}, {23.5, 8}, {23.5, 13.5}, {16.5, 13.5},
+    const QPolygonF face{{4.5, 8},   {23.5, 8},  {23.5, 13.5}, {16.5, 13.5},
                          {16.5, 28}, {11.5, 28}, {11.5, 13.5}, {4.5, 13.5}};
     const QPointF depth(4, -3.5);
     const QPen edge(QColor(20, 24, 40), 0.4);
@@ -119,9 +117,9 @@ void drawIcon(QPainter& p)
         p.setBrush(colour);
         p.drawPolygon(QPolygonF{a, b, b + depth, a + depth});
     };
-    side(face[0], face[1], QColor(225, 230, 238));   // top of the flange
-    side(face[1], face[2], QColor(120, 128, 144));   // end of the flange
-    side(face[3], face[4], QColor(120, 128, 144));   // side of the web
+    side(face[0], face[1], QColor(225, 230, 238)); // top of the flange
+    side(face[1], face[2], QColor(120, 128, 144)); // end of the flange
+    side(face[3], face[4], QColor(120, 128, 144)); // side of the web
 
     QLinearGradient steel(4, 8, 20, 28);
     steel.setColorAt(0, QColor(205, 212, 224));
@@ -160,30 +158,12 @@ bool writeDesktopIcons(const QString& source)
 
 // X is outline, o is the hand, anything else is transparent.
 constexpr std::array<const char*, 24> kHand{
-    "         XX         ",
-    "        XooX        ",
-    "        XooX        ",
-    "        XooX        ",
-    "        XooX        ",
-    "        XooXXX      ",
-    "        XooXooXXX   ",
-    "        XooXooXooXX ",
-    "        XooXooXooXoX",
-    "    XX  XooXooXooXoX",
-    "   XooX XooooooooooX",
-    "   XoooXXooooooooooX",
-    "    XoooXooooooooooX",
-    "     XooXooooooooooX",
-    "     XoooooooooooooX",
-    "      XooooooooooooX",
-    "      XooooooooooooX",
-    "       XooooooooooX ",
-    "       XooooooooooX ",
-    "        XooooooooX  ",
-    "        XooooooooX  ",
-    "        XooooooooX  ",
-    "        XXXXXXXXXX  ",
-    "                    ",
+    "         XX         ", "        XooX        ", "        XooX        ", "        XooX        ",
+    "        XooX        ", "        XooXXX      ", "        XooXooXXX   ", "        XooXooXooXX ",
+    "        XooXooXooXoX", "    XX  XooXooXooXoX", "   XooX XooooooooooX", "   XoooXXooooooooooX",
+    "    XoooXooooooooooX", "     XooXooooooooooX", "     XoooooooooooooX", "      XooooooooooooX",
+    "      XooooooooooooX", "       XooooooooooX ", "       XooooooooooX ", "        XooooooooX  ",
+    "        XooooooooX  ", "        XooooooooX  ", "        XXXXXXXXXX  ", "                    ",
 };
 
 QImage drawHand()
@@ -249,8 +229,7 @@ void drawLogo(QPainter& p)
 
 class Camera {
 public:
-    Camera(QVector3D eye, QVector3D target, double focal, QPointF centre)
-        : eye_(eye), focal_(focal), centre_(centre)
+    Camera(QVector3D eye, QVector3D target, double focal, QPointF centre) : eye_(eye), focal_(focal), centre_(centre)
     {
         forward_ = (target - eye).normalized();
         right_ = QVector3D::crossProduct(forward_, QVector3D(0, 1, 0)).normalized();
@@ -335,8 +314,8 @@ void drawTruss(QPainter& p, const Camera& camera, double z, QColor colour, doubl
         drawMember(p, camera, node(i, false, z), node(i, true, z), colour, thickness * 0.7);
     for (int i = 1; i < kPanels - 1; ++i) {
         const bool leftHalf = i < kPanels / 2;
-        drawMember(p, camera, node(leftHalf ? i : i + 1, true, z), node(leftHalf ? i + 1 : i, false, z),
-                   colour, thickness * 0.6);
+        drawMember(p, camera, node(leftHalf ? i : i + 1, true, z), node(leftHalf ? i + 1 : i, false, z), colour,
+                   thickness * 0.6);
     }
 }
 
@@ -387,8 +366,10 @@ QImage drawStructure()
     water.setColorAt(0, QColor(150, 180, 205));
     water.setColorAt(1, QColor(40, 80, 120));
     p.setBrush(water);
-    p.drawPolygon(camera.project({{bankNear, float(riverLow), -3000}, {bankFar, float(riverLow), -3000},
-                                  {bankFar + 60, float(riverLow), 3000}, {bankNear - 40, float(riverLow), 3000}}));
+    p.drawPolygon(camera.project({{bankNear, float(riverLow), -3000},
+                                  {bankFar, float(riverLow), -3000},
+                                  {bankFar + 60, float(riverLow), 3000},
+                                  {bankNear - 40, float(riverLow), 3000}}));
     // Ripples on the water.
     p.setPen(QPen(QColor(220, 235, 245, 120), 1));
     for (int i = 0; i < 14; ++i) {
@@ -409,8 +390,8 @@ QImage drawStructure()
     drawTruss(p, camera, kWidth, QColor(120, 128, 148), 0.45);
     p.setPen(QPen(QColor(60, 60, 66), 0.6));
     p.setBrush(QColor(95, 95, 100));
-    p.drawPolygon(camera.project({{0, 0, 0}, {float(kSpan), 0, 0}, {float(kSpan), 0, float(kWidth)},
-                                  {0, 0, float(kWidth)}}));
+    p.drawPolygon(
+        camera.project({{0, 0, 0}, {float(kSpan), 0, 0}, {float(kSpan), 0, float(kWidth)}, {0, 0, float(kWidth)}}));
     for (int i = 1; i < kPanels; ++i) {
         drawMember(p, camera, node(i, true, 0), node(i, true, kWidth), QColor(100, 108, 128), 0.35);
         if (i < kPanels - 1)
@@ -434,10 +415,8 @@ int drawPictures(const QString& source)
 
     const QImage hand = drawHand();
     const bool written =
-        writeFile(pictures + QStringLiteral("Tarbo32.ico"),
-                  iconFile(drawIconAt(32), IconFileType::Icon))
-        && writeFile(pictures + QStringLiteral("H_point.cur"),
-                     iconFile(hand, IconFileType::Cursor, topmostPoint(hand)))
+        writeFile(pictures + QStringLiteral("Tarbo32.ico"), iconFile(drawIconAt(32), IconFileType::Icon))
+        && writeFile(pictures + QStringLiteral("H_point.cur"), iconFile(hand, IconFileType::Cursor, topmostPoint(hand)))
         && drawStructure().save(pictures + QStringLiteral("EstructuraA.jpg"), "JPG", 90)
         && drawnLarge(48, 4, drawLogo).save(source + QStringLiteral("/src/app/resources/logo.png"), "PNG")
         && writeDesktopIcons(source);

@@ -65,8 +65,8 @@ bool LoadAnswerer::answerPassword(const Reference<task::XInteractionRequest>& re
     task::DocumentMSPasswordRequest2 question;
     if (!(request->getRequest() >>= question))
         return false;
-    const bool havePassword = question.IsRequestPasswordToModify ? passwords_.toModify.has_value()
-                                                                 : passwords_.toOpen.has_value();
+    const bool havePassword =
+        question.IsRequestPasswordToModify ? passwords_.toModify.has_value() : passwords_.toOpen.has_value();
     if (!havePassword)
         return false;
 

@@ -61,8 +61,9 @@ private:
     Workbook load(const QString& file, const WorkbookPasswords& passwords);
     Workbook adopt(const QString& file, const css::uno::Reference<css::frame::XModel>& model);
     void bringForward(const Workbook& workbook) const;
-    css::uno::Reference<css::frame::XModel> loadHidden(const QString& file, const rtl::OUString& filter,
-                                                       const css::uno::Reference<css::task::XInteractionHandler>& handler) const;
+    css::uno::Reference<css::frame::XModel> loadHidden(
+        const QString& file, const rtl::OUString& filter,
+        const css::uno::Reference<css::task::XInteractionHandler>& handler) const;
     void showTitle(const Workbook& workbook) const;
     // False when the user answered Cancel to the office's save question.
     static bool close(const Workbook& workbook);

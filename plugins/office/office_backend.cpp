@@ -17,10 +17,7 @@ class OfficeBackend : public SpreadsheetBackend {
 public:
     explicit OfficeBackend(const OfficeLaunch& launch) : connector_(launch) {}
 
-    std::unique_ptr<SpreadsheetApplication> create() override
-    {
-        return std::make_unique<OfficeApplication>(session());
-    }
+    std::unique_ptr<SpreadsheetApplication> create() override { return std::make_unique<OfficeApplication>(session()); }
 
     void startEarly() override { connector_.startOffice(); }
 

@@ -35,9 +35,11 @@ namespace {
 
 // Every document model the office holds. One that is closed meanwhile (the
 // warm-up's, say) is passed over.
-void forEachDocument(const Reference<frame::XDesktop2>& desktop, const std::function<void(const Reference<frame::XModel>&)>& visit)
+void forEachDocument(const Reference<frame::XDesktop2>& desktop,
+                     const std::function<void(const Reference<frame::XModel>&)>& visit)
 {
-    const Reference<container::XEnumeration> components = present(present(desktop->getComponents())->createEnumeration());
+    const Reference<container::XEnumeration> components =
+        present(present(desktop->getComponents())->createEnumeration());
     while (components->hasMoreElements()) {
         try {
             const Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
@@ -131,7 +133,8 @@ OfficeSession::~OfficeSession()
     if (!documentWatch_.is())
         return;
     try {
-        Reference<document::XDocumentEventBroadcaster>(frame::theGlobalEventBroadcaster::get(context_), uno::UNO_QUERY_THROW)
+        Reference<document::XDocumentEventBroadcaster>(frame::theGlobalEventBroadcaster::get(context_),
+                                                       uno::UNO_QUERY_THROW)
             ->removeDocumentEventListener(documentWatch_);
     } catch (const uno::Exception&) {
     }
@@ -144,7 +147,8 @@ void OfficeSession::watchUserDocuments()
     const rtl::Reference<UserDocumentWatch> watch = new UserDocumentWatch(process_);
     documentWatch_ = watch.get();
     guarded(texts::kNoAnswer, [&] {
-        Reference<document::XDocumentEventBroadcaster>(frame::theGlobalEventBroadcaster::get(context_), uno::UNO_QUERY_THROW)
+        Reference<document::XDocumentEventBroadcaster>(frame::theGlobalEventBroadcaster::get(context_),
+                                                       uno::UNO_QUERY_THROW)
             ->addDocumentEventListener(documentWatch_);
         forEachDocument(desktop_, [&](const Reference<frame::XModel>& model) { watch->look(model); });
     });
@@ -211,7 +215,8 @@ Reference<task::XInteractionHandler> OfficeSession::officeInteractionHandler()
 {
     if (!officeHandler_.is())
         officeHandler_ = guarded(texts::kNoAnswer, [&] {
-            return Reference<task::XInteractionHandler>(task::InteractionHandler::createWithParent(context_, nullptr).get());
+            return Reference<task::XInteractionHandler>(
+                task::InteractionHandler::createWithParent(context_, nullptr).get());
         });
     return officeHandler_;
 }

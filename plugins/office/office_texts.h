@@ -22,8 +22,7 @@ inline QString cannotRunOffice(const QString& program)
 inline QString officeEndedAtStart(const QString& lastOutput)
 {
     const QString ended = QStringLiteral("LibreOffice no ha podido iniciarse: se ha cerrado antes de responder.");
-    return lastOutput.isEmpty() ? ended
-                                : ended + QStringLiteral(" Lo último que ha escrito es:\n\n") + lastOutput;
+    return lastOutput.isEmpty() ? ended : ended + QStringLiteral(" Lo último que ha escrito es:\n\n") + lastOutput;
 }
 
 inline QString officeDidNotAnswer(qint64 seconds)

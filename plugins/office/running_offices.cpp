@@ -36,7 +36,8 @@ QProcessEnvironment environmentOf(const QString& process)
     for (const QByteArray& variable : environ.readAll().split('\0')) {
         const qsizetype equals = variable.indexOf('=');
         if (equals > 0)
-            environment.insert(QString::fromLocal8Bit(variable.left(equals)), QString::fromLocal8Bit(variable.mid(equals + 1)));
+            environment.insert(QString::fromLocal8Bit(variable.left(equals)),
+                               QString::fromLocal8Bit(variable.mid(equals + 1)));
     }
     return environment;
 }

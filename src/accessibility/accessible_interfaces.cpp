@@ -184,7 +184,8 @@ protected:
     {
         if (event->type() == QEvent::FocusIn) {
             QMetaObject::invokeMethod(
-                this, [view = QPointer(static_cast<QAbstractItemView*>(watched))] {
+                this,
+                [view = QPointer(static_cast<QAbstractItemView*>(watched))] {
                     if (view)
                         sayCurrentItem(view);
                 },

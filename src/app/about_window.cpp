@@ -34,15 +34,23 @@ std::vector<LabelRow> labelRows()
     const LabelLook notice{.font = arial(8.25), .wordWrap = true};
     return {
         {"Label1(0)", twipsRect(240, 120, 3255, 255), texts::kAboutEdition, edition},
-        {"Label1(1)", twipsRect(960, 0, 255, 255), texts::kRegisteredMark,
+        {"Label1(1)",
+         twipsRect(960, 0, 255, 255),
+         texts::kRegisteredMark,
          {.font = arial(9.75, font::Bold), .colour = kNavy}},
         {"Label14(0)", twipsRect(4680, 120, 1335, 255), texts::kAboutVersion, version},
         {"Label14(2)", twipsRect(4680, 360, 1335, 255), texts::kAboutRevision, version},
-        {"Label2", twipsRect(240, 360, 3735, 255), texts::kHandbookTitle,
+        {"Label2",
+         twipsRect(240, 360, 3735, 255),
+         texts::kHandbookTitle,
          {.font = arial(8.25, font::Bold), .colour = kNavy}},
-        {"Label10", twipsRect(3270, 1920, 2115, 225), maker::kWeb,
+        {"Label10",
+         twipsRect(3270, 1920, 2115, 225),
+         maker::kWeb,
          {.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter, .sizedToText = true}},
-        {"Label11", twipsRect(2640, 2160, 3360, 255), maker::kEmail,
+        {"Label11",
+         twipsRect(2640, 2160, 3360, 255),
+         maker::kEmail,
          {.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter}},
         {"Label12", twipsRect(240, 2640, 5895, 855), texts::kAccuracyNotice, notice},
         {"Label7", twipsRect(240, 3600, 5895, 735), texts::kLiabilityNotice, notice},
@@ -85,8 +93,8 @@ void AboutWindow::buildPicturesAndButton()
     picture_ = makeImage(this, QStringLiteral("Fondo"), twipsRect(240, 840, 2145, 1545), ImageBorder::FixedSingle);
     makeLogo(this, QStringLiteral("Image1"), twipsRect(3480, 840, 720, 720));
     makeLine(this, QStringLiteral("Line1"), twipsLine(2640, 1800, 6000, 1800), 2);
-    acceptButton_ = makeButton(this, QStringLiteral("cmdAceptar"), texts::kAccept,
-                             twipsRect(4920, 4920, 1095, 375), arial(9.75), texts::kAccept);
+    acceptButton_ = makeButton(this, QStringLiteral("cmdAceptar"), texts::kAccept, twipsRect(4920, 4920, 1095, 375),
+                               arial(9.75), texts::kAccept);
     // The only control, and the first focus: Return presses it as Space does.
     acceptButton_->setAutoDefault(true);
 }

@@ -1,16 +1,16 @@
 #include "app/application.h"
 
 #include "app/main_window.h"
+#include "app/services.h"
 #include "app/splash_window.h"
 #include "app/texts.h"
-#include "help/chm_help_viewer.h"
-#include "app/services.h"
-#include "help/help_desktop.h"
-#include "spreadsheet/spreadsheet_plugin.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/termination_signals.h"
-#include "spreadsheet/threaded_spreadsheet_link.h"
 #include "desktop/translations.h"
+#include "help/chm_help_viewer.h"
+#include "help/help_desktop.h"
+#include "spreadsheet/spreadsheet_plugin.h"
+#include "spreadsheet/threaded_spreadsheet_link.h"
 #include "workbooks/workbook_password.h"
 
 #include <QApplication>
@@ -103,8 +103,15 @@ int runApplication(int argc, char* argv[])
     QtDesktopShell shell;
     QtHelpDesktop helpDesktop;
     ChmHelpViewer help(applicationFolder, helpDesktop);
-    const Services services{applicationFolder, messages, pointer, desktop, shell, help, spreadsheets,
-                            readWorkbookPasswords(applicationFolder), userDataFolder()};
+    const Services services{applicationFolder,
+                            messages,
+                            pointer,
+                            desktop,
+                            shell,
+                            help,
+                            spreadsheets,
+                            readWorkbookPasswords(applicationFolder),
+                            userDataFolder()};
 
     std::unique_ptr<MainWindow> mainWindow;
     auto* splash = new SplashWindow(services, [&] {

@@ -43,12 +43,11 @@ FarewellWindow::FarewellWindow(const Services& services, QWidget* parent)
 // The greeting, the coloured bars, a rule and the maker's copyright.
 void FarewellWindow::buildObjects()
 {
-    makeLabel(this, QStringLiteral("Label1"), texts::kFarewell,
-              twipsRect(480, 120, 3015, 735),
+    makeLabel(this, QStringLiteral("Label1"), texts::kFarewell, twipsRect(480, 120, 3015, 735),
               {.font = arial(15.75, font::Bold | font::Italic), .alignment = Qt::AlignHCenter, .wordWrap = true});
     for (int i = 0; i < int(kBarColours.size()); ++i)
-        makeShape(this, QStringLiteral("Shape1(%1)").arg(i), twipsRect(720 + 480 * i, 960, 495, 135),
-                  kBarColours[i], kBarColours[i]);
+        makeShape(this, QStringLiteral("Shape1(%1)").arg(i), twipsRect(720 + 480 * i, 960, 495, 135), kBarColours[i],
+                  kBarColours[i]);
     makeLine(this, QStringLiteral("Line1"), twipsLine(120, 1200, 3720, 1200));
     QLabel* copyright = makeLabel(this, QStringLiteral("Label2"), maker::kCopyright, twipsRect(600, 1320, 2715, 210),
                                   {.font = arial(8.25), .alignment = Qt::AlignHCenter, .sizedToText = true});

@@ -143,9 +143,8 @@ FindWindow::FindWindow(const Services& services, QWidget* parent) : QWidget(pare
     results_->setFocusPolicy(Qt::NoFocus); // a click chooses a row; typing goes on in the field
     results_->setUniformItemSizes(true);
     results_->setItemDelegate(new ResultDelegate(results_, matches_));
-    connect(results_, &QListWidget::itemDoubleClicked, this, [this](const QListWidgetItem* item) {
-        choose(results_->row(item), false);
-    });
+    connect(results_, &QListWidget::itemDoubleClicked, this,
+            [this](const QListWidgetItem* item) { choose(results_->row(item), false); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(field_);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "handbook/topic_search.h"
 #include "app/services.h"
+#include "handbook/topic_search.h"
 
 #include <QWidget>
 

@@ -62,8 +62,7 @@ std::unique_ptr<SpreadsheetApplication> preStartSpreadsheet(SpreadsheetLink& lin
 
 } // namespace
 
-MainWindow::MainWindow(const Services& services, QWidget* parent)
-    : QMainWindow(parent), services_(services)
+MainWindow::MainWindow(const Services& services, QWidget* parent) : QMainWindow(parent), services_(services)
 {
     setObjectName(QStringLiteral("frmInicioEsp"));
     setWindowTitle(texts::kMainWindowTitle);
@@ -76,8 +75,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
 
     const bool editionFound = probeEditions();
     if (!editionFound) {
-        services_.messages.show(nullptr, {texts::kNoCorporateEditionInstalled,
-                                          texts::kNoCorporateEditionInstalledTitle,
+        services_.messages.show(nullptr, {texts::kNoCorporateEditionInstalled, texts::kNoCorporateEditionInstalledTitle,
                                           MessageIcon::Information, MessageButtons::Ok});
     }
     prepare();
@@ -267,7 +265,8 @@ void MainWindow::openFromMenu(const QString& relativePath)
 
 void MainWindow::showOpenFailure(const SpreadsheetError& error)
 {
-    services_.messages.show(this, {error.message(), texts::kOpenFailedTitle, MessageIcon::Information, MessageButtons::Ok});
+    services_.messages.show(this,
+                            {error.message(), texts::kOpenFailedTitle, MessageIcon::Information, MessageButtons::Ok});
 }
 
 // The shell's answer is not read: an edition that cannot be started leaves
@@ -299,8 +298,8 @@ void MainWindow::showPopupFromKeyboard()
 void MainWindow::startCalculator()
 {
     if (!tarbo::startCalculator(services_.shell, services_.applicationFolder))
-        services_.messages.show(this, {texts::kNoCalculator, texts::kNoCalculatorTitle, MessageIcon::Information,
-                                       MessageButtons::Ok});
+        services_.messages.show(
+            this, {texts::kNoCalculator, texts::kNoCalculatorTitle, MessageIcon::Information, MessageButtons::Ok});
 }
 
 // The help file is named without a folder: the help viewer looks for it

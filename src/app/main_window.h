@@ -127,7 +127,7 @@ private:
     QAction* showHomeAction_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     QPointer<AboutWindow> aboutWindow_; // empty until shown, and again once closed
-    FindWindow* findWindow_ = nullptr;  // made at its first use, then shown again
+    FindWindow* findWindow_ = nullptr; // made at its first use, then shown again
 };
 
 } // namespace tarbo

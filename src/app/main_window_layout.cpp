@@ -51,7 +51,8 @@ void MainWindow::buildBackground(QWidget* client)
 {
     // Takes the clicks on the bare background.
     background_ = makeImage(client, QStringLiteral("Image2"), twipsRect(0, 0, 12120, 8415));
-    picture_ = makeImage(client, QStringLiteral("imgfondo"), twipsRect(3840, 1920, 7813, 5895), ImageBorder::FixedSingle);
+    picture_ =
+        makeImage(client, QStringLiteral("imgfondo"), twipsRect(3840, 1920, 7813, 5895), ImageBorder::FixedSingle);
     for (QWidget* clickable : {background_, picture_})
         onMouseDown(clickable, [this](Qt::MouseButton button) { showPopupOnRightButton(button); });
 }
@@ -63,30 +64,28 @@ void MainWindow::buildHeaderAndFooter(QWidget* client)
                              {.font = arial(39.75, boldItalic), .alignment = Qt::AlignHCenter, .sizedToText = true});
     registeredMark_ = makeLabel(client, QStringLiteral("lblr"), texts::kRegisteredMark, twipsRect(3240, 240, 375, 495),
                                 {.font = arial(20.25, boldItalic)});
-    editionName_ = makeLabel(client, QStringLiteral("lbledicion"), texts::kMainEdition,
-                             twipsRect(675, 1080, 2190, 345),
+    editionName_ = makeLabel(client, QStringLiteral("lbledicion"), texts::kMainEdition, twipsRect(675, 1080, 2190, 345),
                              {.font = arial(14.25, boldItalic), .alignment = Qt::AlignHCenter, .sizedToText = true});
     const LabelLook slogan{.font = arial(12, boldItalic), .alignment = Qt::AlignRight};
-    makeLabel(client, QStringLiteral("lbltexto(0)"), texts::kSlogan[0],
-              twipsRect(6960, 480, 4695, 255), slogan);
-    makeLabel(client, QStringLiteral("lbltexto(1)"), texts::kSlogan[1],
-              twipsRect(6960, 840, 4695, 375), slogan);
-    makeLabel(client, QStringLiteral("lbltexto(2)"), texts::kSlogan[2],
-              twipsRect(4920, 1200, 6735, 255), slogan);
+    makeLabel(client, QStringLiteral("lbltexto(0)"), texts::kSlogan[0], twipsRect(6960, 480, 4695, 255), slogan);
+    makeLabel(client, QStringLiteral("lbltexto(1)"), texts::kSlogan[1], twipsRect(6960, 840, 4695, 375), slogan);
+    makeLabel(client, QStringLiteral("lbltexto(2)"), texts::kSlogan[2], twipsRect(4920, 1200, 6735, 255), slogan);
     makeLine(client, QStringLiteral("Line1"), twipsLine(120, 1680, 11640, 1680), 2);
 
     makeLogo(client, QStringLiteral("Image1"), twipsRect(960, 6240, 720, 720));
-    firmName_ = makeFirmName(client, {QStringLiteral("lblpro"), QStringLiteral("Label2"), QStringLiteral("Label3")}, 1800, 6240)[0];
+    firmName_ = makeFirmName(client, {QStringLiteral("lblpro"), QStringLiteral("Label2"), QStringLiteral("Label3")},
+                             1800, 6240)[0];
     makeLine(client, QStringLiteral("Line3"), twipsLine(480, 7200, 3240, 7200), 2);
     const LabelLook address{.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter};
     webAddress_ = makeLabel(client, QStringLiteral("lblwww"), maker::kWeb, twipsRect(600, 7320, 2535, 255), address);
     makeLabel(client, QStringLiteral("Label1"), maker::kEmail, twipsRect(600, 7560, 2535, 255), address);
-    makeLabel(client, QStringLiteral("lbloptimizado"), texts::kMainScreenNote,
-              twipsRect(7920, 7200, 3495, 240),
+    makeLabel(client, QStringLiteral("lbloptimizado"), texts::kMainScreenNote, twipsRect(7920, 7200, 3495, 240),
               {.font = arial(9.75, boldItalic), .colour = Qt::white, .alignment = Qt::AlignRight, .sizedToText = true});
     makeLabel(client, QStringLiteral("lblcopy"), maker::kCopyright, twipsRect(7290, 7440, 4215, 240),
-              {.font = arial(9.75, boldItalic), .colour = palette().color(QPalette::HighlightedText),
-               .alignment = Qt::AlignRight, .sizedToText = true});
+              {.font = arial(9.75, boldItalic),
+               .colour = palette().color(QPalette::HighlightedText),
+               .alignment = Qt::AlignRight,
+               .sizedToText = true});
     makeLine(client, QStringLiteral("Line2"), twipsLine(120, 7920, 11640, 7920), 2);
 }
 
@@ -120,16 +119,16 @@ void MainWindow::buildIndexAndPanel(QWidget* client)
 
     // Read-only, and reached, read and copied from the keyboard as with the
     // mouse.
-    description_ = makeReadingText(panel_, QStringLiteral("lblinfo"), twipsRect(240, 360, 7335, 4935), arial(9.75),
-                                   kPanelLilac);
+    description_ =
+        makeReadingText(panel_, QStringLiteral("lblinfo"), twipsRect(240, 360, 7335, 4935), arial(9.75), kPanelLilac);
     description_->setToolTip(texts::kDescriptionToolTip);
     showDescription(QString());
 
-    openButton_ = makeButton(panel_, QStringLiteral("cmdaceptar"), texts::kOpen,
-                             twipsRect(6600, 5400, 1095, 375), arial(9.75), texts::kOpenToolTip);
+    openButton_ = makeButton(panel_, QStringLiteral("cmdaceptar"), texts::kOpen, twipsRect(6600, 5400, 1095, 375),
+                             arial(9.75), texts::kOpenToolTip);
     setBackground(openButton_, QColor(128, 128, 128));
     openButton_->setAutoDefault(true); // Return presses it, as Space does
-    openButton_->setEnabled(false);    // until a topic is chosen
+    openButton_->setEnabled(false); // until a topic is chosen
     connect(openButton_, &QPushButton::clicked, this, &MainWindow::openSelectedTopic);
 
     setTabOrder(topicTree_, description_);

@@ -21,9 +21,9 @@ namespace tarbo {
 
 bool MainWindow::confirmLeaving()
 {
-    return services_.messages.show(this, {texts::kConfirmExit, texts::kConfirmExitTitle, MessageIcon::None,
-                                          MessageButtons::OkCancel})
-        == MessageAnswer::Ok;
+    return services_.messages.show(
+               this, {texts::kConfirmExit, texts::kConfirmExitTitle, MessageIcon::None, MessageButtons::OkCancel})
+           == MessageAnswer::Ok;
 }
 
 // The farewell window ends the program a moment later, or when it is closed. It takes the keyboard from

@@ -2,10 +2,10 @@
 
 #include "desktop/desktop.h"
 #include "desktop/desktop_shell.h"
-#include "help/help_viewer.h"
 #include "desktop/message_boxes.h"
-#include "spreadsheet/spreadsheet_link.h"
 #include "desktop/user_folders.h"
+#include "help/help_viewer.h"
+#include "spreadsheet/spreadsheet_link.h"
 
 #include <QString>
 

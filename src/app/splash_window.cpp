@@ -54,8 +54,8 @@ void SplashWindow::buildHeader()
               {.font = arial(12, font::Bold | font::Italic), .colour = kWhite});
     makeLabel(this, QStringLiteral("Label1(0)"), texts::kSplashEdition, twipsRect(1800, 240, 1935, 255),
               {.font = arial(9.75, font::Bold | font::Italic), .colour = kWhite, .wordWrap = true});
-    makeLabel(this, QStringLiteral("Label2"), texts::kHandbookTitle,
-              twipsRect(240, 600, 3375, 255), {.font = arial(8.25, font::Bold), .colour = kWhite});
+    makeLabel(this, QStringLiteral("Label2"), texts::kHandbookTitle, twipsRect(240, 600, 3375, 255),
+              {.font = arial(8.25, font::Bold), .colour = kWhite});
     makeLabel(this, QStringLiteral("Label14(1)"), texts::kSplashVersion, twipsRect(4440, 600, 1935, 255),
               {.font = arial(8.25, font::Bold), .colour = kWhite, .alignment = Qt::AlignRight});
 }
@@ -72,7 +72,7 @@ void SplashWindow::buildBody()
     makeLabel(this, QStringLiteral("Label11"), maker::kEmail, twipsRect(3840, 2520, 2505, 255),
               {.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter});
     acceptButton_ = makeButton(this, QStringLiteral("cmdindice"), texts::kAccept, twipsRect(5280, 3240, 1095, 375),
-                            arial(9.75), texts::kAccept);
+                               arial(9.75), texts::kAccept);
     // The only button: Return presses it as well as Space.
     acceptButton_->setAutoDefault(true);
     acceptButton_->setDefault(true);
@@ -81,8 +81,8 @@ void SplashWindow::buildBody()
 // The notes at the bottom and the thin frame along the borderless edges.
 void SplashWindow::buildFooter()
 {
-    makeLabel(this, QStringLiteral("Label8"), texts::kSplashScreenNote,
-              twipsRect(240, 3840, 6135, 255), {.font = font(), .alignment = Qt::AlignRight});
+    makeLabel(this, QStringLiteral("Label8"), texts::kSplashScreenNote, twipsRect(240, 3840, 6135, 255),
+              {.font = font(), .alignment = Qt::AlignRight});
     makeLabel(this, QStringLiteral("Label4"), maker::kCopyright, twipsRect(240, 4080, 6135, 255),
               {.font = font(), .alignment = Qt::AlignRight});
     makeLine(this, QStringLiteral("Line1"), twipsLine(0, 0, 0, 4440));

@@ -49,8 +49,8 @@ void QtDesktopServices::endProgram()
 void leaveEventLoop(int exitCode)
 {
     if (QThread::currentThread()->loopLevel() == 0)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [exitCode] { leaveEventLoop(exitCode); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [exitCode] { leaveEventLoop(exitCode); }, Qt::QueuedConnection);
     else
         QCoreApplication::exit(exitCode);
 }

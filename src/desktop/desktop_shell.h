@@ -13,8 +13,7 @@ public:
     // Runs a program as a process of its own, in the given working folder
     // (empty: ours). No shell reads the program's path or its arguments, so
     // they reach the program exactly as given. False when it cannot be run.
-    virtual bool startDetached(const QString& program, const QStringList& arguments,
-                               const QString& workingFolder) = 0;
+    virtual bool startDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) = 0;
     // Hands a file to the desktop's default application for its kind.
     virtual bool openWithDesktop(const QString& path) = 0;
 };

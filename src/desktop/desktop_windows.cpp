@@ -75,8 +75,8 @@ std::vector<xcb_window_t> topLevels(const ServerConnection& server)
 
 bool viewable(const ServerConnection& server, xcb_window_t window)
 {
-    const auto attributes = owned(
-        xcb_get_window_attributes_reply(server.get(), xcb_get_window_attributes(server.get(), window), nullptr));
+    const auto attributes =
+        owned(xcb_get_window_attributes_reply(server.get(), xcb_get_window_attributes(server.get(), window), nullptr));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 

@@ -10,8 +10,10 @@ namespace {
 QMessageBox::Icon qtIcon(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::None: break;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -20,8 +22,10 @@ QMessageBox::Icon qtIcon(MessageIcon icon)
 QString iconName(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Information: return QStringLiteral("Información");
-    case MessageIcon::None: break;
+    case MessageIcon::Information:
+        return QStringLiteral("Información");
+    case MessageIcon::None:
+        break;
     }
     return {};
 }

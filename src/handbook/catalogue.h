@@ -14,7 +14,7 @@ enum class EntryKind { Theme, Chapter, Topic };
 // One entry of the handbook's index.
 struct CatalogueEntry {
     const char* key;
-    const char* parent;   // empty for a theme
+    const char* parent; // empty for a theme
     EntryKind kind;
     const char* caption;
     const char* workbook; // file name in Excel/, topics only

@@ -6,7 +6,9 @@ namespace tarbo {
 
 namespace {
 
-// key, title, {paragraphs}, {list lines}
+// key, title, {paragraphs}, {list lines}: one line each, as the handbook has
+// them.
+// clang-format off
 constexpr std::array<TopicDescription, 58> kDescriptions{{
     {"final111", "UNIDADES Y CONVERSIONES",
      {"Presenta la unidades de medida del Sistema Internacional, incluyendo las unidades básicas, complementarias y derivadas.",
@@ -274,6 +276,7 @@ constexpr std::array<TopicDescription, 58> kDescriptions{{
       "      . Soldaduras a flexión simple",
       "      . Soldaduras a torsión y esfuerzo cortante"}},
 }};
+// clang-format on
 
 QString lineBreak()
 {

@@ -41,12 +41,15 @@ TopicSearch::TopicSearch()
 bool TopicSearch::inHeading(const Topic& topic, const QString& word)
 {
     return topic.caption.folded.contains(word) || topic.chapter.folded.contains(word)
-        || topic.theme.folded.contains(word);
+           || topic.theme.folded.contains(word);
 }
 
 TopicMatch TopicSearch::match(const Topic& topic, const QStringList& words, bool inHeading)
 {
-    return {topic.entry, inHeading, marked(topic.caption, words), marked(topic.chapter, words),
+    return {topic.entry,
+            inHeading,
+            marked(topic.caption, words),
+            marked(topic.chapter, words),
             marked(topic.theme, words),
             excerpt(topic.description.original, topic.description.occurrences(words))};
 }

@@ -11,8 +11,7 @@
 namespace tarbo {
 
 ChmHelpViewer::ChmHelpViewer(QString applicationFolder, HelpDesktop& desktop)
-    : applicationFolder_(std::move(applicationFolder)),
-      desktop_(desktop)
+    : applicationFolder_(std::move(applicationFolder)), desktop_(desktop)
 {
 }
 

@@ -12,9 +12,7 @@
 
 namespace tarbo {
 
-FindBar::FindBar(HelpBrowser* page, QWidget* parent)
-    : QWidget(parent),
-      page_(page)
+FindBar::FindBar(HelpBrowser* page, QWidget* parent) : QWidget(parent), page_(page)
 {
     setObjectName(QStringLiteral("fraBuscarEnPagina"));
     field_ = new QLineEdit(this);

@@ -17,7 +17,8 @@ inline const AccessibleText kHelpWindow[] = {
     {"cmdAdelante", {}, QStringLiteral("Avanza a la página siguiente del historial (Alt+Derecha)")},
     {"cmdInicio", {}, QStringLiteral("Muestra la página inicial de la ayuda (Alt+Inicio)")},
     // A tab bar is named by its current tab.
-    {"tabPestanas", {},
+    {"tabPestanas",
+     {},
      QStringLiteral("Contenido, Índice y Buscar. Izquierda y Derecha cambian de pestaña; desde el panel de una "
                     "pestaña, Ctrl+Tabulador")},
     {"treContenido", QStringLiteral("Contenido de la ayuda"),

@@ -6,8 +6,8 @@
 
 #include <QAccessible>
 #include <QRegularExpression>
-#include <QWheelEvent>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 namespace tarbo {
 
@@ -31,8 +31,7 @@ QString asParagraph(const QString& text)
 
 } // namespace
 
-HelpBrowser::HelpBrowser(QWidget* parent)
-    : QTextBrowser(parent)
+HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -136,7 +135,7 @@ QString HelpBrowser::withLinksResolved(const QString& html, const QString& pageP
             continue;
         result += QStringView(html).sliced(done, found.capturedStart() - done);
         result += found.captured(1) + QStringLiteral("=\"") + pageUrl(target.page).toString(QUrl::FullyEncoded)
-            + QLatin1Char('"');
+                  + QLatin1Char('"');
         done = found.capturedEnd();
     }
     return result.append(QStringView(html).sliced(done));
@@ -148,8 +147,8 @@ void HelpBrowser::followLink(const QUrl& link)
         setSource(link, QTextDocument::HtmlResource);
         return;
     }
-    const LinkTarget target = resolveLink(link.toString(QUrl::FullyEncoded), QStringLiteral("/"),
-                                          file_ ? file_->fileName() : QString());
+    const LinkTarget target =
+        resolveLink(link.toString(QUrl::FullyEncoded), QStringLiteral("/"), file_ ? file_->fileName() : QString());
     if (target.kind == LinkTarget::Kind::Page)
         setSource(pageUrl(target.page), QTextDocument::HtmlResource);
     else if (target.kind == LinkTarget::Kind::Desktop)

@@ -33,9 +33,7 @@ constexpr QSize kWishedSize(760, 540);
 
 } // namespace
 
-HelpWindow::HelpWindow(HelpDesktop& desktop, QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      desktop_(desktop)
+HelpWindow::HelpWindow(HelpDesktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), desktop_(desktop)
 {
     setObjectName(QStringLiteral("frmAyuda"));
     // An open help window does not keep the program running once its own windows are gone.
@@ -203,8 +201,8 @@ void HelpWindow::showNavigation(bool open)
     const bool hasContents = contentsTree_->topLevelItemCount() > 0;
     const bool hasIndex = !keywordPane_->isEmpty();
     QWidget* first = hasContents || !open ? static_cast<QWidget*>(contentsTree_)
-        : hasIndex                       ? static_cast<QWidget*>(keywordPane_)
-                                         : static_cast<QWidget*>(searchPane_);
+                     : hasIndex           ? static_cast<QWidget*>(keywordPane_)
+                                          : static_cast<QWidget*>(searchPane_);
     navigationTabs_->setTabVisible(navigationTabs_->indexOf(first), true);
     navigationTabs_->setCurrentWidget(first);
     navigationTabs_->setTabVisible(navigationTabs_->indexOf(contentsTree_), hasContents || !open);

@@ -23,8 +23,7 @@ QString searchForm(const QString& text)
 
 } // namespace
 
-KeywordPane::KeywordPane(QWidget* parent)
-    : QWidget(parent)
+KeywordPane::KeywordPane(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fraIndice"));
     field_ = new QLineEdit(this);

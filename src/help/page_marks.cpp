@@ -23,10 +23,7 @@ QTextEdit::ExtraSelection mark(QTextDocument* document, const TextRange& range, 
 
 } // namespace
 
-PageMarks::PageMarks(QTextEdit* page)
-    : page_(page)
-{
-}
+PageMarks::PageMarks(QTextEdit* page) : page_(page) {}
 
 void PageMarks::setSearchHits(const QList<TextRange>& hits)
 {

@@ -57,14 +57,10 @@ void scale(QTextCharFormat& format, int from, int to, qreal factor)
 
 } // namespace
 
-PageZoom::PageZoom(QTextEdit* page)
-    : QObject(page),
-      page_(page),
-      normalFont_(page->font())
+PageZoom::PageZoom(QTextEdit* page) : QObject(page), page_(page), normalFont_(page->font())
 {
-    connect(page_->document(), &QTextDocument::contentsChange, this, [this](int, int, int added) {
-        newText_ = newText_ || (!applying_ && added > 0);
-    });
+    connect(page_->document(), &QTextDocument::contentsChange, this,
+            [this](int, int, int added) { newText_ = newText_ || (!applying_ && added > 0); });
 }
 
 void PageZoom::setPercent(int percent)

@@ -141,8 +141,7 @@ public:
 
 } // namespace
 
-HelpSearchPane::HelpSearchPane(QWidget* parent)
-    : QWidget(parent)
+HelpSearchPane::HelpSearchPane(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fraBuscar"));
     queryField_ = new QLineEdit(this);

@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <poll.h>
 #include <string>
-#include <type_traits>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -42,7 +42,8 @@ constexpr char kFailed = 'E';
 
 // Moves a whole buffer by repeated system calls (read, write, send), each of which may move part of it or be
 // interrupted by a signal. False when a call fails or meets the end of the stream.
-template <typename Buffer, typename Transfer> bool transferAll(Buffer* data, std::size_t size, Transfer transfer)
+template <typename Buffer, typename Transfer>
+bool transferAll(Buffer* data, std::size_t size, Transfer transfer)
 {
     auto* bytes = reinterpret_cast<std::conditional_t<std::is_const_v<Buffer>, const char, char>*>(data);
     while (size > 0) {
@@ -138,10 +139,10 @@ int keepOnly(int socket)
         if (!readAllBlocking(fd, argument.data(), size))
             _exit(0);
         chmUnitInfo unit{};
-        const bool answered = operation == kRead ? answerRead(fd, file, argument)
-            : operation == kContains             ? answer(fd, resolve(file, argument, unit) ? kFound : kNotFound)
-            : operation == kList                 ? answerList(fd, file)
-                                                 : answer(fd, kFailed);
+        const bool answered = operation == kRead       ? answerRead(fd, file, argument)
+                              : operation == kContains ? answer(fd, resolve(file, argument, unit) ? kFound : kNotFound)
+                              : operation == kList     ? answerList(fd, file)
+                                                       : answer(fd, kFailed);
         if (!answered)
             _exit(0);
     }

@@ -45,10 +45,7 @@ QString firstFileEndingIn(const QStringList& files, const QStringList& suffixes)
 } // namespace
 
 HelpFile::HelpFile(const QString& path)
-    : archive_(path),
-      path_(path),
-      fileName_(QFileInfo(path).fileName()),
-      encoding_(encodingForLanguage(0))
+    : archive_(path), path_(path), fileName_(QFileInfo(path).fileName()), encoding_(encodingForLanguage(0))
 {
     if (archive_.status() != ChmArchive::Status::Open)
         return;

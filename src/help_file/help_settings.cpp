@@ -19,10 +19,7 @@ QString lastPageKey(const QString& helpPath)
 
 } // namespace
 
-HelpSettings::HelpSettings()
-    : settings_(QSettings::UserScope, QStringLiteral("tarbo"), QStringLiteral("ayuda"))
-{
-}
+HelpSettings::HelpSettings() : settings_(QSettings::UserScope, QStringLiteral("tarbo"), QStringLiteral("ayuda")) {}
 
 std::optional<QRect> HelpSettings::geometry() const
 {

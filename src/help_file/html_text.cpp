@@ -14,7 +14,7 @@ namespace {
 bool isSpace(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
-        || c == QLatin1Char('\f');
+           || c == QLatin1Char('\f');
 }
 
 // HTML 4's named references (the ones help pages use), beside the characters they stand for. The Latin-1
@@ -32,8 +32,8 @@ constexpr std::array<const char*, 96> kLatin1Names{
 
 // The Greek letters, in the order of their code points from U+0391 and from U+03B1 (no capital final sigma).
 constexpr std::array<const char*, 25> kGreekNames{
-    "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",  "theta", "iota",    "kappa", "lambda", "mu", "nu",
-    "xi",    "omicron", "pi", "rho",   "sigmaf",  "sigma", "tau", "upsilon", "phi",   "chi",    "psi",   "omega"};
+    "alpha", "beta",    "gamma", "delta", "epsilon", "zeta",  "eta", "theta",   "iota", "kappa", "lambda", "mu",   "nu",
+    "xi",    "omicron", "pi",    "rho",   "sigmaf",  "sigma", "tau", "upsilon", "phi",  "chi",   "psi",    "omega"};
 
 struct NamedCharacter {
     const char* name;
@@ -41,17 +41,17 @@ struct NamedCharacter {
 };
 
 constexpr std::array<NamedCharacter, 55> kOtherNames{{
-    {"quot", u'"'},      {"amp", u'&'},       {"lt", u'<'},        {"gt", u'>'},        {"apos", u'\''},
-    {"OElig", u'Œ'},     {"oelig", u'œ'},     {"Scaron", u'Š'},    {"scaron", u'š'},    {"Yuml", u'Ÿ'},
-    {"fnof", u'ƒ'},      {"circ", u'ˆ'},      {"tilde", u'˜'},     {"ensp", u'\u2002'}, {"emsp", u'\u2003'},
-    {"thinsp", u'\u2009'}, {"zwnj", u'\u200c'}, {"zwj", u'\u200d'}, {"lrm", u'\u200e'}, {"rlm", u'\u200f'},
-    {"ndash", u'–'},     {"mdash", u'—'},     {"lsquo", u'‘'},     {"rsquo", u'’'},     {"sbquo", u'‚'},
-    {"ldquo", u'“'},     {"rdquo", u'”'},     {"bdquo", u'„'},     {"dagger", u'†'},    {"Dagger", u'‡'},
-    {"bull", u'•'},      {"hellip", u'…'},    {"permil", u'‰'},    {"prime", u'′'},     {"Prime", u'″'},
-    {"lsaquo", u'‹'},    {"rsaquo", u'›'},    {"euro", u'€'},      {"trade", u'™'},     {"larr", u'←'},
-    {"uarr", u'↑'},      {"rarr", u'→'},      {"darr", u'↓'},      {"harr", u'↔'},      {"minus", u'−'},
-    {"radic", u'√'},     {"infin", u'∞'},     {"asymp", u'≈'},     {"ne", u'≠'},        {"le", u'≤'},
-    {"ge", u'≥'},        {"sum", u'∑'},       {"prod", u'∏'},      {"part", u'∂'},      {"int", u'∫'},
+    {"quot", u'"'},        {"amp", u'&'},       {"lt", u'<'},       {"gt", u'>'},        {"apos", u'\''},
+    {"OElig", u'Œ'},       {"oelig", u'œ'},     {"Scaron", u'Š'},   {"scaron", u'š'},    {"Yuml", u'Ÿ'},
+    {"fnof", u'ƒ'},        {"circ", u'ˆ'},      {"tilde", u'˜'},    {"ensp", u'\u2002'}, {"emsp", u'\u2003'},
+    {"thinsp", u'\u2009'}, {"zwnj", u'\u200c'}, {"zwj", u'\u200d'}, {"lrm", u'\u200e'},  {"rlm", u'\u200f'},
+    {"ndash", u'–'},       {"mdash", u'—'},     {"lsquo", u'‘'},    {"rsquo", u'’'},     {"sbquo", u'‚'},
+    {"ldquo", u'“'},       {"rdquo", u'”'},     {"bdquo", u'„'},    {"dagger", u'†'},    {"Dagger", u'‡'},
+    {"bull", u'•'},        {"hellip", u'…'},    {"permil", u'‰'},   {"prime", u'′'},     {"Prime", u'″'},
+    {"lsaquo", u'‹'},      {"rsaquo", u'›'},    {"euro", u'€'},     {"trade", u'™'},     {"larr", u'←'},
+    {"uarr", u'↑'},        {"rarr", u'→'},      {"darr", u'↓'},     {"harr", u'↔'},      {"minus", u'−'},
+    {"radic", u'√'},       {"infin", u'∞'},     {"asymp", u'≈'},    {"ne", u'≠'},        {"le", u'≤'},
+    {"ge", u'≥'},          {"sum", u'∑'},       {"prod", u'∏'},     {"part", u'∂'},      {"int", u'∫'},
 }};
 
 const QHash<QString, QChar>& namedCharacters()
@@ -104,13 +104,13 @@ enum class Tag { Title, Script, Style, Link, Frame, RunsOn, Other };
 Tag tagOf(QStringView name)
 {
     static constexpr std::pair<std::string_view, Tag> kTags[] = {
-        {"a", Tag::Link},       {"area", Tag::Link},    {"frame", Tag::Frame},   {"iframe", Tag::Frame},
-        {"title", Tag::Title},  {"script", Tag::Script}, {"style", Tag::Style},  {"b", Tag::RunsOn},
-        {"i", Tag::RunsOn},     {"u", Tag::RunsOn},     {"s", Tag::RunsOn},      {"em", Tag::RunsOn},
-        {"strong", Tag::RunsOn}, {"span", Tag::RunsOn}, {"font", Tag::RunsOn},   {"sub", Tag::RunsOn},
-        {"sup", Tag::RunsOn},   {"small", Tag::RunsOn}, {"big", Tag::RunsOn},    {"code", Tag::RunsOn},
-        {"tt", Tag::RunsOn},    {"var", Tag::RunsOn},   {"abbr", Tag::RunsOn},   {"acronym", Tag::RunsOn},
-        {"cite", Tag::RunsOn},  {"dfn", Tag::RunsOn},   {"kbd", Tag::RunsOn},    {"samp", Tag::RunsOn},
+        {"a", Tag::Link},        {"area", Tag::Link},     {"frame", Tag::Frame}, {"iframe", Tag::Frame},
+        {"title", Tag::Title},   {"script", Tag::Script}, {"style", Tag::Style}, {"b", Tag::RunsOn},
+        {"i", Tag::RunsOn},      {"u", Tag::RunsOn},      {"s", Tag::RunsOn},    {"em", Tag::RunsOn},
+        {"strong", Tag::RunsOn}, {"span", Tag::RunsOn},   {"font", Tag::RunsOn}, {"sub", Tag::RunsOn},
+        {"sup", Tag::RunsOn},    {"small", Tag::RunsOn},  {"big", Tag::RunsOn},  {"code", Tag::RunsOn},
+        {"tt", Tag::RunsOn},     {"var", Tag::RunsOn},    {"abbr", Tag::RunsOn}, {"acronym", Tag::RunsOn},
+        {"cite", Tag::RunsOn},   {"dfn", Tag::RunsOn},    {"kbd", Tag::RunsOn},  {"samp", Tag::RunsOn},
         {"strike", Tag::RunsOn}, {"q", Tag::RunsOn}};
     std::array<char, 8> lower{};
     if (name.size() > qsizetype(lower.size()))
@@ -283,8 +283,8 @@ PageText readPageText(QStringView html)
             const qsizetype stop = html.indexOf(closer, at, Qt::CaseInsensitive);
             at = stop < 0 ? html.size() : htmlTagEnd(html, stop) + 1;
         } else if (!closing && (kind == Tag::Link || kind == Tag::Frame)) {
-            const QStringView address
-                = htmlAttribute(tag, QLatin1StringView(kind == Tag::Link ? "href" : "src")).trimmed();
+            const QStringView address =
+                htmlAttribute(tag, QLatin1StringView(kind == Tag::Link ? "href" : "src")).trimmed();
             if (!address.isEmpty())
                 page.links.append(resolveCharacterReferences(address));
         }

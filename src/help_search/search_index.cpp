@@ -12,7 +12,8 @@ bool contains(const std::vector<quint32>& set, quint32 word)
 }
 
 // How often the phrase occurs in a run of words, one occurrence never overlapping the next.
-template <typename Sets> int occurrences(const std::vector<quint32>& words, const Sets& phrase)
+template <typename Sets>
+int occurrences(const std::vector<quint32>& words, const Sets& phrase)
 {
     const std::size_t length = phrase.size();
     int count = 0;

@@ -28,7 +28,7 @@ constexpr qsizetype kPagesAskedAtOnce = 16;
 bool isPage(const QString& path)
 {
     return path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)
-        || path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
+           || path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
 }
 
 // The pages to read, each once whatever the case of its letters, in the order they were met.
@@ -156,8 +156,8 @@ HelpSearchIndex buildSearchIndex(const SearchSources& sources, const std::atomic
             if (target.kind == LinkTarget::Kind::Page)
                 queue.add(target.page);
         }
-        QString title = !page.title.isEmpty() ? std::move(page.title)
-                                              : sources.entryNames.value(path.toLower(), fileNameOf(path));
+        QString title =
+            !page.title.isEmpty() ? std::move(page.title) : sources.entryNames.value(path.toLower(), fileNameOf(path));
         indexer.add(path, std::move(title), std::move(page.text));
     };
 

@@ -4,8 +4,7 @@
 
 namespace tarbo {
 
-SearchIndexTask::SearchIndexTask(SearchSources sources, QObject* parent)
-    : QObject(parent)
+SearchIndexTask::SearchIndexTask(SearchSources sources, QObject* parent) : QObject(parent)
 {
     thread_.reset(QThread::create([this, sources = std::move(sources)] {
         index_ = std::make_shared<const HelpSearchIndex>(buildSearchIndex(sources, stop_));

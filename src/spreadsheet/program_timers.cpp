@@ -41,9 +41,8 @@ bool HeldProgramTimers::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Timer || !watched->property(kProgramTimer).toBool())
         return false;
     const int timerId = static_cast<QTimerEvent*>(event)->timerId();
-    const bool heldAlready = std::any_of(held_.begin(), held_.end(), [&](const Tick& tick) {
-        return tick.timer == watched && tick.timerId == timerId;
-    });
+    const bool heldAlready = std::any_of(
+        held_.begin(), held_.end(), [&](const Tick& tick) { return tick.timer == watched && tick.timerId == timerId; });
     if (!heldAlready)
         held_.append({watched, timerId});
     return true;

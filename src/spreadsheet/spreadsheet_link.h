@@ -22,7 +22,9 @@ public:
     enum class Kind { Failed, NotAnswering, CannotStart };
 
     explicit SpreadsheetError(const QString& message, Kind kind = Kind::Failed)
-        : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
+        : std::runtime_error(message.toStdString()), message_(message), kind_(kind)
+    {
+    }
     const QString& message() const { return message_; }
     bool notAnswering() const { return kind_ == Kind::NotAnswering; }
     bool cannotStart() const { return kind_ == Kind::CannotStart; }

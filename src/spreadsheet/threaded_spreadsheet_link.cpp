@@ -148,13 +148,15 @@ std::unique_ptr<SpreadsheetApplication> ThreadedSpreadsheetLink::create()
 std::unique_ptr<SpreadsheetApplication> ThreadedSpreadsheetLink::makeInBackground(const Maker& make)
 {
     auto made = std::make_shared<MadeApplication>();
-    call([made, make](SpreadsheetBackend& backend) {
-        try {
-            made->application = make(backend);
-        } catch (...) {
-            made->failure = std::current_exception();
-        }
-    }, false);
+    call(
+        [made, make](SpreadsheetBackend& backend) {
+            try {
+                made->application = make(backend);
+            } catch (...) {
+                made->failure = std::current_exception();
+            }
+        },
+        false);
     return std::make_unique<ThreadedApplication>(*this, made);
 }
 

@@ -50,7 +50,8 @@ const std::array<Form, kTableEnd>& formTable()
 // the character it comes from. A character loses its accents and takes
 // lower case; one that carries its accent as a separate mark loses the
 // mark as well.
-template <typename Take> void foldEach(QStringView text, Take take)
+template <typename Take>
+void foldEach(QStringView text, Take take)
 {
     const auto& table = formTable();
     const char16_t* characters = text.utf16();

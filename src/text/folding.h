@@ -48,7 +48,8 @@ inline bool isWordCharacter(char16_t c)
 }
 
 // Calls take(start, length) for each word of a folded text.
-template <typename Take> void forEachWord(QStringView folded, Take take)
+template <typename Take>
+void forEachWord(QStringView folded, Take take)
 {
     qsizetype start = -1;
     for (qsizetype at = 0; at <= folded.size(); ++at) {

@@ -23,7 +23,8 @@ MenuBarActions buildMenuBar(QMenuBar& bar)
             open[row.depth] = menu;
             continue;
         }
-        QAction* action = row.isSeparator() ? open[row.depth - 1]->addSeparator() : open[row.depth - 1]->addAction(caption);
+        QAction* action =
+            row.isSeparator() ? open[row.depth - 1]->addSeparator() : open[row.depth - 1]->addAction(caption);
         action->setObjectName(row.objectName());
         if (row.shortcut)
             action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut), QKeySequence::PortableText));

@@ -34,8 +34,7 @@ std::optional<QPoint> cursorHotSpot(const QString& path)
     const QByteArray head = file.read(6 + 8);
     if (head.size() < 14 || qFromLittleEndian<quint16>(head.constData() + 2) != 2)
         return std::nullopt;
-    return QPoint(qFromLittleEndian<quint16>(head.constData() + 10),
-                  qFromLittleEndian<quint16>(head.constData() + 12));
+    return QPoint(qFromLittleEndian<quint16>(head.constData() + 10), qFromLittleEndian<quint16>(head.constData() + 12));
 }
 
 } // namespace

@@ -138,8 +138,8 @@ void buildTopicTree(KeyedTree& tree, const NodeImages& images)
 {
     tree.setImages(&images);
     for (const CatalogueEntry& entry : catalogue()) {
-        tree.addNode(QString::fromUtf8(entry.parent), QString::fromUtf8(entry.key),
-                     QString::fromUtf8(entry.caption), entry.isTopic() ? WorkbookImage : ClosedFolderImage);
+        tree.addNode(QString::fromUtf8(entry.parent), QString::fromUtf8(entry.key), QString::fromUtf8(entry.caption),
+                     entry.isTopic() ? WorkbookImage : ClosedFolderImage);
     }
 }
 

@@ -17,8 +17,7 @@ QPoint centredPosition(QSize screenPixels, QSize windowPixels)
         const std::int64_t twips = centringOffset(double(screen) * kTwipsPerPixel, double(window) * kTwipsPerPixel);
         return int(twips / kTwipsPerPixel);
     };
-    return QPoint(axis(screenPixels.width(), windowPixels.width()),
-                  axis(screenPixels.height(), windowPixels.height()));
+    return QPoint(axis(screenPixels.width(), windowPixels.width()), axis(screenPixels.height(), windowPixels.height()));
 }
 
 } // namespace tarbo

@@ -31,8 +31,7 @@ QFont dialogFont()
     return font;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place,
-                  const LabelLook& look)
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place, const LabelLook& look)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -159,8 +158,7 @@ QLabel* makeLogo(QWidget* parent, const QString& name, const QRect& place)
     return logo;
 }
 
-std::array<QLabel*, 3> makeFirmName(QWidget* parent, const std::array<QString, 3>& names, int leftTwips,
-                                    int topTwips)
+std::array<QLabel*, 3> makeFirmName(QWidget* parent, const std::array<QString, 3>& names, int leftTwips, int topTwips)
 {
     const LabelLook look{.font = arial(12, font::Bold | font::Italic), .colour = QColor(0, 0, 192)};
     std::array<QLabel*, 3> words{};

@@ -25,8 +25,8 @@ namespace tarbo {
 
 // A small window with a fixed single border: a title bar and a close box,
 // and no minimise or maximise button.
-inline constexpr Qt::WindowFlags kFixedSingleBorder = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                      | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+inline constexpr Qt::WindowFlags kFixedSingleBorder =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // Arial at a point size; Liberation Sans stands in for it where Arial is
 // not installed, with the same metrics.
@@ -48,14 +48,13 @@ constexpr QLine twipsLine(int x1, int y1, int x2, int y2)
 struct LabelLook {
     QFont font;
     QColor colour = Qt::black;
-    Qt::Alignment alignment = Qt::AlignLeft;    // across; text always starts at the top
+    Qt::Alignment alignment = Qt::AlignLeft; // across; text always starts at the top
     bool wordWrap = false;
-    bool sizedToText = false;                   // the box follows the text, keeping its top left corner
-    std::optional<QColor> background = {};      // nothing: transparent
+    bool sizedToText = false; // the box follows the text, keeping its top left corner
+    std::optional<QColor> background = {}; // nothing: transparent
 };
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place,
-                  const LabelLook& look);
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place, const LabelLook& look);
 
 // A text to read, drawn as a label with a ground of its own (no frame, no
 // margin, lines wrapped at words), that the keyboard reaches and reads by a
@@ -110,16 +109,14 @@ FilledRectangle* makeShape(QWidget* parent, const QString& name, const QRect& pl
 // An image box that stretches its picture to fill it; a picture that could
 // not be read leaves it empty.
 enum class ImageBorder { None, FixedSingle };
-QLabel* makeImage(QWidget* parent, const QString& name, const QRect& place,
-                  ImageBorder border = ImageBorder::None);
+QLabel* makeImage(QWidget* parent, const QString& name, const QRect& place, ImageBorder border = ImageBorder::None);
 void setPicture(QLabel* image, const std::optional<QPixmap>& picture);
 
 // The maker's logo, kept with the program rather than in the installation.
 QLabel* makeLogo(QWidget* parent, const QString& name, const QRect& place);
 
 // The maker's firm name as three stacked words, starting at a place in twips.
-std::array<QLabel*, 3> makeFirmName(QWidget* parent, const std::array<QString, 3>& names, int leftTwips,
-                                    int topTwips);
+std::array<QLabel*, 3> makeFirmName(QWidget* parent, const std::array<QString, 3>& names, int leftTwips, int topTwips);
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                         const QFont& font, const QString& toolTip);

@@ -107,9 +107,11 @@ void OpenProcedure::run(const QString& relativePath, OnFailure onFailure)
     ensureShowingApplication(onFailure);
     step([](SpreadsheetApplication& app) { app.setVisible(true); }, applicationFailed);
     step([](SpreadsheetApplication& app) { app.setCaption(texts::kSpreadsheetCaption); }, applicationFailed);
-    step([&](SpreadsheetApplication& app) {
-        app.openWorkbook(services_.workbooks.pathToOpen(relativePath), services_.passwords);
-    }, workbookFailed);
+    step(
+        [&](SpreadsheetApplication& app) {
+            app.openWorkbook(services_.workbooks.pathToOpen(relativePath), services_.passwords);
+        },
+        workbookFailed);
 }
 
 } // namespace tarbo

@@ -6,9 +6,12 @@ namespace tarbo {
 
 char* toString(const Message& message)
 {
-    const QString icon = message.icon == MessageIcon::Information ? QStringLiteral("information") : QStringLiteral("no icon");
-    const QString buttons = message.buttons == MessageButtons::OkCancel ? QStringLiteral("OK, Cancel") : QStringLiteral("OK");
-    return qstrdup(QStringLiteral("\"%1\" titled \"%2\", %3, %4").arg(message.text, message.title, icon, buttons).toUtf8());
+    const QString icon =
+        message.icon == MessageIcon::Information ? QStringLiteral("information") : QStringLiteral("no icon");
+    const QString buttons =
+        message.buttons == MessageButtons::OkCancel ? QStringLiteral("OK, Cancel") : QStringLiteral("OK");
+    return qstrdup(
+        QStringLiteral("\"%1\" titled \"%2\", %3, %4").arg(message.text, message.title, icon, buttons).toUtf8());
 }
 
 } // namespace tarbo

@@ -86,7 +86,7 @@ public:
     QStringList log;
     QSet<QString> failing;
     SpreadsheetError::Kind failureKind = SpreadsheetError::Kind::Failed;
-    bool visibleAnswer = false;  // what visible? answers (unless failing)
+    bool visibleAnswer = false; // what visible? answers (unless failing)
     QList<WorkbookPasswords> openedWith;
     int created = 0;
     // Runs at each call, after it is logged: lets a test look at the program

@@ -1,8 +1,8 @@
 #include "support/installed_program.h"
 
 #include "app/texts.h"
-#include "widgets/twips.h"
 #include "support/test_installation.h"
+#include "widgets/twips.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -32,8 +32,7 @@ void copyFolder(const QString& from, const QString& to)
 
 } // namespace
 
-InstalledProgram::InstalledProgram(Office office)
-    : InstalledProgram({}, {}, {})
+InstalledProgram::InstalledProgram(Office office) : InstalledProgram({}, {}, {})
 {
     applicationFolder_ = installationCopy_.emplace().path();
     copyFolder(sampleInstallation(), applicationFolder_);
@@ -109,9 +108,10 @@ bool InstalledProgram::clickSplashAceptar() const
     if (!splash)
         return false;
     const QPoint aceptar = splash->geometry.topLeft() + twipsRect(5280, 3240, 1095, 375).center();
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(aceptar.x()),
-                                                         QString::number(aceptar.y()), QStringLiteral("click"),
-                                                         QStringLiteral("1")}) == 0;
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(aceptar.x()), QString::number(aceptar.y()),
+                              QStringLiteral("click"), QStringLiteral("1")})
+           == 0;
 }
 
 bool reachMainWindow(const InstalledProgram& program)

@@ -22,8 +22,9 @@ inline bool basica(const MainWindow& window)
 }
 inline bool corporativa(const MainWindow& window)
 {
-    return window.lastListView() == MainWindow::View::Home ? window.editionFoundAtStart()
-                                                            : window.lastListView() == MainWindow::View::CorporateEditions;
+    return window.lastListView() == MainWindow::View::Home
+               ? window.editionFoundAtStart()
+               : window.lastListView() == MainWindow::View::CorporateEditions;
 }
 
 // One main window in a world of its own, where a corporate edition is

@@ -47,7 +47,8 @@ QList<RecordedRun> recordedRuns(const QString& record)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QList<RecordedRun> runs;
-    for (const QString& block : QString::fromLocal8Bit(file.readAll()).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+    for (const QString& block :
+         QString::fromLocal8Bit(file.readAll()).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
         const QStringList lines = block.split(QLatin1Char('\n'));
         if (lines.size() < 3) {
             failCase(QStringLiteral("a run recorded in part: ") + block);

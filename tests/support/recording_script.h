@@ -8,9 +8,9 @@ namespace tarbo::test {
 
 // What a recording script saw of one of its runs.
 struct RecordedRun {
-    qint64 parent = 0;     // the process that started it
+    qint64 parent = 0; // the process that started it
     QString workingFolder; // resolved, without symbolic links
-    QString program;       // the path it was run by
+    QString program; // the path it was run by
     QStringList arguments;
 };
 

@@ -1,10 +1,10 @@
 #include "support/users_office.h"
 
 #include <QFile>
-#include <QRegularExpression>
-#include <QUrl>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace tarbo::test {
 

@@ -19,7 +19,8 @@ QString usersSpreadsheetTitle();
 // Runs `soffice <path>` in the user's environment (whose HOME decides the
 // office profile, and so the office that takes the request). False when
 // it could not be run.
-bool openAsTheUser(const QString& path, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+bool openAsTheUser(const QString& path,
+                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 // Runs `soffice --calc`, as LibreOffice Calc from the desktop's menu: a new
 // spreadsheet, without a file.
 bool newSpreadsheetAsTheUser(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());

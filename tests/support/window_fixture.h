@@ -55,7 +55,11 @@ struct WindowFixture : FakeWorld {
     WindowFixture(const WindowFixture&) = delete;
     WindowFixture& operator=(const WindowFixture&) = delete;
 
-    template <typename T = QWidget> T* child(const QString& name) const { return childNamed<T>(window.data(), name); }
+    template <typename T = QWidget>
+    T* child(const QString& name) const
+    {
+        return childNamed<T>(window.data(), name);
+    }
     // The timer of the windows that have one.
     QTimer* timer() const { return child<QTimer>(QStringLiteral("Timer1")); }
 

@@ -4,10 +4,10 @@
 
 #include "support/main_window_fixture.h"
 
-#include <QTextEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QTextEdit>
 
 namespace tarbo::test {
 
@@ -52,8 +52,12 @@ struct WindowState {
 inline WindowState stateOf(const MainWindowFixture& f)
 {
     const auto shown = [&](const char* name) { return !f.widget(name)->isHidden(); };
-    return {f.window->selectedTopicKey(), f.widget<QTextEdit>("lblinfo")->toPlainText(), f.widget("cmdaceptar")->isEnabled(),
-            shown("TreeView1"), shown("File1"), shown("imgfondo")};
+    return {f.window->selectedTopicKey(),
+            f.widget<QTextEdit>("lblinfo")->toPlainText(),
+            f.widget("cmdaceptar")->isEnabled(),
+            shown("TreeView1"),
+            shown("File1"),
+            shown("imgfondo")};
 }
 
 // The workbook paths in a spreadsheet log, in the order they were opened.

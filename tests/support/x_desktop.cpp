@@ -30,7 +30,8 @@ bool belongsToThisTest(quint32 process)
     if (process == quint32(getpid()))
         return true;
     QFile environment(QStringLiteral("/proc/%1/environ").arg(process));
-    return process != 0 && environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(kRunMark);
+    return process != 0 && environment.open(QIODevice::ReadOnly)
+           && environment.readAll().split('\0').contains(kRunMark);
 }
 
 QString xdotool(const QStringList& arguments)

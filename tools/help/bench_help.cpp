@@ -119,7 +119,7 @@ public:
             bool all = true;
             for (const HelpQuery::Term& term : query.terms()) {
                 const QString wanted = QLatin1Char(' ') + term.words.join(QLatin1Char(' '))
-                    + (term.lastIsPrefix ? QString() : QStringLiteral(" "));
+                                       + (term.lastIsPrefix ? QString() : QStringLiteral(" "));
                 const int inTitle = title.count(wanted);
                 const int inText = text.count(wanted);
                 hit.inTitle += inTitle > 0;
@@ -284,8 +284,8 @@ int timeTheHelp(const QString& folder)
         theirs.insert(theirs.end(), naiveTimes.begin(), naiveTimes.end());
     }
     std::printf("one query (target median 20 ms), pages ranked + excerpts of %d rows:\n", kRowsShown);
-    std::printf("  index:                                              median %7.2f ms, worst %7.2f ms\n",
-                median(ours), worst(ours));
+    std::printf("  index:                                              median %7.2f ms, worst %7.2f ms\n", median(ours),
+                worst(ours));
     std::printf("  naive, decoding and folding every page:             median %7.1f ms, worst %7.1f ms\n",
                 median(theirs), worst(theirs));
     return 0;

@@ -267,9 +267,9 @@ public:
     // descriptor, nothing else.
     void load(const QString& file, const QString& password)
     {
-        desktop_->loadComponentFromURL(office::fileUrl(file), "_blank", 0,
-                                       office::properties({office::property("Password",
-                                                                            uno::Any(office::toOUString(password)))}));
+        desktop_->loadComponentFromURL(
+            office::fileUrl(file), "_blank", 0,
+            office::properties({office::property("Password", uno::Any(office::toOUString(password)))}));
     }
     void closeDocumentsOf(const QString& file)
     {
@@ -302,8 +302,8 @@ void endOffices()
         QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
         QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
         if (entry.toInt() > 0 && entry.toInt() != getpid() && command.open(QIODevice::ReadOnly)
-            && environment.open(QIODevice::ReadOnly)
-            && command.readAll().contains("soffice") && environment.readAll().split('\0').contains(home))
+            && environment.open(QIODevice::ReadOnly) && command.readAll().contains("soffice")
+            && environment.readAll().split('\0').contains(home))
             kill(entry.toInt(), SIGKILL);
     }
     QThread::msleep(500);
@@ -314,8 +314,8 @@ void endOffices()
 void startOffice(QProcess& office)
 {
     office.setProgram(office::defaultOfficeProgram());
-    office.setArguments({"--nodefault", "--norestore", "--nologo",
-                         QStringLiteral("--accept=pipe,name=%1;urp;").arg(kPeerPipe)});
+    office.setArguments(
+        {"--nodefault", "--norestore", "--nologo", QStringLiteral("--accept=pipe,name=%1;urp;").arg(kPeerPipe)});
     office.setStandardOutputFile(QProcess::nullDevice());
     office.setStandardErrorFile(QProcess::nullDevice());
     office.start();
@@ -379,10 +379,7 @@ public:
         return main;
     }
     // The office the program started, on the program's own pipe.
-    Office office() const
-    {
-        return Office(QStringLiteral("tarbo-%1-%2").arg(getuid()).arg(pid()), 60000);
-    }
+    Office office() const { return Office(QStringLiteral("tarbo-%1-%2").arg(getuid()).arg(pid()), 60000); }
 
 private:
     QString folder_;
@@ -439,7 +436,8 @@ public:
         input_.type(main, {"alt+i", "b", "Right", "Down", "Right", "Down"}, unused);
         const QRect window = display_.geometry(main);
         const int menuBar = window.height() - twipsRect(0, 0, 11820, 8100).height();
-        const QPoint abrir = window.topLeft() + QPoint(0, menuBar) + twipsRect(3840 + 6600, 1920 + 5400, 1095, 375).center();
+        const QPoint abrir =
+            window.topLeft() + QPoint(0, menuBar) + twipsRect(3840 + 6600, 1920 + 5400, 1095, 375).center();
         QThread::msleep(std::max<qint64>(0, 3000 - mainShown.elapsed()));
 
         Office office = program.office();
@@ -572,7 +570,8 @@ void print(const Figures& f)
         std::printf("%-62s %8.*f %-3s %s\n", what, decimals, value, unit, target);
     };
     const double later = median(f.laterAbrir), own = median(f.ownLoad);
-    line("Aceptar 2 s after start -> main window, office starting ~5 s:", f.aceptarSlowOffice, "ms", "target <= 300 ms");
+    line("Aceptar 2 s after start -> main window, office starting ~5 s:", f.aceptarSlowOffice, "ms",
+         "target <= 300 ms");
     line("Aceptar 2 s after start -> main window, cold office:", f.aceptar, "ms", "target <= 300 ms");
     line("Program's resident memory in the home view:", f.memory, "MB", "target <= 50 MB");
     line("First Abrir, 3 s after the main window:", f.firstAbrir, "ms", "");

@@ -33,7 +33,8 @@ QStringList numberAndTitle(const CatalogueEntry& topic)
 QList<QStringList> topicRows(const CatalogueEntry& topic)
 {
     QList<QStringList> rows{numberAndTitle(topic), {}};
-    for (const QString& line : topicDescription(QString::fromUtf8(topic.key)).value_or(QString()).split(QString::fromUtf16(kBreak)))
+    for (const QString& line :
+         topicDescription(QString::fromUtf8(topic.key)).value_or(QString()).split(QString::fromUtf16(kBreak)))
         rows.append(QStringList{line});
     rows.append(QStringList());
     rows.append(QStringList{kSampleLine});
@@ -42,11 +43,11 @@ QList<QStringList> topicRows(const CatalogueEntry& topic)
 
 QList<QStringList> versionsIndexRows(const QList<const CatalogueEntry*>& topics)
 {
-    QList<QStringList> rows{{QStringLiteral("0000"), QStringLiteral("Índice de versiones")},
-                            {kSampleLine},
-                            {},
-                            {QStringLiteral("Número"), QStringLiteral("Tema"), QStringLiteral("Libro"),
-                             QStringLiteral("Versión")}};
+    QList<QStringList> rows{
+        {QStringLiteral("0000"), QStringLiteral("Índice de versiones")},
+        {kSampleLine},
+        {},
+        {QStringLiteral("Número"), QStringLiteral("Tema"), QStringLiteral("Libro"), QStringLiteral("Versión")}};
     for (const CatalogueEntry* topic : topics)
         rows.append(numberAndTitle(*topic) << QString::fromUtf8(topic->workbook) << QStringLiteral("1.0"));
     return rows;
@@ -73,8 +74,10 @@ int writeSampleWorkbooks(const QString& source)
         office::ProtectedWorkbookWriter writer;
         const QString password = *passwords.toOpen;
         for (const CatalogueEntry* topic : topics)
-            writer.write(data.filePath(workbookPath(QString::fromUtf8(topic->workbook)).mid(1)), topicRows(*topic), password);
-        writer.write(data.filePath(workbookPath(QStringLiteral("0000INDI.xls")).mid(1)), versionsIndexRows(topics), password);
+            writer.write(data.filePath(workbookPath(QString::fromUtf8(topic->workbook)).mid(1)), topicRows(*topic),
+                         password);
+        writer.write(data.filePath(workbookPath(QStringLiteral("0000INDI.xls")).mid(1)), versionsIndexRows(topics),
+                     password);
     } catch (const SpreadsheetError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;
