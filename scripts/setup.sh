@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make
+    cmake g++ make clang-format
     qt6-base-dev qt6-base-private-dev qt6-translations-l10n
     fonts-liberation2
     libreoffice-calc libreoffice-gtk3 libreoffice-dev
