@@ -106,9 +106,9 @@ void PackageTest::declaresWhatTheProgramNeeds()
     // nor the runtime that only its plugin links is required.
     for (const char* office : {"libreoffice", "libuno", "uno-libs", "ure"})
         QVERIFY2(!depends.contains(QLatin1String(office)), qPrintable(depends));
-    // The office is recommended, with its Spanish texts.
+    // The office is recommended, with its desktop look and its Spanish texts.
     QCOMPARE(run(QStringLiteral("dpkg-deb"), {"-f", package_, "Recommends"}).value_or(QString()).trimmed(),
-             QStringLiteral("libreoffice-calc, libreoffice-l10n-es"));
+             QStringLiteral("libreoffice-calc, libreoffice-gtk3 | libreoffice-kf5, libreoffice-l10n-es"));
 }
 
 void PackageTest::laysOutOneApplicationFolder()
