@@ -15,6 +15,17 @@ namespace {
 
 // Spaces and accents: the path must reach the spreadsheet exactly as joined.
 const QString kFolder = QStringLiteral("/home/usuario/Mis programas/TARBO Básica");
+
+// The held application, hidden or not known to show, is replaced by a new
+// one that opens the workbook.
+const QStringList kReplacesTheHeld{"hourglass",
+                                   "visible?#1",
+                                   "create#2",
+                                   "release#1",
+                                   "visible=true#2",
+                                   "caption=TARBO#2",
+                                   "open=<folder>/Excel/1000UNID.xls#2",
+                                   "default"};
 const QString kUnidades = QStringLiteral("/Excel/1000UNID.xls");
 
 // Writes the pointer's changes into the spreadsheet log, so that one list
@@ -128,15 +139,7 @@ void OpenProcedureTest::stepsComeInOrder_data()
 
     for (const bool tolerant : {false, true}) {
         const char* form = tolerant ? "tolerant" : "plain";
-        QTest::addRow("%s, held application hidden", form) << tolerant << true << false
-                                                           << QStringList{"hourglass",
-                                                                          "visible?#1",
-                                                                          "create#2",
-                                                                          "release#1",
-                                                                          "visible=true#2",
-                                                                          "caption=TARBO#2",
-                                                                          "open=<folder>/Excel/1000UNID.xls#2",
-                                                                          "default"};
+        QTest::addRow("%s, held application hidden", form) << tolerant << true << false << kReplacesTheHeld;
         QTest::addRow("%s, held application showing", form)
             << tolerant << true << true
             << QStringList{
@@ -175,16 +178,7 @@ void OpenProcedureTest::tolerantFormSkipsFailingSteps_data()
     QTest::addColumn<bool>("keepsHeld");
 
     const QStringList onHeld{"visible=true#1", "caption=TARBO#1", "open=<folder>/Excel/1000UNID.xls#1", "default"};
-    QTest::newRow("reuse test") << QStringList{"visible?"} << true << true
-                                << QStringList{"hourglass",
-                                               "visible?#1",
-                                               "create#2",
-                                               "release#1",
-                                               "visible=true#2",
-                                               "caption=TARBO#2",
-                                               "open=<folder>/Excel/1000UNID.xls#2",
-                                               "default"}
-                                << false;
+    QTest::newRow("reuse test") << QStringList{"visible?"} << true << true << kReplacesTheHeld << false;
     QTest::newRow("creation") << QStringList{"create"} << true << false
                               << QStringList{"hourglass", "visible?#1", "create failed"} + onHeld << true;
     QTest::newRow("dead application, no new one")
