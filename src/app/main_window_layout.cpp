@@ -5,6 +5,7 @@
 
 #include "accessibility/accessible_interfaces.h"
 #include "app/texts.h"
+#include "app/window_places.h"
 #include "handbook/catalogue.h"
 #include "handbook/maker.h"
 #include "widgets/file_list.h"
@@ -25,8 +26,6 @@ namespace tarbo {
 
 namespace {
 
-// The client area below the menu bar.
-constexpr QSize kClientSize(px(11820), px(8100));
 const QColor kFormGrey(192, 192, 192);
 const QColor kPanelLilac(192, 192, 255);
 
@@ -36,7 +35,7 @@ void MainWindow::buildClientArea()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(kClientSize);
+    client->setFixedSize(places::kMainClientSize);
     setBackground(client, kFormGrey);
     client->setFont(arial(8.25));
     setCentralWidget(client);
@@ -110,7 +109,7 @@ void MainWindow::buildIndexAndPanel(QWidget* client)
     // through them to the description and Abrir.
     panelBox_ = new QWidget(client);
     panelBox_->setObjectName(QStringLiteral("picinfo"));
-    panelBox_->setGeometry(twipsRect(3840, 1920, 7815, 5895));
+    panelBox_->setGeometry(places::kTopicPanelBox);
     panel_ = new QWidget(panelBox_);
     panel_->setObjectName(QStringLiteral("frainfo"));
     panel_->setGeometry(twipsRect(0, 0, 7935, 6015));
@@ -124,8 +123,8 @@ void MainWindow::buildIndexAndPanel(QWidget* client)
     description_->setToolTip(texts::kDescriptionToolTip);
     showDescription(QString());
 
-    openButton_ = makeButton(panel_, QStringLiteral("cmdaceptar"), texts::kOpen, twipsRect(6600, 5400, 1095, 375),
-                             arial(9.75), texts::kOpenToolTip);
+    openButton_ = makeButton(panel_, QStringLiteral("cmdaceptar"), texts::kOpen, places::kOpenButton, arial(9.75),
+                             texts::kOpenToolTip);
     setBackground(openButton_, QColor(128, 128, 128));
     openButton_->setAutoDefault(true); // Return presses it, as Space does
     openButton_->setEnabled(false); // until a topic is chosen

@@ -2,6 +2,7 @@
 
 #include "app/accessible_texts.h"
 #include "app/texts.h"
+#include "app/window_places.h"
 #include "handbook/maker.h"
 #include "widgets/twips.h"
 #include "widgets/window_parts.h"
@@ -71,8 +72,8 @@ void SplashWindow::buildBody()
               {.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter, .sizedToText = true});
     makeLabel(this, QStringLiteral("Label11"), maker::kEmail, twipsRect(3840, 2520, 2505, 255),
               {.font = arial(9, font::Italic), .alignment = Qt::AlignHCenter});
-    acceptButton_ = makeButton(this, QStringLiteral("cmdindice"), texts::kAccept, twipsRect(5280, 3240, 1095, 375),
-                               arial(9.75), texts::kAccept);
+    acceptButton_ = makeButton(this, QStringLiteral("cmdindice"), texts::kAccept, places::kSplashAccept, arial(9.75),
+                               texts::kAccept);
     // The only button: Return presses it as well as Space.
     acceptButton_->setAutoDefault(true);
     acceptButton_->setDefault(true);
