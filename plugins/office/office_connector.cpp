@@ -47,10 +47,10 @@ Reference<uno::XComponentContext> localContext()
 // listens on refuses it; one that takes it and drops it at once (an office
 // that died or is ending, and, seen on a busy machine, now and then one that
 // answers) is asked again, a few times, before that too means no answer.
-Reference<uno::XComponentContext> resolveOffice()
+Reference<uno::XComponentContext> resolveOffice(const QString& pipeName)
 {
     const Reference<uno::XComponentContext> local = localContext();
-    const OUString url = "uno:pipe,name=" + toOUString(officePipeName()) + ";urp;StarOffice.ComponentContext";
+    const OUString url = "uno:pipe,name=" + toOUString(pipeName) + ";urp;StarOffice.ComponentContext";
     for (int attempt = 1;; ++attempt) {
         try {
             return {bridge::UnoUrlResolver::create(local)->resolve(url), uno::UNO_QUERY_THROW};
@@ -66,7 +66,10 @@ Reference<uno::XComponentContext> resolveOffice()
 
 } // namespace
 
-OfficeConnector::OfficeConnector(OfficeLaunch launch) : launch_(std::move(launch)) {}
+OfficeConnector::OfficeConnector(OfficeLaunch launch, QString pipeName)
+    : launch_(std::move(launch)), pipeName_(std::move(pipeName))
+{
+}
 
 void OfficeConnector::startOffice()
 {
@@ -83,7 +86,7 @@ std::shared_ptr<OfficeProcess> OfficeConnector::startProcess()
     const std::lock_guard lock(processMutex_);
     if (startsStopped_)
         throw SpreadsheetError(programEnding());
-    process_ = OfficeProcess::start(launch_.program, officePipeName(), launch_.windowOf);
+    process_ = OfficeProcess::start(launch_.program, pipeName_, launch_.windowOf);
     return process_;
 }
 
@@ -92,7 +95,7 @@ std::shared_ptr<OfficeProcess> OfficeConnector::startRequest() const
     const std::lock_guard lock(processMutex_);
     if (startsStopped_)
         throw SpreadsheetError(programEnding());
-    return OfficeProcess::start(launch_.program, officePipeName(), {});
+    return OfficeProcess::start(launch_.program, pipeName_, {});
 }
 
 std::shared_ptr<OfficeProcess> OfficeConnector::process() const
@@ -134,7 +137,7 @@ std::shared_ptr<OfficeSession> OfficeConnector::session()
 
 std::shared_ptr<OfficeSession> OfficeConnector::separateSession()
 {
-    const Reference<uno::XComponentContext> answered = resolveOffice();
+    const Reference<uno::XComponentContext> answered = resolveOffice(pipeName_);
     return answered.is() ? sessionOn(answered) : nullptr;
 }
 
@@ -181,7 +184,7 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
     // to start another.
     std::shared_ptr<OfficeProcess> started = process();
     const bool answeredBefore = started && started->ledger().answered();
-    if (const Reference<uno::XComponentContext> running = resolveOffice(); running.is())
+    if (const Reference<uno::XComponentContext> running = resolveOffice(pipeName_); running.is())
         return sessionOn(running);
 
     // A start that this call waited for, and that failed meanwhile, is its
@@ -209,7 +212,7 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
     auto waitingFrom = request->startedAt();
     auto nextWindowLook = waitingFrom + kFirstWindowLook;
     for (;;) {
-        if (const Reference<uno::XComponentContext> answered = resolveOffice(); answered.is())
+        if (const Reference<uno::XComponentContext> answered = resolveOffice(pipeName_); answered.is())
             return sessionOn(answered);
         const auto now = steady_clock::now();
         if (startsStopped())

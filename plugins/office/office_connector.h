@@ -5,6 +5,7 @@
 
 #include "office/office_process.h"
 #include "office/office_session.h"
+#include "office/running_offices.h"
 
 #include <QString>
 
@@ -18,7 +19,8 @@ namespace tarbo::office {
 // use from several threads.
 class OfficeConnector {
 public:
-    explicit OfficeConnector(OfficeLaunch launch);
+    // `pipeName`: where the office answers; this run's own pipe unless told.
+    explicit OfficeConnector(OfficeLaunch launch, QString pipeName = officePipeName());
 
     // Starts the office unless this program's runs already; returns at once.
     void startOffice();
@@ -44,6 +46,7 @@ private:
     bool startsStopped() const;
 
     const OfficeLaunch launch_;
+    const QString pipeName_;
     std::mutex sessionMutex_;
     std::shared_ptr<OfficeSession> session_;
     mutable std::mutex processMutex_;

@@ -51,9 +51,9 @@ QString officeProfileFolder(const QProcessEnvironment& environment)
            + QStringLiteral("/libreoffice");
 }
 
-QString officePipeName()
+QString officePipeName(qint64 programProcess)
 {
-    return pipePrefix() + QString::number(getpid());
+    return pipePrefix() + QString::number(programProcess);
 }
 
 QString acceptArgument(const QString& pipeName)

@@ -10,15 +10,17 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace tarbo::office {
 
 // The office's own profile folder for a process environment: one office
 // serves each.
 QString officeProfileFolder(const QProcessEnvironment& environment);
 
-// The name of the pipe the office answers this run of the program on:
-// private to the user and to the run.
-QString officePipeName();
+// The name of the pipe the office answers a run of the program on (this
+// one unless told): private to the user and to the run.
+QString officePipeName(qint64 programProcess = getpid());
 
 // The argument that has an office answer on a pipe: an office that a run of
 // the program started is known by it among its arguments.
