@@ -5,9 +5,9 @@
 
 #include "desktop/desktop_windows.h"
 #include "office/office_backend.h"
-#include "office_probe.h"
 #include "spreadsheet/threaded_spreadsheet_link.h"
 #include "support/failing_on_exception.h"
+#include "support/office_probe.h"
 #include "support/test_installation.h"
 #include "support/users_office.h"
 #include "workbooks/workbook_password.h"

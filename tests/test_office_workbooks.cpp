@@ -3,8 +3,8 @@
 
 #include "office/office_backend.h"
 #include "office/workbook_writer.h"
-#include "office_probe.h"
 #include "support/failing_on_exception.h"
+#include "support/office_probe.h"
 #include "support/test_installation.h"
 #include "support/users_office.h"
 #include "workbooks/workbook_password.h"

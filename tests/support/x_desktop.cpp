@@ -7,9 +7,13 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
+#include <stdexcept>
+#include <thread>
 
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace tarbo::test {
 
@@ -147,6 +151,80 @@ void resizeAsWindowManager(const XWindow& window, const QSize& size)
     xdotool({"windowsize", "--sync", window.id, QString::number(size.width()), QString::number(size.height())});
 }
 
+// Without a window manager, the top-level windows come and go as the root
+// window's children; with one, its list of managed windows changes.
+struct WindowEvents::Connection {
+    Connection() : server(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(server)) {
+            xcb_disconnect(server);
+            throw std::runtime_error("no X display");
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(server)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(server, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(server);
+    }
+    ~Connection() { xcb_disconnect(server); }
+    xcb_connection_t* server;
+};
+
+WindowEvents::WindowEvents() : connection_(std::make_unique<Connection>()) {}
+
+WindowEvents::~WindowEvents() = default;
+
+std::optional<WindowEvents::Clock::time_point> WindowEvents::nextNews(int forMs)
+{
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(forMs);
+    while (Clock::now() < until) {
+        if (xcb_generic_event_t* event = xcb_poll_for_event(connection_->server)) {
+            const Clock::time_point came = Clock::now();
+            free(event);
+            while ((event = xcb_poll_for_event(connection_->server))) // news of the same moment
+                free(event);
+            return came;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return std::nullopt;
+}
+
+std::optional<WindowEvents::Clock::time_point> WindowEvents::waitUntil(const Condition& holds, int boundMs)
+{
+    using std::chrono::milliseconds;
+    const Clock::time_point until = Clock::now() + milliseconds(boundMs);
+    Clock::time_point lookedAt = Clock::now();
+    while (!holds(visibleWindows())) {
+        const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now()).count();
+        if (left <= 0)
+            return std::nullopt;
+        // A title set after its window showed is no news to the root window:
+        // a look every 100 ms finds it too.
+        lookedAt = nextNews(int(std::min<long long>(left, 100))).value_or(Clock::now());
+    }
+    return lookedAt;
+}
+
+std::optional<std::pair<XWindow, WindowEvents::Clock::time_point>> WindowEvents::waitShown(const QString& title,
+                                                                                           int boundMs)
+{
+    std::optional<XWindow> found;
+    const auto shown = waitUntil(
+        [&](const QList<XWindow>& windows) {
+            for (const XWindow& window : windows) {
+                if (window.title.contains(title)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        boundMs);
+    if (!shown)
+        return std::nullopt;
+    return std::pair(*found, *shown);
+}
+
 QList<pid_t> processesOfThisRun()
 {
     QList<pid_t> found;
@@ -162,6 +240,9 @@ QList<pid_t> processesOfThisRun()
 QList<pid_t> officeProcesses(const QString& home)
 {
     const QByteArray profileHome = "HOME=" + QFile::encodeName(home);
+    const auto isUnderHome = [&](const QByteArray& variable) {
+        return variable == profileHome || variable.startsWith(profileHome + '/');
+    };
     QList<pid_t> found;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool isProcess = false;
@@ -170,7 +251,8 @@ QList<pid_t> officeProcesses(const QString& home)
         QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
         if (!isProcess || !command.open(QIODevice::ReadOnly) || !environment.open(QIODevice::ReadOnly))
             continue;
-        if (command.readAll().contains("soffice") && environment.readAll().split('\0').contains(profileHome))
+        const QList<QByteArray> variables = environment.readAll().split('\0');
+        if (command.readAll().contains("soffice") && std::any_of(variables.begin(), variables.end(), isUnderHome))
             found.append(process);
     }
     return found;

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sys/types.h>
 
@@ -54,6 +57,34 @@ bool requestClose(const XWindow& window);
 // window it loaded hidden at the size of a dot until one does, and the X
 // server of the tests has none.
 void resizeAsWindowManager(const XWindow& window, const QSize& size);
+
+// The X server's news of windows coming and going, for timing what a user
+// sees: each change wakes a look at the windows on screen (as
+// visibleWindows() has them), stamped with the moment the news came.
+class WindowEvents {
+public:
+    using Clock = std::chrono::steady_clock;
+    using Condition = std::function<bool(const QList<XWindow>& shown)>;
+
+    // Throws std::runtime_error without an X display.
+    WindowEvents();
+    ~WindowEvents();
+    WindowEvents(const WindowEvents&) = delete;
+    WindowEvents& operator=(const WindowEvents&) = delete;
+
+    // When `holds` first became true of the windows on screen (now, if it
+    // already is); nothing after `boundMs`.
+    std::optional<Clock::time_point> waitUntil(const Condition& holds, int boundMs);
+    // The first window shown whose title contains `title`, and when.
+    std::optional<std::pair<XWindow, Clock::time_point>> waitShown(const QString& title, int boundMs);
+
+private:
+    // Waits up to `forMs` for news; its moment, or nothing.
+    std::optional<Clock::time_point> nextNews(int forMs);
+
+    struct Connection;
+    std::unique_ptr<Connection> connection_;
+};
 
 // The office processes whose user profile lies under `home`.
 QList<pid_t> officeProcesses(const QString& home);

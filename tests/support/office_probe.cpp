@@ -1,8 +1,9 @@
-#include "office_probe.h"
+#include "support/office_probe.h"
 
 #include "office/office_connector.h"
 #include "office/uno_support.h"
 
+#include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
@@ -20,9 +21,11 @@
 #include <cppuhelper/implbase1.hxx>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 #include <QUrl>
 
 #include <mutex>
@@ -97,6 +100,18 @@ private:
 
 OfficeProbe::OfficeProbe() : connector_(std::make_unique<office::OfficeConnector>(office::OfficeLaunch{})) {}
 
+OfficeProbe::OfficeProbe(const QString& pipeName, int boundMs)
+    : connector_(std::make_unique<office::OfficeConnector>(office::OfficeLaunch{.program = {}}, pipeName))
+{
+    QElapsedTimer bound;
+    bound.start();
+    while (!connector_->separateSession()) {
+        if (bound.hasExpired(boundMs))
+            throw std::runtime_error("no office answers on " + pipeName.toStdString());
+        QThread::msleep(10);
+    }
+}
+
 OfficeProbe::~OfficeProbe()
 {
     if (!loads_.is())
@@ -159,6 +174,28 @@ void OfficeProbe::forgetChanges(const QString& path) const
 void OfficeProbe::closeAsUser(const QString& path) const
 {
     Reference<util::XCloseable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->close(true);
+}
+
+// Hidden first: a visible load from outside waits now and then, without
+// end, on the GTK look's window.
+void OfficeProbe::loadWithPassword(const QString& path, const QString& password) const
+{
+    const Reference<frame::XModel> model(
+        connector_->session()->desktop()->loadComponentFromURL(
+            office::fileUrl(path), "_blank", 0,
+            office::properties({office::property("Password", uno::Any(office::toOUString(password))),
+                                office::property("Hidden", uno::Any(true))})),
+        uno::UNO_QUERY_THROW);
+    office::present(office::present(model->getCurrentController())->getFrame())->getContainerWindow()->setVisible(true);
+}
+
+void OfficeProbe::endOffice() const
+{
+    try {
+        connector_->session()->desktop()->terminate();
+    } catch (const uno::Exception&) { // gone already, or going
+    } catch (const SpreadsheetError&) {
+    }
 }
 
 DialogAnswer::DialogAnswer(const QString& titlePattern, const QString& key, int delayMs)

@@ -24,6 +24,9 @@ class OfficeProbe {
 public:
     // Talks to the office of this process (the one the link started).
     OfficeProbe();
+    // Talks to the office that answers on `pipeName`, waiting up to
+    // `boundMs` for it to answer; throws std::runtime_error if it does not.
+    OfficeProbe(const QString& pipeName, int boundMs);
     ~OfficeProbe();
 
     // How many documents of the office come from the file (from none, for
@@ -36,6 +39,10 @@ public:
     void changeContents(const QString& path) const;
     void forgetChanges(const QString& path) const;
     void closeAsUser(const QString& path) const;
+    // What the office does on its own: load a protected file, given the
+    // password and nothing else, and show its window; end.
+    void loadWithPassword(const QString& path, const QString& password) const;
+    void endOffice() const;
 
     // From now on, notes the documents the office loads, as the office
     // tells this probe's own connection.
