@@ -12,6 +12,7 @@ packages=(
     libchm-dev
     desktop-file-utils appstream dpkg-dev file
     orca at-spi2-core dbus python3-pyatspi
+    openbox # the office benchmark's window manager
 )
 
 missing=()

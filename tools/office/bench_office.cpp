@@ -1,157 +1,87 @@
 // Times the program as its user sees it, beside the office's own work on the
 // same protected workbooks, on one X display: from the click or the key (or
-// the office's call, or its start) to the window being mapped.
+// the office's call, or its start) to the window being shown.
 //
-//   bench_office <application folder> <slow office>
+//   bench_office <application folder> <slow office> <profiles folder>
 //
 // The folder is a copy of the installation with a corporate edition, so that
-// no message stands between Aceptar and the main window. HOME holds an office
-// profile made beforehand, and no office of it runs. The slow office is a
+// no message stands between Aceptar and the main window. The slow office is a
 // stand-in that waits about five seconds and then starts the real one; the
 // program is pointed at it through TARBO_SOFFICE, as the tests do
-// (scripts/bench_office.sh makes both).
+// (scripts/bench_office.sh makes both). Each of four cases runs everything:
+// the office in its GTK 3 look and in its plain X11 one, each on a profile
+// that has had its first day (kept in the profiles folder, made by an untimed
+// run the first time) and on a profile's first start (a new profile for every
+// office started cold).
 
+#include "app/window_places.h"
+#include "desktop/desktop_windows.h"
 #include "handbook/catalogue.h"
 #include "handbook/menu_table.h"
 #include "office/office_process.h"
+#include "office/running_offices.h"
 #include "office/uno_support.h"
-#include "widgets/twips.h"
 #include "workbooks/workbook_password.h"
 
 #include "bench_support.h"
-
-#include <com/sun/star/bridge/UnoUrlResolver.hpp>
-#include <com/sun/star/container/XEnumeration.hpp>
-#include <com/sun/star/frame/Desktop.hpp>
-#include <com/sun/star/frame/XModel.hpp>
-#include <com/sun/star/util/XCloseable.hpp>
-#include <cppuhelper/bootstrap.hxx>
+#include "support/office_probe.h"
+#include "support/x_desktop.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
-#include <QUrl>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <xcb/xcb.h>
 
 #include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace tarbo;
 using namespace tarbo::bench;
-using namespace css;
-using css::uno::Reference;
+using test::OfficeProbe;
+using test::WindowEvents;
+using test::XWindow;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kRounds = 7;
 constexpr int kColdRounds = 3;
+constexpr int kWindowBoundMs = 60000;
 const QString kMainTitle = QStringLiteral("TARBO - Manual de Diseño y Cálculo Estructural");
+const QString kSplashTitle = QStringLiteral("Form1");
+const QString kConfirmExitTitle = QStringLiteral("SALIR");
 const QString kWorkbook = QStringLiteral("1000UNID.xls");
 const QString kPeerPipe = QStringLiteral("tarbo-bench-office");
+// How long the farewell window shows before the program ends.
+constexpr double kFarewellMs = 1600;
 
 [[noreturn]] void fail(const QString& what)
 {
     throw std::runtime_error(what.toStdString());
 }
 
-// The X display as a user sees it: which top-level windows get mapped, when.
-class Display {
-public:
-    Display() : connection_(xcb_connect(nullptr, nullptr))
-    {
-        if (xcb_connection_has_error(connection_))
-            fail("no X display");
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, 12, "_NET_WM_NAME"), nullptr);
-        netWmName_ = atom ? atom->atom : XCB_ATOM_WM_NAME;
-        free(atom);
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(connection_);
-    }
-    ~Display() { xcb_disconnect(connection_); }
+double msBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
-    // Forgets the windows mapped so far.
-    void drain()
-    {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
-            free(event);
-    }
-
-    // Waits for a window whose title contains `title` to be mapped; starts
-    // `seen` at that moment.
-    xcb_window_t waitMapped(const QString& title, int boundMs, QElapsedTimer* seen = nullptr)
-    {
-        QElapsedTimer bound;
-        bound.start();
-        while (bound.elapsed() < boundMs) {
-            xcb_generic_event_t* event = xcb_poll_for_event(connection_);
-            if (!event) {
-                QThread::usleep(200);
-                continue;
-            }
-            const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
-            const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
-            free(event);
-            if (mapped && titleOf(window).contains(title)) {
-                if (seen)
-                    seen->start();
-                return window;
-            }
-        }
-        fail(QStringLiteral("no window titled %1").arg(title));
-    }
-
-    QRect geometry(xcb_window_t window)
-    {
-        xcb_get_geometry_reply_t* reply =
-            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
-        const QRect place = reply ? QRect(reply->x, reply->y, reply->width, reply->height) : QRect();
-        free(reply);
-        return place;
-    }
-
-private:
-    // The UTF-8 title where the window gives one, its plain one otherwise.
-    QString titleOf(xcb_window_t window)
-    {
-        const QString title = property(window, netWmName_);
-        return title.isEmpty() ? property(window, XCB_ATOM_WM_NAME) : title;
-    }
-    QString property(xcb_window_t window, xcb_atom_t atom)
-    {
-        xcb_get_property_reply_t* name = xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
-        QString title;
-        if (name)
-            title = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name)),
-                                      xcb_get_property_value_length(name));
-        free(name);
-        return title;
-    }
-
-    xcb_connection_t* connection_;
-    xcb_window_t root_;
-    xcb_atom_t netWmName_;
-};
-
-// The pointer and the keyboard, as the devices would send them: the clock
-// starts when the last event has reached the X server.
+// The pointer and the keyboard, as the devices would send them: the moment
+// returned is when the last event has reached the X server.
 class Input {
 public:
     Input() : display_(XOpenDisplay(nullptr))
@@ -160,36 +90,37 @@ public:
             fail("no X display");
     }
     ~Input() { XCloseDisplay(display_); }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
 
-    void click(QPoint at, QElapsedTimer& clock)
+    Clock::time_point click(QPoint at)
     {
         XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
         XTestFakeButtonEvent(display_, 1, True, CurrentTime);
         XTestFakeButtonEvent(display_, 1, False, CurrentTime);
         XSync(display_, False);
-        clock.start();
+        return Clock::now();
     }
-    // Types `keys` into a window (X key names, "alt+" for Alt), the clock
-    // starting with the last.
-    void raise(xcb_window_t window)
+    // As the window manager's window list does.
+    void raise(const XWindow& window) { bringWindowForward(window.id.toUInt()); }
+    // Types `keys` into a window (X key names, "alt+" for Alt).
+    Clock::time_point type(const XWindow& window, const QStringList& keys)
     {
-        XRaiseWindow(display_, window);
+        raise(window);
+        XSetInputFocus(display_, window.id.toULong(), RevertToParent, CurrentTime);
         XSync(display_, False);
-    }
-    void type(xcb_window_t window, const QStringList& keys, QElapsedTimer& clock)
-    {
-        XSetInputFocus(display_, window, RevertToParent, CurrentTime);
-        XSync(display_, False);
+        Clock::time_point last = Clock::now();
         for (qsizetype i = 0; i < keys.size(); ++i) {
             if (i > 0)
                 QThread::msleep(30); // a menu opens before its item is chosen
-            tap(keys[i], clock);
+            last = tap(keys[i]);
         }
+        return last;
     }
 
 private:
     // One key, by its name ("Return", "u") or with Alt ("alt+f").
-    void tap(const QString& key, QElapsedTimer& clock)
+    Clock::time_point tap(const QString& key)
     {
         const bool alt = key.startsWith(QLatin1String("alt+"));
         const QByteArray name = (alt ? key.mid(4) : key).toLatin1();
@@ -202,7 +133,7 @@ private:
         if (alt)
             XTestFakeKeyEvent(display_, altCode, False, CurrentTime);
         XSync(display_, False);
-        clock.start();
+        return Clock::now();
     }
 
     ::Display* display_;
@@ -237,90 +168,36 @@ QStringList menuKeys(const QString& commandName)
     return keys;
 }
 
-// An office reached on a pipe, waiting for it to answer.
-class Office {
-public:
-    Office(const QString& pipe, int boundMs)
-    {
-        static const Reference<uno::XComponentContext> local = [] {
-            qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" TARBO_OFFICE_PROGRAM "/fundamentalrc");
-            return cppu::defaultBootstrap_InitialComponentContext();
-        }();
-        const rtl::OUString url = "uno:pipe,name=" + office::toOUString(pipe) + ";urp;StarOffice.ComponentContext";
-        QElapsedTimer bound;
-        bound.start();
-        for (;;) {
-            try {
-                const Reference<uno::XComponentContext> context(bridge::UnoUrlResolver::create(local)->resolve(url),
-                                                                uno::UNO_QUERY_THROW);
-                desktop_ = frame::Desktop::create(context);
-                return;
-            } catch (const uno::Exception&) {
-                if (bound.elapsed() > boundMs)
-                    fail(QStringLiteral("no office answers on %1").arg(pipe));
-                QThread::msleep(10);
-            }
-        }
-    }
+// The folder of the bench's profiles, each in a home of its own.
+QString profilesFolder;
 
-    // The office's own load, shown: the password to open in the media
-    // descriptor, nothing else.
-    void load(const QString& file, const QString& password)
-    {
-        desktop_->loadComponentFromURL(
-            office::fileUrl(file), "_blank", 0,
-            office::properties({office::property("Password", uno::Any(office::toOUString(password)))}));
-    }
-    void closeDocumentsOf(const QString& file)
-    {
-        const rtl::OUString url = office::fileUrl(QFileInfo(file).canonicalFilePath());
-        const Reference<container::XEnumeration> components = desktop_->getComponents()->createEnumeration();
-        while (components->hasMoreElements()) {
-            const Reference<frame::XModel> model(components->nextElement(), uno::UNO_QUERY);
-            if (model.is() && model->getURL() == url)
-                Reference<util::XCloseable>(model, uno::UNO_QUERY_THROW)->close(true);
-        }
-    }
-    void end()
-    {
-        try {
-            desktop_->terminate();
-        } catch (const uno::Exception&) {
-        }
-    }
-
-private:
-    Reference<frame::XDesktop2> desktop_;
-};
-
-// Every office of the bench's home, whatever it is doing, ended; the next
-// scenario starts with none.
-void endOffices()
+// The processes of the offices of the bench's profiles.
+QList<pid_t> offices()
 {
-    const QByteArray home = "HOME=" + qgetenv("HOME");
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
-        if (entry.toInt() > 0 && entry.toInt() != getpid() && command.open(QIODevice::ReadOnly)
-            && environment.open(QIODevice::ReadOnly) && command.readAll().contains("soffice")
-            && environment.readAll().split('\0').contains(home))
-            kill(entry.toInt(), SIGKILL);
-    }
-    QThread::msleep(500);
+    return test::officeProcesses(profilesFolder);
 }
 
-// The office started as a user would, with no window of its own, accepting
-// the bench's calls.
-void startOffice(QProcess& office)
+// Every office of the bench's profile ended. The one on `pipe` is asked to
+// end and given time, as many workbooks take a while to close; one is
+// killed only if it will not go, as it would then offer a recovery at its
+// next start.
+void endOffices(const QString& pipe = {})
 {
-    office.setProgram(office::defaultOfficeProgram());
-    office.setArguments(
-        {"--nodefault", "--norestore", "--nologo", QStringLiteral("--accept=pipe,name=%1;urp;").arg(kPeerPipe)});
-    office.setStandardOutputFile(QProcess::nullDevice());
-    office.setStandardErrorFile(QProcess::nullDevice());
-    office.start();
-    if (!office.waitForStarted())
-        fail("the office does not start");
+    if (!pipe.isEmpty() && !offices().isEmpty()) {
+        try {
+            OfficeProbe(pipe, 2000).endOffice();
+        } catch (const std::runtime_error&) { // gone meanwhile
+        }
+    }
+    for (int look = 0; look < 600 && !offices().isEmpty(); ++look)
+        QThread::msleep(50);
+    for (const pid_t office : offices()) {
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(office));
+        command.open(QIODevice::ReadOnly);
+        std::fprintf(stderr, "  (killed an office that would not end: %s)\n",
+                     command.readAll().replace('\0', ' ').constData());
+        kill(office, SIGKILL);
+    }
 }
 
 double residentMegabytes(qint64 pid)
@@ -335,62 +212,138 @@ double residentMegabytes(qint64 pid)
     fail("no VmRSS");
 }
 
-// From `from` to the moment `to` was started, both running now.
-double between(const QElapsedTimer& from, const QElapsedTimer& to)
+// Where a window is now: a window manager places a window after it showed.
+XWindow placed(const XWindow& window)
 {
-    return (from.nsecsElapsed() - to.nsecsElapsed()) / 1e6;
+    for (const XWindow& shown : test::visibleWindows()) {
+        if (shown.id == window.id)
+            return shown;
+    }
+    fail(QStringLiteral("the window %1 is gone").arg(window.title));
 }
+
+// What the bench waits on: a window shown, or gone.
+class Screen {
+public:
+    std::pair<XWindow, Clock::time_point> shown(const QString& title)
+    {
+        const auto seen = events_.waitShown(title, kWindowBoundMs);
+        if (!seen)
+            fail(QStringLiteral("no window titled %1 among: %2").arg(title, test::visibleWindowTitles().join(", ")));
+        return *seen;
+    }
+    Clock::time_point gone(const std::function<bool(const XWindow&)>& which)
+    {
+        const auto went = events_.waitUntil(
+            [&](const QList<XWindow>& windows) { return std::none_of(windows.begin(), windows.end(), which); },
+            kWindowBoundMs);
+        if (!went)
+            fail("a window stays");
+        return *went;
+    }
+    Clock::time_point titledGone(const QString& title)
+    {
+        return gone([&](const XWindow& window) { return window.title.contains(title); });
+    }
+
+private:
+    WindowEvents events_;
+};
+
+// The office started as a user would, with no window of its own, accepting
+// the bench's calls; ended when done with.
+class PeerOffice {
+public:
+    PeerOffice()
+    {
+        process_.setProgram(office::defaultOfficeProgram());
+        process_.setArguments({"--nodefault", "--nologo", office::acceptArgument(kPeerPipe)});
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start();
+        if (!process_.waitForStarted())
+            fail("the office does not start");
+        probe_.emplace(kPeerPipe, kWindowBoundMs);
+    }
+    ~PeerOffice()
+    {
+        probe_->endOffice();
+        process_.waitForFinished(15000);
+        endOffices(kPeerPipe);
+    }
+    const OfficeProbe& probe() const { return *probe_; }
+
+private:
+    QProcess process_;
+    std::optional<OfficeProbe> probe_;
+};
 
 // The program on the application folder, ended in order when done with.
 class Program {
 public:
-    explicit Program(const QString& folder, const QString& office = {}) : folder_(folder)
+    explicit Program(const QString& folder, const QString& office = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (!office.isEmpty())
             environment.insert(QStringLiteral("TARBO_SOFFICE"), office);
         process_.setProcessEnvironment(environment);
-        started_.start();
+        started_ = Clock::now();
         process_.start(folder + QStringLiteral("/tarbo"), {});
         if (!process_.waitForStarted())
             fail("the program does not start");
+        pid_ = process_.processId();
     }
     ~Program()
     {
         process_.terminate();
         if (!process_.waitForFinished(15000))
             process_.kill();
-        endOffices();
+        endOffices(office::officePipeName(pid_));
     }
 
-    qint64 pid() const { return process_.processId(); }
-    const QElapsedTimer& started() const { return started_; }
-    // Aceptar on the splash once `afterStartMs` have passed since the start:
-    // the main window, and the time it took.
-    xcb_window_t handOver(Display& display, Input& input, int afterStartMs, double* tookMs = nullptr)
+    qint64 pid() const { return pid_; }
+    // When the program ended, having been asked to.
+    Clock::time_point ended()
     {
-        const xcb_window_t splash = display.waitMapped(QStringLiteral("Form1"), 20000);
-        QThread::msleep(std::max<qint64>(0, afterStartMs - started_.elapsed()));
-        QElapsedTimer clicked, seen;
-        input.click(display.geometry(splash).topLeft() + twipsRect(5280, 3240, 1095, 375).center(), clicked);
-        const xcb_window_t main = display.waitMapped(kMainTitle, 60000, &seen);
-        if (tookMs)
-            *tookMs = between(clicked, seen);
-        return main;
+        if (!process_.waitForFinished(kWindowBoundMs))
+            fail("the program does not end");
+        return Clock::now();
+    }
+    Clock::time_point started() const { return started_; }
+    // Aceptar on the splash once `afterStartMs` have passed since the start:
+    // the main window, and how long it took to show.
+    std::pair<XWindow, double> handOver(Screen& screen, Input& input, int afterStartMs)
+    {
+        const XWindow splash = screen.shown(kSplashTitle).first;
+        std::this_thread::sleep_until(started_ + std::chrono::milliseconds(afterStartMs));
+        const Clock::time_point clicked =
+            input.click(placed(splash).geometry.topLeft() + places::kSplashAccept.center());
+        const auto [main, shown] = screen.shown(kMainTitle);
+        return {main, msBetween(clicked, shown)};
     }
     // The office the program started, on the program's own pipe.
-    Office office() const { return Office(QStringLiteral("tarbo-%1-%2").arg(getuid()).arg(pid()), 60000); }
+    OfficeProbe office() const { return OfficeProbe(office::officePipeName(pid()), kWindowBoundMs); }
 
 private:
-    QString folder_;
-    QElapsedTimer started_;
+    Clock::time_point started_;
     QProcess process_;
+    qint64 pid_ = 0;
 };
+
+// Where Abrir lies on the screen, in a main window with its menu bar.
+QPoint abrirOn(const XWindow& main)
+{
+    const QRect window = placed(main).geometry;
+    const int menuBar = window.height() - places::kMainClientSize.height();
+    return window.topLeft() + QPoint(0, menuBar) + places::kTopicPanelBox.topLeft() + places::kOpenButton.center();
+}
 
 struct Figures {
     double aceptarSlowOffice = 0;
     double aceptar = 0;
     double memory = 0;
+    double mainGoneAfterSalir = 0;
+    double farewellOverstay = 0;
     double firstAbrir = 0;
     std::vector<double> laterAbrir;
     std::vector<double> ownLoad;
@@ -400,22 +353,93 @@ struct Figures {
     std::vector<double> ownColdLoad;
 };
 
+// The office's look, and whether its profile has had its first day.
+struct Case {
+    const char* name;
+    const char* look; // SAL_USE_VCLPLUGIN
+    bool firstStart;
+};
+
+constexpr Case kCases[] = {
+    {"GTK 3, used profile", "gtk3", false},
+    {"GTK 3, first start", "gtk3", true},
+    {"plain, used profile", "gen", false},
+    {"plain, first start", "gen", true},
+};
+
 class Bench {
 public:
-    Bench(QString folder, QString slowOffice)
-        : folder_(std::move(folder)), slowOffice_(std::move(slowOffice)), passwords_(readWorkbookPasswords(folder_))
+    Bench(QString folder, QString slowOffice, const Case& which, QString home)
+        : folder_(std::move(folder)),
+          slowOffice_(std::move(slowOffice)),
+          case_(which),
+          home_(std::move(home)),
+          passwords_(readWorkbookPasswords(folder_))
     {
         if (!passwords_.toOpen)
             fail("no workbook password in tarbo.ini");
+        qputenv("SAL_USE_VCLPLUGIN", case_.look);
+        if (case_.firstStart)
+            QDir(home_).removeRecursively();
+        useHome(home_);
+    }
+
+    void runAll()
+    {
+        const std::pair<const char*, void (Bench::*)()> scenarios[] = {
+            {"Aceptar with a slow office", &Bench::aceptarWithASlowOffice},
+            {"Salir while the office starts", &Bench::salirWhileTheOfficeStarts},
+            {"Abrir beside the office's own load", &Bench::abrirBesideTheOfficesOwnLoad},
+            {"The 58 topics, one after another", &Bench::topicsOneAfterAnother},
+            {"The cold path", &Bench::coldPath},
+        };
+        for (const auto& [name, scenario] : scenarios) {
+            std::fprintf(stderr, "  %s...\n", name);
+            (this->*scenario)();
+        }
+    }
+
+    const Figures& figures() const { return figures_; }
+
+private:
+    // Before an office starts cold: on a first start, a profile never used,
+    // in a home of its own.
+    void coldOffice()
+    {
+        endOffices();
+        if (case_.firstStart)
+            useHome(home_ + QStringLiteral("/start-%1").arg(++coldStarts_));
+    }
+    static void useHome(const QString& home)
+    {
+        QDir().mkpath(home);
+        qputenv("HOME", QFile::encodeName(home));
     }
 
     // Aceptar 2 s after start, with an office that is still starting.
     void aceptarWithASlowOffice()
     {
-        endOffices();
-        display_.drain();
+        coldOffice();
         Program program(folder_, slowOffice_);
-        program.handOver(display_, input_, 2000, &figures_.aceptarSlowOffice);
+        figures_.aceptarSlowOffice = program.handOver(screen_, input_, 2000).second;
+    }
+
+    // Aceptar at once, Salir 0.5 s after the main window showed, while the
+    // office starts; its question answered with Return. The main window goes
+    // at once; the farewell window, which shows in its place, and the
+    // program, after its time.
+    void salirWhileTheOfficeStarts()
+    {
+        coldOffice();
+        Program program(folder_);
+        const XWindow main = program.handOver(screen_, input_, 0).first;
+        QThread::msleep(500);
+        input_.type(main, menuKeys(QStringLiteral("mnuArchivoSalir")));
+        const XWindow question = screen_.shown(kConfirmExitTitle).first;
+        const Clock::time_point confirmed = input_.type(question, {QStringLiteral("Return")});
+        figures_.mainGoneAfterSalir =
+            msBetween(confirmed, screen_.gone([&](const XWindow& window) { return window.id == main.id; }));
+        figures_.farewellOverstay = msBetween(confirmed, program.ended()) - kFarewellMs;
     }
 
     // Aceptar 2 s after start; the first topic chosen in the index and Abrir
@@ -423,132 +447,109 @@ public:
     // own load of the same workbook.
     void abrirBesideTheOfficesOwnLoad()
     {
-        endOffices();
-        display_.drain();
+        coldOffice();
         Program program(folder_);
-        const xcb_window_t main = program.handOver(display_, input_, 2000, &figures_.aceptar);
-        QElapsedTimer mainShown;
-        mainShown.start();
+        const auto [main, aceptar] = program.handOver(screen_, input_, 2000);
+        figures_.aceptar = aceptar;
+        const Clock::time_point mainShown = Clock::now();
         QThread::msleep(1500);
         figures_.memory = residentMegabytes(program.pid());
 
-        QElapsedTimer unused;
-        input_.type(main, {"alt+i", "b", "Right", "Down", "Right", "Down"}, unused);
-        const QRect window = display_.geometry(main);
-        const int menuBar = window.height() - twipsRect(0, 0, 11820, 8100).height();
-        const QPoint abrir =
-            window.topLeft() + QPoint(0, menuBar) + twipsRect(3840 + 6600, 1920 + 5400, 1095, 375).center();
-        QThread::msleep(std::max<qint64>(0, 3000 - mainShown.elapsed()));
+        input_.type(main, {"alt+i", "b", "Right", "Down", "Right", "Down"});
+        std::this_thread::sleep_until(mainShown + std::chrono::seconds(3));
 
-        Office office = program.office();
+        const OfficeProbe office = program.office();
         const QString file = workbook(kWorkbook);
-        const auto untilShown = [&](const std::function<void(QElapsedTimer&)>& trigger) {
-            QElapsedTimer clock, seen;
-            trigger(clock);
-            display_.waitMapped(kWorkbook, 60000, &seen);
-            const double time = between(clock, seen);
-            office.closeDocumentsOf(file);
-            QThread::msleep(500);
+        // Each window closed as its user closes it, with its close box.
+        const auto untilShown = [&](const std::function<Clock::time_point()>& trigger) {
+            const Clock::time_point from = trigger();
+            const auto [window, shown] = screen_.shown(kWorkbook);
+            const double time = msBetween(from, shown);
+            requestWindowClose(window.id.toUInt());
+            screen_.titledGone(kWorkbook);
+            QThread::msleep(500); // the user's hand goes back to the button
             return time;
         };
         const auto abrirOnce = [&] {
             input_.raise(main);
-            return untilShown([&](QElapsedTimer& clock) { input_.click(abrir, clock); });
+            return untilShown([&] { return input_.click(abrirOn(main)); });
         };
         figures_.firstAbrir = abrirOnce();
         for (int round = 0; round < kRounds; ++round) {
             figures_.laterAbrir.push_back(abrirOnce());
-            figures_.ownLoad.push_back(untilShown([&](QElapsedTimer& clock) {
-                clock.start();
-                office.load(file, *passwords_.toOpen);
+            figures_.ownLoad.push_back(untilShown([&] {
+                const Clock::time_point from = Clock::now();
+                office.loadWithPassword(file, *passwords_.toOpen);
+                return from;
             }));
         }
-        office.end();
     }
 
     // The 58 topics from their menu commands, one after another, each left
-    // open; then the office's own load of the same workbooks, in the same
-    // order, in an office of its own.
+    // open, once the office has answered and 3 s more have passed; then the
+    // office's own load of the same workbooks, in the same order, in an
+    // office of its own, as long after it answered.
     void topicsOneAfterAnother()
     {
-        endOffices();
-        display_.drain();
+        coldOffice();
         {
             Program program(folder_);
-            const xcb_window_t main = program.handOver(display_, input_, 0);
-            Office office = program.office();
-            QThread::msleep(3000); // the office's start and warm-up are over
+            const XWindow main = program.handOver(screen_, input_, 0).first;
+            const OfficeProbe office = program.office();
+            QThread::msleep(3000);
             for (const CatalogueEntry& topic : catalogue()) {
                 if (!topic.isTopic())
                     continue;
-                QElapsedTimer chosen, seen;
-                input_.type(main, menuKeys(commandOpeningTopic(QString::fromUtf8(topic.key))), chosen);
-                display_.waitMapped(QStringLiteral("TARBO - ") + QString::fromUtf8(topic.workbook), 60000, &seen);
-                figures_.topics.push_back(between(chosen, seen));
+                const Clock::time_point chosen =
+                    input_.type(main, menuKeys(commandOpeningTopic(QString::fromUtf8(topic.key))));
+                const auto shown = screen_.shown(QStringLiteral("TARBO - ") + QString::fromUtf8(topic.workbook));
+                figures_.topics.push_back(msBetween(chosen, shown.second));
             }
-            office.end();
         }
-        display_.drain();
-        QProcess peer;
-        startOffice(peer);
-        Office office(kPeerPipe, 60000);
+        coldOffice();
+        const PeerOffice peer;
+        QThread::msleep(3000);
         for (const CatalogueEntry& topic : catalogue()) {
             if (!topic.isTopic())
                 continue;
-            QElapsedTimer clock, seen;
-            clock.start();
-            office.load(workbook(QString::fromUtf8(topic.workbook)), *passwords_.toOpen);
-            display_.waitMapped(QString::fromUtf8(topic.workbook), 60000, &seen);
-            figures_.ownTopics.push_back(between(clock, seen));
+            const Clock::time_point from = Clock::now();
+            peer.probe().loadWithPassword(workbook(QString::fromUtf8(topic.workbook)), *passwords_.toOpen);
+            figures_.ownTopics.push_back(msBetween(from, screen_.shown(QString::fromUtf8(topic.workbook)).second));
         }
-        office.end();
-        peer.waitForFinished(15000);
-        endOffices();
     }
 
     // A user who clicks at once, with no office running: launch, Aceptar as
     // soon as the splash shows, Unidades as soon as the main window shows, its
-    // window mapped. Beside it, the office's own cold load of the workbook,
+    // window shown. Beside it, the office's own cold load of the workbook,
     // from its start.
     void coldPath()
     {
         for (int round = 0; round < kColdRounds; ++round) {
-            endOffices();
-            display_.drain();
+            coldOffice();
             {
                 Program program(folder_);
-                const xcb_window_t main = program.handOver(display_, input_, 0);
-                QElapsedTimer unused, seen;
-                input_.type(main, menuKeys(QStringLiteral("mnuUnidades")), unused);
-                display_.waitMapped(QStringLiteral("TARBO - ") + kWorkbook, 60000, &seen);
-                figures_.coldPath.push_back(between(program.started(), seen));
-                program.office().end();
+                const XWindow main = program.handOver(screen_, input_, 0).first;
+                input_.type(main, menuKeys(QStringLiteral("mnuUnidades")));
+                const auto shown = screen_.shown(QStringLiteral("TARBO - ") + kWorkbook);
+                figures_.coldPath.push_back(msBetween(program.started(), shown.second));
             }
-            endOffices();
-            display_.drain();
-            QElapsedTimer started, seen;
-            started.start();
-            QProcess peer;
-            startOffice(peer);
-            Office office(kPeerPipe, 60000);
-            office.load(workbook(kWorkbook), *passwords_.toOpen);
-            display_.waitMapped(kWorkbook, 60000, &seen);
-            figures_.ownColdLoad.push_back(between(started, seen));
-            office.end();
-            peer.waitForFinished(15000);
+            coldOffice();
+            const Clock::time_point started = Clock::now();
+            const PeerOffice peer;
+            peer.probe().loadWithPassword(workbook(kWorkbook), *passwords_.toOpen);
+            figures_.ownColdLoad.push_back(msBetween(started, screen_.shown(kWorkbook).second));
         }
-        endOffices();
     }
 
-    const Figures& figures() const { return figures_; }
-
-private:
     QString workbook(const QString& file) const { return folder_ + QStringLiteral("/Excel/") + file; }
 
     QString folder_;
     QString slowOffice_;
+    Case case_;
+    QString home_;
+    int coldStarts_ = 0;
     WorkbookPasswords passwords_;
-    Display display_;
+    Screen screen_;
     Input input_;
     Figures figures_;
 };
@@ -563,36 +564,60 @@ std::vector<double> lastTen(const std::vector<double>& times)
     return {times.end() - std::min<std::size_t>(10, times.size()), times.end()};
 }
 
-void print(const Figures& f)
+// One row of the table: a figure in each case, and its target.
+struct Row {
+    const char* what;
+    const char* target;
+    std::function<QString(const Figures&)> value;
+};
+
+QString ms(double value)
 {
-    const auto line = [](const char* what, double value, const char* unit, const char* target) {
-        const int decimals = unit[0] == 'x' ? 2 : unit[0] == 'M' ? 1 : 0;
-        std::printf("%-62s %8.*f %-3s %s\n", what, decimals, value, unit, target);
+    return QStringLiteral("%1 ms").arg(value, 0, 'f', 0);
+}
+
+// The program's time beside the office's own, and their ratio.
+QString against(double program, double own)
+{
+    return QStringLiteral("%1/%2 %3x").arg(program, 0, 'f', 0).arg(own, 0, 'f', 0).arg(program / own, 0, 'f', 2);
+}
+
+void print(const std::vector<Case>& cases, const std::vector<Figures>& figures)
+{
+    const std::vector<Row> rows = {
+        {"Aceptar 2 s after start -> main window, office ~5 s late", "<= 300 ms",
+         [](const Figures& f) { return ms(f.aceptarSlowOffice); }},
+        {"Aceptar 2 s after start -> main window", "<= 300 ms", [](const Figures& f) { return ms(f.aceptar); }},
+        {"Salir while the office starts: confirmed -> main window gone", "<= 500 ms",
+         [](const Figures& f) { return ms(f.mainGoneAfterSalir); }},
+        {"  confirmed -> the program ended, less the farewell's 1.6 s", "<= 500 ms",
+         [](const Figures& f) { return ms(f.farewellOverstay); }},
+        {"Resident memory in the home view", "<= 50 MB",
+         [](const Figures& f) { return QStringLiteral("%1 MB").arg(f.memory, 0, 'f', 1); }},
+        {"First Abrir 3 s after the main window / later Abrir", "",
+         [](const Figures& f) { return against(f.firstAbrir, median(f.laterAbrir)); }},
+        {"Later Abrir / the office's own load (medians of 7)", "<= 1.0",
+         [](const Figures& f) { return against(median(f.laterAbrir), median(f.ownLoad)); }},
+        {"58 topics, first ten / the office's own (medians)", "<= 1.0",
+         [](const Figures& f) { return against(median(firstTen(f.topics)), median(firstTen(f.ownTopics))); }},
+        {"58 topics, last ten / the office's own (medians)", "<= 1.0",
+         [](const Figures& f) { return against(median(lastTen(f.topics)), median(lastTen(f.ownTopics))); }},
+        {"58 topics, worst / the office's own worst", "<= 1.5",
+         [](const Figures& f) { return against(worst(f.topics), worst(f.ownTopics)); }},
+        {"Cold path: launch, Aceptar, Unidades -> window / office's cold load", "<= 1.05",
+         [](const Figures& f) { return against(median(f.coldPath), median(f.ownColdLoad)); }},
     };
-    const double later = median(f.laterAbrir), own = median(f.ownLoad);
-    line("Aceptar 2 s after start -> main window, office starting ~5 s:", f.aceptarSlowOffice, "ms",
-         "target <= 300 ms");
-    line("Aceptar 2 s after start -> main window, cold office:", f.aceptar, "ms", "target <= 300 ms");
-    line("Program's resident memory in the home view:", f.memory, "MB", "target <= 50 MB");
-    line("First Abrir, 3 s after the main window:", f.firstAbrir, "ms", "");
-    line("Later Abrir (median of 7):", later, "ms", "");
-    line("  first / later:", f.firstAbrir / later, "x", "target <= 1.5");
-    line("Office's own load of the same file (median of 7):", own, "ms", "");
-    line("  later Abrir / own load:", later / own, "x", "target <= 1.1");
-    const double topicsFirst = median(firstTen(f.topics)), ownFirst = median(firstTen(f.ownTopics));
-    const double topicsLast = median(lastTen(f.topics)), ownLast = median(lastTen(f.ownTopics));
-    line("58 topics from their commands, first ten (median):", topicsFirst, "ms", "");
-    line("  office's own visible load, same workbooks, first ten:", ownFirst, "ms", "");
-    line("  ratio:", topicsFirst / ownFirst, "x", "target <= 1.1");
-    line("58 topics from their commands, last ten (median):", topicsLast, "ms", "");
-    line("  office's own visible load, same workbooks, last ten:", ownLast, "ms", "");
-    line("  ratio:", topicsLast / ownLast, "x", "target <= 1.1");
-    line("58 topics, worst:", worst(f.topics), "ms", "");
-    line("  office's own, worst:", worst(f.ownTopics), "ms", "");
-    line("  ratio:", worst(f.topics) / worst(f.ownTopics), "x", "target <= 2");
-    line("Cold path, launch -> Aceptar -> Unidades -> window (median of 3):", median(f.coldPath), "ms", "");
-    line("  office's own cold load of the workbook, from its start:", median(f.ownColdLoad), "ms", "");
-    line("  ratio:", median(f.coldPath) / median(f.ownColdLoad), "x", "target <= 1.1");
+    std::printf("%-66s", "");
+    for (const Case& which : cases)
+        std::printf(" %-21s", which.name);
+    std::printf(" target\n");
+    for (const Row& row : rows) {
+        std::printf("%-66s", row.what);
+        for (const Figures& f : figures)
+            std::printf(" %-21s", qPrintable(row.value(f)));
+        std::printf(" %s\n", row.target);
+    }
+    std::printf("(medians of %d rounds for the cold path)\n", kColdRounds);
 }
 
 } // namespace
@@ -600,27 +625,43 @@ void print(const Figures& f)
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_office <application folder> <slow office>\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: bench_office <application folder> <slow office> <profiles folder> [gtk3|gen]\n");
         return 2;
     }
+    const QByteArray onlyLook = argc == 5 ? QByteArray(argv[4]) : QByteArray();
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString slowOffice = QString::fromLocal8Bit(argv[2]);
+    profilesFolder = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
+    const QString& profiles = profilesFolder;
     try {
-        Bench bench(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
-        std::fprintf(stderr, "Aceptar with a slow office...\n");
-        bench.aceptarWithASlowOffice();
-        std::fprintf(stderr, "Abrir beside the office's own load...\n");
-        bench.abrirBesideTheOfficesOwnLoad();
-        std::fprintf(stderr, "The 58 topics, one after another...\n");
-        bench.topicsOneAfterAnother();
-        std::fprintf(stderr, "The cold path...\n");
-        bench.coldPath();
-        print(bench.figures());
+        std::vector<Figures> figures;
+        std::vector<Case> cases;
+        std::copy_if(std::begin(kCases), std::end(kCases), std::back_inserter(cases),
+                     [&](const Case& which) { return onlyLook.isEmpty() || onlyLook == which.look; });
+        for (const Case& which : cases) {
+            const QString home = profiles + QStringLiteral("/") + QString::fromLatin1(which.look)
+                                 + (which.firstStart ? QStringLiteral("-new") : QStringLiteral("-used"));
+            // A profile that has had its first day: one untimed run of
+            // everything, the first time.
+            const QString firstDayHad = home + QStringLiteral("/first-day-had");
+            if (!which.firstStart && !QFileInfo::exists(firstDayHad)) {
+                std::fprintf(stderr, "%s: the profile's first day, untimed...\n", which.name);
+                Bench(folder, slowOffice, which, home).runAll();
+                QFile(firstDayHad).open(QIODevice::WriteOnly);
+            }
+            std::fprintf(stderr, "%s...\n", which.name);
+            Bench bench(folder, slowOffice, which, home);
+            bench.runAll();
+            figures.push_back(bench.figures());
+        }
+        print(cases, figures);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_office: %s\n", error.what());
         endOffices();
         return 1;
-    } catch (const uno::Exception&) {
-        std::fprintf(stderr, "bench_office: the office failed\n");
+    } catch (const css::uno::Exception& error) {
+        std::fprintf(stderr, "bench_office: the office failed: %s\n", qPrintable(office::toQString(error.Message)));
         endOffices();
         return 1;
     }
