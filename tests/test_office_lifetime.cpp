@@ -48,17 +48,29 @@ bool eventually(const std::function<bool()>& yes)
     return false;
 }
 
-std::optional<XWindow> waitForWindow(const QString& titlePart)
+std::optional<XWindow> visibleWindowMatching(const QString& titlePart)
 {
-    std::optional<XWindow> found;
-    eventually([&] {
-        for (const XWindow& window : visibleWindows()) {
-            if (window.title.contains(titlePart))
-                found = window;
-        }
-        return found.has_value();
-    });
-    return found;
+    for (const XWindow& window : visibleWindows()) {
+        if (window.title.contains(titlePart))
+            return window;
+    }
+    return std::nullopt;
+}
+
+// Answers a window of the office until it goes, for a minute at most. In
+// the GTK look, keys typed as the window maps may be passed over: each answer
+// is given a few seconds to take before it is given again.
+bool answerUntilGone(const XWindow& window, const std::function<void()>& answer)
+{
+    const auto gone = [&] { return !visibleWindowOf(window.owner, window.title); };
+    const QDeadlineTimer bound(60s);
+    while (!gone() && !bound.hasExpired()) {
+        answer();
+        const QDeadlineTimer taking(3s);
+        while (!gone() && !taking.hasExpired())
+            QThread::msleep(100);
+    }
+    return gone();
 }
 
 // A window of the office's document recovery (the one it shows as it
@@ -367,23 +379,39 @@ void OfficeLifetimeTest::aRecoveryAtTheOfficesStartIsAnsweredFirstAndItsWorkbook
         const QString recoveryTitle = recoveryWindow()->title;
 
         // The user answers the office while the program's command waits: Start,
-        // the workbook's password, and Finish once the recovery is done (by
-        // their keys: in the GTK look, Return goes to the list of documents
-        // when it holds the keyboard).
+        // the workbook's password, and Finish once the recovery is done. The
+        // recovery's buttons by their keys (in the GTK look, Return goes to
+        // its list of documents when that holds the keyboard); the password's
+        // by Return, its default (the GTK look gives its OK no key).
         const QString password = *readWorkbookPasswords(sampleInstallation()).toOpen;
+        const XWindow recovery = *recoveryWindow();
+        const auto start = [&] {
+            std::optional<XWindow> asking;
+            eventually([&] {
+                asking = visibleWindowMatching(QStringLiteral("Enter Password"));
+                if (!asking)
+                    typeKeys(recovery, {"alt+s"});
+                return asking.has_value();
+            });
+            return asking;
+        };
+        const auto givePassword = [&](const XWindow& asking) {
+            typeKeys(asking, {"ctrl+a"});
+            typeText(asking, password);
+            typeKeys(asking, {"Return"});
+        };
         std::future<bool> answered = std::async(std::launch::async, [&] {
             QThread::sleep(2);
-            typeKeys(*recoveryWindow(), {"alt+s"});
-            const std::optional<XWindow> asking = waitForWindow(QStringLiteral("Enter Password"));
-            if (!asking)
-                return false;
-            typeText(*asking, password);
-            typeKeys(*asking, {"alt+o"});
-            return eventually([] {
-                if (const std::optional<XWindow> recovery = recoveryWindow())
-                    typeKeys(*recovery, {"alt+f"});
-                return !recoveryWindow();
-            });
+            const std::optional<XWindow> asking = start();
+            const bool done = asking && answerUntilGone(*asking, [&] { givePassword(*asking); })
+                              && answerUntilGone(recovery, [&] { typeKeys(recovery, {"alt+f"}); });
+            // Unanswered, the office would hold the program's command for
+            // ever: ended, it fails the command.
+            if (!done) {
+                for (const pid_t process : officeProcesses(home_->path()))
+                    kill(process, SIGKILL);
+            }
+            return done;
         });
         const std::unique_ptr<SpreadsheetApplication> application = showWorkbook(link);
         QVERIFY(answered.get());
@@ -416,13 +444,8 @@ void OfficeLifetimeTest::crashWithChanges(bool usersNewSpreadsheet, const QStrin
     QTRY_VERIFY_WITH_TIMEOUT(recoveryWindow(), 20000);
     const XWindow crashing = *recoveryWindow();
     // Its OK saves; in the GTK look, Return goes to the list when it holds
-    // the keyboard, and a key typed as the window maps may be passed over.
-    QVERIFY(eventually([&] {
-        if (!visibleWindowOf(crashing.owner, crashing.title))
-            return true;
-        typeKeys(crashing, {"alt+o"});
-        return false;
-    }));
+    // the keyboard.
+    QVERIFY(answerUntilGone(crashing, [&] { typeKeys(crashing, {"alt+o"}); }));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(recoveryList(home_->path()).value(title)), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(recoveryWindow(crashing.owner), 30000);
 }

@@ -122,7 +122,11 @@ XWindow ProgramStartTest::openUnidades(const InstalledProgram* program)
     if (!chooseFromMenu(*(program ? *program : *program_).window(texts::kMainWindowTitle), "alt+f", {"u"}))
         return XWindow{};
     const QString title = QStringLiteral("TARBO - 1000UNID.xls");
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(title), 60000); }();
+    // On failure, what is on screen instead (a menu left open has no title).
+    const auto shown = [] {
+        return QStringLiteral("%1 windows: %2").arg(visibleWindowCount()).arg(visibleWindowTitles().join(" | "));
+    };
+    [&] { QTRY_VERIFY2_WITH_TIMEOUT(visibleWindow(title), qPrintable(shown()), 60000); }();
     return visibleWindow(title).value_or(XWindow{});
 }
 
@@ -341,7 +345,13 @@ void ProgramStartTest::theUsersOwnDocumentOutlivesTheProgram()
     const XWindow workbook = openUnidades();
     QVERIFY(openAsTheUser(writeUsersSpreadsheet(program_->home()), program_->environment()));
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(usersSpreadsheetTitle()), 30000);
-    typeKeys(*visibleWindow(usersSpreadsheetTitle()), {"4", "2", "Return"});
+    // Into a cell of the user's spreadsheet as the user types there: a click
+    // first. Without a window manager, the input focus alone does not bring
+    // the GTK look's keys to the window: they went to the program's workbook,
+    // whose unsaved changes the office then rightly asked about at Salir.
+    const XWindow own = *visibleWindow(usersSpreadsheetTitle());
+    clickAt(own.geometry.center(), 1);
+    typeKeys(own, {"4", "2", "Return"});
 
     if (bySalir) {
         QVERIFY(salir(*program_));
