@@ -103,18 +103,22 @@ public:
     }
     // As the window manager's window list does.
     void raise(const XWindow& window) { bringWindowForward(window.id.toUInt()); }
-    // Types `keys` into a window (X key names, "alt+" for Alt).
-    Clock::time_point type(const XWindow& window, const QStringList& keys)
+    // Types `keys` into a window (X key names, "alt+" for Alt); when the
+    // last went. `pausedMs`, if given, gets the time spent between the keys,
+    // the user's own.
+    Clock::time_point type(const XWindow& window, const QStringList& keys, double* pausedMs = nullptr)
     {
         raise(window);
         XSetInputFocus(display_, window.id.toULong(), RevertToParent, CurrentTime);
         XSync(display_, False);
-        Clock::time_point last = Clock::now();
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            if (i > 0)
-                QThread::msleep(30); // a menu opens before its item is chosen
-            last = tap(keys[i]);
+        const Clock::time_point first = tap(keys.first());
+        Clock::time_point last = first;
+        for (const QString& key : keys.sliced(1)) {
+            QThread::msleep(30); // a menu opens before its item is chosen
+            last = tap(key);
         }
+        if (pausedMs)
+            *pausedMs = msBetween(first, last);
         return last;
     }
 
@@ -520,7 +524,7 @@ private:
 
     // A user who clicks at once, with no office running: launch, Aceptar as
     // soon as the splash shows, Unidades as soon as the main window shows, its
-    // window shown. Beside it, the office's own cold load of the workbook,
+    // window shown; less the user's own time between the keys that choose it. Beside it, the office's own cold load of the workbook,
     // from its start.
     void coldPath()
     {
@@ -529,9 +533,10 @@ private:
             {
                 Program program(folder_);
                 const XWindow main = program.handOver(screen_, input_, 0).first;
-                input_.type(main, menuKeys(QStringLiteral("mnuUnidades")));
+                double typing = 0;
+                input_.type(main, menuKeys(QStringLiteral("mnuUnidades")), &typing);
                 const auto shown = screen_.shown(QStringLiteral("TARBO - ") + kWorkbook);
-                figures_.coldPath.push_back(msBetween(program.started(), shown.second));
+                figures_.coldPath.push_back(msBetween(program.started(), shown.second) - typing);
             }
             coldOffice();
             const Clock::time_point started = Clock::now();
@@ -617,7 +622,8 @@ void print(const std::vector<Case>& cases, const std::vector<Figures>& figures)
             std::printf(" %-21s", qPrintable(row.value(f)));
         std::printf(" %s\n", row.target);
     }
-    std::printf("(medians of %d rounds for the cold path)\n", kColdRounds);
+    std::printf("(the cold path: medians of %d rounds, less the pauses between the keys that choose Unidades)\n",
+                kColdRounds);
 }
 
 } // namespace
