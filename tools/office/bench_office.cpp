@@ -111,6 +111,8 @@ public:
         raise(window);
         XSetInputFocus(display_, window.id.toULong(), RevertToParent, CurrentTime);
         XSync(display_, False);
+        if (!waitForKeyboard(window, 5000))
+            fail(QStringLiteral("the keyboard does not come to %1").arg(window.title));
         const Clock::time_point first = tap(keys.first());
         Clock::time_point last = first;
         for (const QString& key : keys.sliced(1)) {
@@ -122,7 +124,37 @@ public:
         return last;
     }
 
+    // Waits for a window to hold the keyboard: one the office shows takes
+    // it a moment after it shows, with the GTK look.
+    bool waitForKeyboard(const XWindow& window, int boundMs)
+    {
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(boundMs);
+        while (!holdsKeyboard(window.id.toULong())) {
+            if (Clock::now() >= until)
+                return false;
+            QThread::msleep(5);
+        }
+        return true;
+    }
+
 private:
+    // The window with the keyboard is `window` or one inside it.
+    bool holdsKeyboard(::Window window)
+    {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        while (focus != 0 && focus != PointerRoot && focus != window) {
+            ::Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(display_, focus, &root, &parent, &children, &count))
+                return false;
+            XFree(children);
+            focus = parent == root ? 0 : parent;
+        }
+        return focus == window;
+    }
+
     // One key, by its name ("Return", "u") or with Alt ("alt+f").
     Clock::time_point tap(const QString& key)
     {
@@ -506,8 +538,10 @@ private:
                     continue;
                 const Clock::time_point chosen =
                     input_.type(main, menuKeys(commandOpeningTopic(QString::fromUtf8(topic.key))));
-                const auto shown = screen_.shown(QStringLiteral("TARBO - ") + QString::fromUtf8(topic.workbook));
-                figures_.topics.push_back(msBetween(chosen, shown.second));
+                const auto [window, shown] =
+                    screen_.shown(QStringLiteral("TARBO - ") + QString::fromUtf8(topic.workbook));
+                figures_.topics.push_back(msBetween(chosen, shown));
+                input_.waitForKeyboard(window, 1000); // as it comes forward, before the user goes back
             }
         }
         coldOffice();
@@ -628,6 +662,24 @@ void print(const std::vector<Case>& cases, const std::vector<Figures>& figures)
 
 } // namespace
 
+// The figures of one case, after an untimed run of everything the first
+// time on a profile that is to have had its first day.
+Figures runCase(const Case& which, const QString& folder, const QString& slowOffice)
+{
+    const QString home = profilesFolder + QStringLiteral("/") + QString::fromLatin1(which.look)
+                         + (which.firstStart ? QStringLiteral("-new") : QStringLiteral("-used"));
+    const QString firstDayHad = home + QStringLiteral("/first-day-had");
+    if (!which.firstStart && !QFileInfo::exists(firstDayHad)) {
+        std::fprintf(stderr, "%s: the profile's first day, untimed...\n", which.name);
+        Bench(folder, slowOffice, which, home).runAll();
+        QFile(firstDayHad).open(QIODevice::WriteOnly);
+    }
+    std::fprintf(stderr, "%s...\n", which.name);
+    Bench bench(folder, slowOffice, which, home);
+    bench.runAll();
+    return bench.figures();
+}
+
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
@@ -639,37 +691,26 @@ int main(int argc, char* argv[])
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QString slowOffice = QString::fromLocal8Bit(argv[2]);
     profilesFolder = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
-    const QString& profiles = profilesFolder;
-    try {
-        std::vector<Figures> figures;
-        std::vector<Case> cases;
-        std::copy_if(std::begin(kCases), std::end(kCases), std::back_inserter(cases),
-                     [&](const Case& which) { return onlyLook.isEmpty() || onlyLook == which.look; });
-        for (const Case& which : cases) {
-            const QString home = profiles + QStringLiteral("/") + QString::fromLatin1(which.look)
-                                 + (which.firstStart ? QStringLiteral("-new") : QStringLiteral("-used"));
-            // A profile that has had its first day: one untimed run of
-            // everything, the first time.
-            const QString firstDayHad = home + QStringLiteral("/first-day-had");
-            if (!which.firstStart && !QFileInfo::exists(firstDayHad)) {
-                std::fprintf(stderr, "%s: the profile's first day, untimed...\n", which.name);
-                Bench(folder, slowOffice, which, home).runAll();
-                QFile(firstDayHad).open(QIODevice::WriteOnly);
-            }
-            std::fprintf(stderr, "%s...\n", which.name);
-            Bench bench(folder, slowOffice, which, home);
-            bench.runAll();
-            figures.push_back(bench.figures());
-        }
+    std::vector<Case> cases;
+    std::copy_if(std::begin(kCases), std::end(kCases), std::back_inserter(cases),
+                 [&](const Case& which) { return onlyLook.isEmpty() || onlyLook == which.look; });
+    // A case that fails leaves the figures of those before it.
+    std::vector<Figures> figures;
+    const auto failed = [&](const QString& why) {
+        std::fprintf(stderr, "bench_office: %s\n", qPrintable(why));
+        endOffices();
+        cases.resize(figures.size());
         print(cases, figures);
+        return 1;
+    };
+    try {
+        for (const Case& which : cases)
+            figures.push_back(runCase(which, folder, slowOffice));
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "bench_office: %s\n", error.what());
-        endOffices();
-        return 1;
+        return failed(QString::fromLocal8Bit(error.what()));
     } catch (const css::uno::Exception& error) {
-        std::fprintf(stderr, "bench_office: the office failed: %s\n", qPrintable(office::toQString(error.Message)));
-        endOffices();
-        return 1;
+        return failed(QStringLiteral("the office failed: ") + office::toQString(error.Message));
     }
+    print(cases, figures);
     return 0;
 }
