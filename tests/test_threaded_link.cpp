@@ -4,6 +4,7 @@
 #include "spreadsheet/program_timers.h"
 #include "spreadsheet/spreadsheet_plugin.h"
 #include "spreadsheet/threaded_spreadsheet_link.h"
+#include "workbooks/spreadsheet_exit.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -213,6 +214,7 @@ private slots:
     void theApplicationObjectIsReleasedOnTheWorker();
     void aCallTheWindowWaitsForStopsTheWarmUpAtItsNextStep();
     void madeInBackgroundTheCallerGoesOnAndTheFirstCallWaits();
+    void leavingDoesNotWaitForAnApplicationStillBeingMade();
     void madeInBackgroundWithoutAnApplicationEveryCallFails_data();
     void madeInBackgroundWithoutAnApplicationEveryCallFails();
     void withoutThePluginEveryCreationSaysHowToInstall_data();
@@ -420,6 +422,39 @@ void ThreadedLinkTest::madeInBackgroundTheCallerGoesOnAndTheFirstCallWaits()
         QFAIL(qPrintable(error.message()));
     }
     QCOMPARE(made.load(), 1);
+}
+
+// Salir while the office starts: the application the window prepared is
+// still being made, holds nothing of the program's, and leaving goes on at
+// once instead of waiting for the office to answer. One made, in the
+// background or at once, is quit as before.
+void ThreadedLinkTest::leavingDoesNotWaitForAnApplicationStillBeingMade()
+{
+    auto owned = std::make_unique<SlowBackend>();
+    SlowBackend& backend = *owned;
+    std::promise<void> gate;
+    std::shared_future<void> officeAnswers = gate.get_future().share();
+    std::atomic<int> made = 0;
+    backend.whileCreating = [&] {
+        officeAnswers.wait();
+        ++made;
+    };
+    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+    QTimer::singleShot(3000, [&] { gate.set_value(); }); // a wait would end here
+
+    std::unique_ptr<SpreadsheetApplication> starting =
+        link.makeInBackground([](SpreadsheetLink& direct) { return direct.create(); });
+    QVERIFY(!starting->isMade());
+    quitSpreadsheet(starting);
+    QCOMPARE(made.load(), 0);
+    QVERIFY(!starting);
+
+    QTRY_COMPARE(made.load(), 1);
+    std::unique_ptr<SpreadsheetApplication> answered =
+        link.makeInBackground([](SpreadsheetLink& direct) { return direct.create(); });
+    QTRY_VERIFY(answered->isMade());
+    std::unique_ptr<SpreadsheetApplication> created = link.create();
+    QVERIFY(created->isMade());
 }
 
 void ThreadedLinkTest::madeInBackgroundWithoutAnApplicationEveryCallFails_data()

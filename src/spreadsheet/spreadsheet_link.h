@@ -55,6 +55,9 @@ public:
     // "Formatting".
     virtual void showCommandBar(const QString& name) = 0;
     virtual void quit() = 0;
+    // False while the object is still being made beside the caller (the
+    // office it needs still starting): nothing of it is open there yet.
+    virtual bool isMade() const { return true; }
 };
 
 // Makes application objects.

@@ -58,6 +58,7 @@ private:
 struct MadeApplication {
     std::unique_ptr<SpreadsheetApplication> application;
     std::exception_ptr failure;
+    std::atomic<bool> finished = false; // read from any thread
 
     SpreadsheetApplication& get() const
     {
@@ -108,6 +109,7 @@ public:
     {
         run([](SpreadsheetApplication& application) { application.quit(); });
     }
+    bool isMade() const override { return made_->finished; }
 
 private:
     void run(std::function<void(SpreadsheetApplication&)> action)
@@ -142,6 +144,7 @@ std::unique_ptr<SpreadsheetApplication> ThreadedSpreadsheetLink::create()
 {
     auto made = std::make_shared<MadeApplication>();
     call([made](SpreadsheetBackend& backend) { made->application = backend.create(); });
+    made->finished = true;
     return std::make_unique<ThreadedApplication>(*this, made);
 }
 
@@ -155,6 +158,7 @@ std::unique_ptr<SpreadsheetApplication> ThreadedSpreadsheetLink::makeInBackgroun
             } catch (...) {
                 made->failure = std::current_exception();
             }
+            made->finished = true;
         },
         false);
     return std::make_unique<ThreadedApplication>(*this, made);
