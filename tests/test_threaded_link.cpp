@@ -120,6 +120,25 @@ private:
     bool warming_ = false;
 };
 
+// A backend whose creations wait for the office to answer (answer()),
+// counting those made. Outlives the link it is given to.
+struct GatedCreation {
+    std::promise<void> gate;
+    std::shared_future<void> answered = gate.get_future().share();
+    std::atomic<int> made = 0;
+
+    std::unique_ptr<SlowBackend> backend()
+    {
+        auto backend = std::make_unique<SlowBackend>();
+        backend->whileCreating = [this] {
+            answered.wait();
+            ++made;
+        };
+        return backend;
+    }
+    void answer() { gate.set_value(); }
+};
+
 // A window of the program: two buttons, a program timer, and a repaint that
 // an internal timer asks for, as an animation would; all it sees goes into `log`.
 class ProgramWindow : public QWidget {
@@ -399,29 +418,21 @@ void ThreadedLinkTest::aCallTheWindowWaitsForStopsTheWarmUpAtItsNextStep()
 // comes back while the backend is still making it, and its first call waits.
 void ThreadedLinkTest::madeInBackgroundTheCallerGoesOnAndTheFirstCallWaits()
 {
-    auto owned = std::make_unique<SlowBackend>();
-    SlowBackend& backend = *owned;
-    std::promise<void> gate;
-    std::shared_future<void> opened = gate.get_future().share();
-    std::atomic<int> made = 0;
-    backend.whileCreating = [&] {
-        opened.wait();
-        ++made;
-    };
-    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+    GatedCreation creation;
+    ThreadedSpreadsheetLink link(creation.backend(), kShortWaits);
 
     const std::unique_ptr<SpreadsheetApplication> application =
         link.makeInBackground([](SpreadsheetLink& direct) { return direct.create(); });
     QVERIFY(application);
-    QCOMPARE(made.load(), 0);
+    QCOMPARE(creation.made.load(), 0);
 
-    QTimer::singleShot(300, [&] { gate.set_value(); });
+    QTimer::singleShot(300, [&] { creation.answer(); });
     try {
         QVERIFY(!application->visible());
     } catch (const SpreadsheetError& error) {
         QFAIL(qPrintable(error.message()));
     }
-    QCOMPARE(made.load(), 1);
+    QCOMPARE(creation.made.load(), 1);
 }
 
 // Salir while the office starts: the application the window prepared is
@@ -430,26 +441,18 @@ void ThreadedLinkTest::madeInBackgroundTheCallerGoesOnAndTheFirstCallWaits()
 // background or at once, is quit as before.
 void ThreadedLinkTest::leavingDoesNotWaitForAnApplicationStillBeingMade()
 {
-    auto owned = std::make_unique<SlowBackend>();
-    SlowBackend& backend = *owned;
-    std::promise<void> gate;
-    std::shared_future<void> officeAnswers = gate.get_future().share();
-    std::atomic<int> made = 0;
-    backend.whileCreating = [&] {
-        officeAnswers.wait();
-        ++made;
-    };
-    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
-    QTimer::singleShot(3000, [&] { gate.set_value(); }); // a wait would end here
+    GatedCreation creation;
+    ThreadedSpreadsheetLink link(creation.backend(), kShortWaits);
+    QTimer::singleShot(3000, [&] { creation.answer(); }); // a wait would end here
 
     std::unique_ptr<SpreadsheetApplication> starting =
         link.makeInBackground([](SpreadsheetLink& direct) { return direct.create(); });
     QVERIFY(!starting->isMade());
     quitSpreadsheet(starting);
-    QCOMPARE(made.load(), 0);
+    QCOMPARE(creation.made.load(), 0);
     QVERIFY(!starting);
 
-    QTRY_COMPARE(made.load(), 1);
+    QTRY_COMPARE(creation.made.load(), 1);
     std::unique_ptr<SpreadsheetApplication> answered =
         link.makeInBackground([](SpreadsheetLink& direct) { return direct.create(); });
     QTRY_VERIFY(answered->isMade());
