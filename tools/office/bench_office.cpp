@@ -14,6 +14,7 @@
 // run the first time) and on a profile's first start (a new profile for every
 // office started cold).
 
+#include "app/texts.h"
 #include "app/window_places.h"
 #include "desktop/desktop_windows.h"
 #include "handbook/catalogue.h"
@@ -62,9 +63,7 @@ namespace {
 constexpr int kRounds = 7;
 constexpr int kColdRounds = 3;
 constexpr int kWindowBoundMs = 60000;
-const QString kMainTitle = QStringLiteral("TARBO - Manual de Diseño y Cálculo Estructural");
 const QString kSplashTitle = QStringLiteral("Form1");
-const QString kConfirmExitTitle = QStringLiteral("SALIR");
 const QString kWorkbook = QStringLiteral("1000UNID.xls");
 const QString kPeerPipe = QStringLiteral("tarbo-bench-office");
 // How long the farewell window shows before the program ends.
@@ -354,7 +353,7 @@ public:
         std::this_thread::sleep_until(started_ + std::chrono::milliseconds(afterStartMs));
         const Clock::time_point clicked =
             input.click(placed(splash).geometry.topLeft() + places::kSplashAccept.center());
-        const auto [main, shown] = screen.shown(kMainTitle);
+        const auto [main, shown] = screen.shown(texts::kMainWindowTitle);
         return {main, msBetween(clicked, shown)};
     }
     // The office the program started, on the program's own pipe.
@@ -471,7 +470,7 @@ private:
         const XWindow main = program.handOver(screen_, input_, 0).first;
         QThread::msleep(500);
         input_.type(main, menuKeys(QStringLiteral("mnuArchivoSalir")));
-        const XWindow question = screen_.shown(kConfirmExitTitle).first;
+        const XWindow question = screen_.shown(texts::kConfirmExitTitle).first;
         const Clock::time_point confirmed = input_.type(question, {QStringLiteral("Return")});
         figures_.mainGoneAfterSalir =
             msBetween(confirmed, screen_.gone([&](const XWindow& window) { return window.id == main.id; }));
