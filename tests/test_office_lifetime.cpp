@@ -204,7 +204,7 @@ void OfficeLifetimeTest::leavingEndsAHiddenOfficeWhateverItsStage()
         QFETCH(int, afterMs);
         ThreadedSpreadsheetLink link(office::makeOfficeBackend());
         link.startEarly();
-        QTRY_VERIFY(!officeProcesses(home_->path()).isEmpty());
+        QTRY_VERIFY(std::ranges::any_of(officeProcesses(home_->path()), isOfficeItself));
         QTest::qWait(afterMs);
 
         QElapsedTimer clock;
@@ -437,8 +437,11 @@ void OfficeLifetimeTest::crashWithChanges(bool usersNewSpreadsheet, const QStrin
     }
     OfficeProbe().changeContents(usersNewSpreadsheet ? QString() : workbook_);
 
-    for (const pid_t process : officeProcesses(home_->path()))
-        crashWhileIdle(process);
+    // The office itself; its launcher stays, to start it again.
+    for (const pid_t process : officeProcesses(home_->path())) {
+        if (isOfficeItself(process))
+            crashWhileIdle(process);
+    }
     // The crashing office offers to save what it holds; saved, it starts
     // again, and offers it back.
     QTRY_VERIFY_WITH_TIMEOUT(recoveryWindow(), 20000);

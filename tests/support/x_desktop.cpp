@@ -252,10 +252,18 @@ QList<pid_t> officeProcesses(const QString& home)
         if (!isProcess || !command.open(QIODevice::ReadOnly) || !environment.open(QIODevice::ReadOnly))
             continue;
         const QList<QByteArray> variables = environment.readAll().split('\0');
-        if (command.readAll().contains("soffice") && std::any_of(variables.begin(), variables.end(), isUnderHome))
+        const QByteArray line = command.readAll();
+        const bool office = line.contains("soffice") || line.contains("oosplash");
+        if (office && std::any_of(variables.begin(), variables.end(), isUnderHome))
             found.append(process);
     }
     return found;
+}
+
+bool isOfficeItself(pid_t process)
+{
+    QFile name(QStringLiteral("/proc/%1/comm").arg(process));
+    return name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "soffice.bin";
 }
 
 } // namespace tarbo::test
