@@ -49,6 +49,8 @@ private slots:
     void createGivesAHiddenApplication();
     void openShowsTheWorkbookEditableUnderTheCaption();
     void openingTheSameWorkbookAgainKeepsOneWindow();
+    void aWorkbookTheUserHasOpenIsBroughtForwardNotLoadedAgain_data();
+    void aWorkbookTheUserHasOpenIsBroughtForwardNotLoadedAgain();
     void theSampleWorkbooksOpenEditableWithTheInstallationPassword();
     void showCommandBarShowsTheToolbar_data();
     void showCommandBarShowsTheToolbar();
@@ -158,6 +160,38 @@ void OfficeWorkbooksTest::openingTheSameWorkbookAgainKeepsOneWindow()
 
         QCOMPARE(probe_->documentsOf(workbook(kFirst)), 1);
         QCOMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+    });
+}
+
+void OfficeWorkbooksTest::aWorkbookTheUserHasOpenIsBroughtForwardNotLoadedAgain_data()
+{
+    QTest::addColumn<bool>("savedThere");
+    QTest::newRow("opened from its file") << false;
+    QTest::newRow("saved under its name") << true;
+}
+
+// However the user's document came to hold the file, opening the file
+// shows that document, under the caption, instead of a second copy.
+void OfficeWorkbooksTest::aWorkbookTheUserHasOpenIsBroughtForwardNotLoadedAgain()
+{
+    failingOnException([&] {
+        QFETCH(bool, savedThere);
+        const QString own = writeUsersSpreadsheet(home_.path());
+        const QString file = savedThere ? home_.filePath(QStringLiteral("guardado.fods")) : own;
+        QVERIFY(openAsTheUser(own));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(usersSpreadsheetTitle()), 20000);
+        if (savedThere)
+            probe_->saveAs(own, file);
+
+        const std::unique_ptr<SpreadsheetApplication> application = backend_->create();
+        application->setVisible(true);
+        application->setCaption(QStringLiteral("TARBO"));
+        application->openWorkbook(file, passwords());
+
+        QCOMPARE(probe_->documentsOf(file), 1);
+        QTRY_VERIFY(visibleWindow(titleOf(QFileInfo(file).fileName())));
+        probe_->closeAsUser(file);
+        QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
     });
 }
 

@@ -102,14 +102,14 @@ public:
     }
 
 private:
-    // The shared session. A new connection to an office this run started
-    // watches it for the user's documents.
+    // The shared session. A new connection keeps track of the office's
+    // documents, and of the user's in an office this run started.
     std::shared_ptr<OfficeSession> session()
     {
         std::shared_ptr<OfficeSession> session = connector_.session();
         const std::lock_guard lock(watchMutex_);
         if (session != watched_) {
-            session->watchUserDocuments();
+            session->watchDocuments();
             watched_ = session;
         }
         return session;

@@ -24,7 +24,10 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
+#include <mutex>
+#include <vector>
 
 namespace tarbo::office {
 
@@ -84,42 +87,109 @@ bool loadedHidden(const Reference<frame::XModel>& model)
     return hidden;
 }
 
-// Learns of every document that comes up in the office, as soon as the
-// office tells: one the program did not open (it loads its own hidden, and
-// notes them first) is the user's. One that cannot be looked at is counted
-// as the user's: the office is then left alone when it freezes.
-class UserDocumentWatch : public cppu::WeakImplHelper1<document::XDocumentEventListener> {
+// The canonical path of a document's file; empty for one that has none yet.
+QString fileOf(const Reference<frame::XModel>& model)
+{
+    const QString path = QUrl(toQString(model->getURL())).toLocalFile();
+    return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+}
+
+} // namespace
+
+// Learns of every document that comes up in the office, or changes its file,
+// as soon as the office tells, and keeps them by their file: finding the one
+// from a file then asks the office about that one only, not about each of
+// the many it may hold. In the office this program started, a document the
+// program did not open (it loads its own hidden, and notes them first) is
+// the user's; one that cannot be looked at is counted as the user's, and the
+// office is then left alone when it freezes.
+class DocumentWatch : public cppu::WeakImplHelper1<document::XDocumentEventListener> {
 public:
-    explicit UserDocumentWatch(std::shared_ptr<OfficeProcess> process) : process_(std::move(process)) {}
+    explicit DocumentWatch(std::shared_ptr<OfficeProcess> process) : process_(std::move(process)) {}
 
     void SAL_CALL documentEventOccured(const document::DocumentEvent& event) override
     {
         if (event.EventName == "OnLoadFinished" || event.EventName == "OnLoad" || event.EventName == "OnNew")
             look(event.Source);
+        else if (event.EventName == "OnSaveAsDone")
+            moved(event.Source);
+        else if (event.EventName == "OnUnload")
+            forget(Reference<frame::XModel>(event.Source, uno::UNO_QUERY));
     }
     void SAL_CALL disposing(const lang::EventObject&) override {}
 
-    // A document that came up before the watch began, the documents that
-    // the office's recovery brought back among them.
+    // A document that came up, also before the watch began (the documents
+    // that the office's recovery brought back among them).
     void look(const uno::Reference<uno::XInterface>& document)
     {
+        bool users = true;
         try {
             const Reference<frame::XModel> model(document, uno::UNO_QUERY_THROW);
-            if (loadedHidden(model))
-                return;
-            const QString path = QUrl(toQString(model->getURL())).toLocalFile();
-            if (!path.isEmpty() && process_->ledger().isOwnDocument(path))
-                return;
+            const QString file = fileOf(model);
+            keep(model, file);
+            users = !loadedHidden(model) && !(process_ && !file.isEmpty() && process_->ledger().isOwnDocument(file));
         } catch (const uno::Exception&) {
         }
-        process_->ledger().noteUserDocument();
+        if (users && process_)
+            process_->ledger().noteUserDocument();
+    }
+
+    // The document the office holds from `file`, if the office still says so.
+    Reference<frame::XModel> find(const QString& file)
+    {
+        for (const Reference<frame::XModel>& model : keptFrom(file)) {
+            try {
+                if (fileOf(model) == file)
+                    return model;
+            } catch (const lang::DisposedException&) {
+            }
+            forget(model);
+        }
+        return {};
     }
 
 private:
-    std::shared_ptr<OfficeProcess> process_;
-};
+    void moved(const uno::Reference<uno::XInterface>& document)
+    {
+        try {
+            const Reference<frame::XModel> model(document, uno::UNO_QUERY_THROW);
+            forget(model);
+            keep(model, fileOf(model));
+        } catch (const uno::Exception&) {
+        }
+    }
+    void keep(const Reference<frame::XModel>& model, const QString& file)
+    {
+        if (file.isEmpty())
+            return;
+        const std::lock_guard lock(mutex_);
+        if (std::none_of(kept_.begin(), kept_.end(), [&](const Kept& each) { return each.model == model; }))
+            kept_.push_back({file, model});
+    }
+    void forget(const Reference<frame::XModel>& model)
+    {
+        const std::lock_guard lock(mutex_);
+        std::erase_if(kept_, [&](const Kept& each) { return each.model == model; });
+    }
+    std::vector<Reference<frame::XModel>> keptFrom(const QString& file) const
+    {
+        const std::lock_guard lock(mutex_);
+        std::vector<Reference<frame::XModel>> models;
+        for (const Kept& each : kept_) {
+            if (each.file == file)
+                models.push_back(each.model);
+        }
+        return models;
+    }
 
-} // namespace
+    struct Kept {
+        QString file;
+        Reference<frame::XModel> model;
+    };
+    std::shared_ptr<OfficeProcess> process_;
+    mutable std::mutex mutex_;
+    std::vector<Kept> kept_;
+};
 
 OfficeSession::OfficeSession(Reference<uno::XComponentContext> context, std::shared_ptr<OfficeProcess> process)
     : context_(std::move(context)), process_(std::move(process))
@@ -135,23 +205,23 @@ OfficeSession::~OfficeSession()
     try {
         Reference<document::XDocumentEventBroadcaster>(frame::theGlobalEventBroadcaster::get(context_),
                                                        uno::UNO_QUERY_THROW)
-            ->removeDocumentEventListener(documentWatch_);
+            ->removeDocumentEventListener(documentWatch_.get());
     } catch (const uno::Exception&) {
     }
 }
 
-void OfficeSession::watchUserDocuments()
+void OfficeSession::watchDocuments()
 {
-    if (!process_ || documentWatch_.is())
+    if (documentWatch_.is())
         return;
-    const rtl::Reference<UserDocumentWatch> watch = new UserDocumentWatch(process_);
-    documentWatch_ = watch.get();
+    const rtl::Reference<DocumentWatch> watch = new DocumentWatch(process_);
     guarded(texts::kNoAnswer, [&] {
         Reference<document::XDocumentEventBroadcaster>(frame::theGlobalEventBroadcaster::get(context_),
                                                        uno::UNO_QUERY_THROW)
-            ->addDocumentEventListener(documentWatch_);
+            ->addDocumentEventListener(watch.get());
         forEachDocument(desktop_, [&](const Reference<frame::XModel>& model) { watch->look(model); });
     });
+    documentWatch_ = watch;
 }
 
 // Once the office shows a document, what it showed before has been
@@ -186,15 +256,7 @@ bool OfficeSession::showsDocument() const
 
 Reference<frame::XModel> OfficeSession::openDocument(const QString& file) const
 {
-    Reference<frame::XModel> found;
-    guarded(texts::kNoAnswer, [&] {
-        forEachDocument(desktop_, [&](const Reference<frame::XModel>& model) {
-            const QFileInfo location(QUrl(toQString(model->getURL())).toLocalFile());
-            if (!found.is() && !location.filePath().isEmpty() && location.canonicalFilePath() == file)
-                found = model;
-        });
-    });
-    return found;
+    return guarded(texts::kNoAnswer, [&] { return documentWatch_->find(file); });
 }
 
 void OfficeSession::checkConnected() const

@@ -4,18 +4,20 @@
 
 #include "office/office_process.h"
 
-#include <com/sun/star/document/XDocumentEventListener.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/task/XInteractionHandler.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
+#include <rtl/ref.hxx>
 
 #include <QString>
 
 #include <memory>
 
 namespace tarbo::office {
+
+class DocumentWatch;
 
 // The name the program gives the frames of its workbooks. The office shows
 // its Start Center in such a frame once the user has closed the workbook in
@@ -46,15 +48,15 @@ public:
     void noteWindowShown() const;
     // The program is about to open this document in the office.
     void noteOwnDocument(const QString& path) const;
-    // From now on, tells the office this program started of every document
-    // that comes up in it which the program did not open: the user's (and
-    // of those there before).
-    void watchUserDocuments();
+    // From now on, keeps track of the documents the office holds, and tells
+    // the office this program started of every document that comes up in it
+    // which the program did not open: the user's (and of those there before).
+    void watchDocuments();
     // Returns once the office this program started no longer waits for its
     // user in a window of its own (OfficeProcess::windowAwaitingUser).
     void waitWhileOfficeAwaitsUser() const;
     // The document the office holds from `file` (a canonical path), however
-    // it came there; nothing when it holds none.
+    // it came there; nothing when it holds none. Only once watching.
     css::uno::Reference<css::frame::XModel> openDocument(const QString& file) const;
 
     // Ends the office when this program started it and it holds no document,
@@ -81,7 +83,7 @@ private:
     css::uno::Reference<css::uno::XComponentContext> context_;
     css::uno::Reference<css::frame::XDesktop2> desktop_;
     css::uno::Reference<css::task::XInteractionHandler> officeHandler_;
-    css::uno::Reference<css::document::XDocumentEventListener> documentWatch_;
+    rtl::Reference<DocumentWatch> documentWatch_;
     std::shared_ptr<OfficeProcess> process_;
 };
 

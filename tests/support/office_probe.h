@@ -39,6 +39,8 @@ public:
     void changeContents(const QString& path) const;
     void forgetChanges(const QString& path) const;
     void closeAsUser(const QString& path) const;
+    // Saves the document from `path` under `as`, in its own format.
+    void saveAs(const QString& path, const QString& as) const;
     // What the office does on its own: load a protected file, given the
     // password and nothing else, and show its window; end.
     void loadWithPassword(const QString& path, const QString& password) const;
