@@ -122,6 +122,7 @@ private slots:
     void leavingEndsAHiddenOfficeWhateverItsStage_data();
     void leavingEndsAHiddenOfficeWhateverItsStage();
     void leavingKeepsAnOfficeWithUnsavedChanges();
+    void aWorkbookTheUserClosesIsMadeReadyAgain();
     void aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne();
     void theUsersOwnDocumentShowsAndOutlivesTheProgram();
     void aStoppedOfficeWithTheUsersDocumentIsLeftAlone();
@@ -227,14 +228,42 @@ void OfficeLifetimeTest::leavingKeepsAnOfficeWithUnsavedChanges()
         QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 20000);
         const OfficeProbe probe;
         probe.changeContents(workbook_);
+        // A workbook made ready and never shown is the program's to close.
+        const QString ready = QFileInfo(workbook_).path() + QStringLiteral("/1100ARIT.xls");
+        QVERIFY(QFile::copy(sampleInstallation() + QStringLiteral("/Excel/1100ARIT.xls"), ready));
+        link.prepareWorkbook(ready, readWorkbookPasswords(sampleInstallation()));
+        QTRY_COMPARE_WITH_TIMEOUT(probe.documentsOf(ready), 1, 20000);
 
         link.leave();
 
         QTest::qWait(2000);
         QVERIFY(!officeProcesses(home_->path()).isEmpty());
         QCOMPARE(probe.documentsOf(workbook_), 1);
+        QCOMPARE(probe.documentsOf(ready), 0);
         QVERIFY(visibleWindow(kWorkbookTitle));
         probe.forgetChanges(workbook_);
+    });
+}
+
+// The workbook made ready is the one the opening shows; once the user has
+// closed its window, it is made ready again, hidden, for the next opening.
+void OfficeLifetimeTest::aWorkbookTheUserClosesIsMadeReadyAgain()
+{
+    failingOnException([&] {
+        ThreadedSpreadsheetLink link(office::makeOfficeBackend());
+        link.startEarly();
+        link.prepareWorkbook(workbook_, readWorkbookPasswords(sampleInstallation()));
+        const OfficeProbe probe;
+        QTRY_COMPARE_WITH_TIMEOUT(probe.documentsOf(workbook_), 1, 20000);
+        const std::unique_ptr<SpreadsheetApplication> application = showWorkbook(link);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 20000);
+        QCOMPARE(probe.documentsOf(workbook_), 1);
+
+        probe.closeAsUser(workbook_);
+
+        QTRY_VERIFY(!visibleWindow(kWorkbookTitle));
+        QTRY_COMPARE_WITH_TIMEOUT(probe.documentsOf(workbook_), 1, 20000);
+        QVERIFY(!visibleWindow(kWorkbookTitle));
     });
 }
 

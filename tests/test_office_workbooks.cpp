@@ -51,12 +51,17 @@ private slots:
     void openingTheSameWorkbookAgainKeepsOneWindow();
     void aWorkbookTheUserHasOpenIsBroughtForwardNotLoadedAgain_data();
     void aWorkbookTheUserHasOpenIsBroughtForwardNotLoadedAgain();
+    void aWorkbookMadeReadyIsTheOneItsOpeningShows();
+    void makingAnotherReadyClosesTheOneBefore();
     void theSampleWorkbooksOpenEditableWithTheInstallationPassword();
     void showCommandBarShowsTheToolbar_data();
     void showCommandBarShowsTheToolbar();
     void showCommandBarRefusesAnUnknownBar();
     void openFailsQuicklyAndLeavesNoDialog_data();
     void openFailsQuicklyAndLeavesNoDialog();
+    void aWorkbookThatCannotBeMadeReadyLeavesNothing_data();
+    void aWorkbookThatCannotBeMadeReadyLeavesNothing();
+    void aWorkbookMadeReadyWithAWrongPasswordToModifyFailsItsOpening();
     void aLockLeftByTheSameUserIsPassedOver();
     void closingItsWindowsMakesAnApplicationInvisible();
     void aKilledOfficeFailsAndTheNextCreateStartsAnother();
@@ -195,6 +200,46 @@ void OfficeWorkbooksTest::aWorkbookTheUserHasOpenIsBroughtForwardNotLoadedAgain(
     });
 }
 
+// Made ready beforehand, a workbook waits hidden and editable; its opening
+// then titles and shows that very document.
+void OfficeWorkbooksTest::aWorkbookMadeReadyIsTheOneItsOpeningShows()
+{
+    failingOnException([&] {
+        backend_->prepareWorkbook(workbook(kSecond), passwords());
+        QCOMPARE(probe_->documentsOf(workbook(kSecond)), 1);
+        QCOMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+        OfficeProbe loads;
+        loads.watchLoads();
+
+        const std::unique_ptr<SpreadsheetApplication> application = shownApplication(kSecond);
+
+        QTRY_VERIFY(visibleWindow(titleOf(kSecond)));
+        QCOMPARE(probe_->documentsOf(workbook(kSecond)), 1);
+        QVERIFY(!loads.sawLoaded(workbook(kSecond)));
+        QVERIFY(!probe_->isReadOnly(workbook(kSecond)));
+        // The program's own, not one the user had open: quitting closes it.
+        application->quit();
+        QCOMPARE(probe_->documentsOf(workbook(kSecond)), 0);
+        QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+    });
+}
+
+// One workbook is kept ready at a time; one the office holds already is not
+// loaded again.
+void OfficeWorkbooksTest::makingAnotherReadyClosesTheOneBefore()
+{
+    failingOnException([&] {
+        backend_->prepareWorkbook(workbook(kSecond), passwords());
+        QCOMPARE(probe_->documentsOf(workbook(kSecond)), 1);
+
+        backend_->prepareWorkbook(workbook(kFirst), passwords());
+
+        QCOMPARE(probe_->documentsOf(workbook(kSecond)), 0);
+        QCOMPARE(probe_->documentsOf(workbook(kFirst)), 1);
+        QCOMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+    });
+}
+
 void OfficeWorkbooksTest::theSampleWorkbooksOpenEditableWithTheInstallationPassword()
 {
     failingOnException([&] {
@@ -283,6 +328,52 @@ void OfficeWorkbooksTest::openFailsQuicklyAndLeavesNoDialog()
 
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(probe_->documentsOf(workbook(file)), 0);
+        QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+    });
+}
+
+void OfficeWorkbooksTest::aWorkbookThatCannotBeMadeReadyLeavesNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("toOpen");
+    QTest::newRow("wrong password") << kSecond << "no-es-esta";
+    QTest::newRow("missing file") << "NOEXISTE.xls" << kTestPassword;
+    QTest::newRow("not a workbook") << kNotAWorkbook << kTestPassword;
+}
+
+// What would make its opening fail leaves nothing behind, and no dialog.
+void OfficeWorkbooksTest::aWorkbookThatCannotBeMadeReadyLeavesNothing()
+{
+    failingOnException([&] {
+        QFETCH(QString, file);
+        QFETCH(QString, toOpen);
+
+        backend_->prepareWorkbook(workbook(file), {toOpen, toOpen});
+
+        QCOMPARE(probe_->documentsOf(workbook(file)), 0);
+        QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
+    });
+}
+
+// The password to modify is put to the office as the workbook is made
+// editable, at its opening: refused, the opening fails as any other would,
+// and the workbook goes.
+void OfficeWorkbooksTest::aWorkbookMadeReadyWithAWrongPasswordToModifyFailsItsOpening()
+{
+    failingOnException([&] {
+        const WorkbookPasswords wrong{kTestPassword, QStringLiteral("no-es-esta")};
+        backend_->prepareWorkbook(workbook(kSecond), wrong);
+        const std::unique_ptr<SpreadsheetApplication> application = backend_->create();
+        application->setVisible(true);
+
+        try {
+            application->openWorkbook(workbook(kSecond), wrong);
+            QFAIL("the workbook opened");
+        } catch (const SpreadsheetError& error) {
+            QVERIFY2(error.message().contains("contraseña"), qPrintable(error.message()));
+        }
+
+        QCOMPARE(probe_->documentsOf(workbook(kSecond)), 0);
         QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
     });
 }

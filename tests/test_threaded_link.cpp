@@ -39,6 +39,8 @@ public:
     std::optional<QString> awaitingUserIn;
     std::atomic<int> endRequests = 0;
     std::atomic<std::thread::id> releasedOn;
+    std::mutex preparedMutex;
+    QStringList prepared; // the workbooks made ready, in turn
 
     void freeze()
     {
@@ -91,6 +93,18 @@ public:
         return awaitingUserIn;
     }
     void endOnLeaving() override {}
+    void prepareWorkbook(const QString& path, const WorkbookPasswords&) override
+    {
+        const std::lock_guard lock(preparedMutex);
+        prepared << path;
+    }
+    void tellWhenShownWorkbookGoes(std::function<void()> gone) override { shownGone = std::move(gone); }
+    std::function<void()> shownGone; // what the link asked to be told
+    QStringList preparedSoFar()
+    {
+        const std::lock_guard lock(preparedMutex);
+        return prepared;
+    }
 
 private:
     class Application : public SpreadsheetApplication {
@@ -233,6 +247,8 @@ private slots:
     void theApplicationObjectIsReleasedOnTheWorker();
     void aCallTheWindowWaitsForStopsTheWarmUpAtItsNextStep();
     void madeInBackgroundTheCallerGoesOnAndTheFirstCallWaits();
+    void workbooksAreMadeReadyAfterTheWarmUpTheLastAskedOnly();
+    void theLastAskedForIsMadeReadyAgainWhenAShownWorkbookGoes();
     void leavingDoesNotWaitForAnApplicationStillBeingMade();
     void madeInBackgroundWithoutAnApplicationEveryCallFails_data();
     void madeInBackgroundWithoutAnApplicationEveryCallFails();
@@ -412,6 +428,43 @@ void ThreadedLinkTest::aCallTheWindowWaitsForStopsTheWarmUpAtItsNextStep()
 
     QVERIFY(backend.gaveWay);
     QVERIFY(backend.stepsDone < 1000);
+}
+
+// Making a workbook ready waits for nothing: it runs beside the calls, after
+// the warm-up, and a request not yet begun gives way to a later one.
+void ThreadedLinkTest::workbooksAreMadeReadyAfterTheWarmUpTheLastAskedOnly()
+{
+    std::promise<void> warmed;
+    auto owned = std::make_unique<SlowBackend>();
+    SlowBackend& backend = *owned;
+    backend.whileWarming = [done = warmed.get_future().share()] { done.wait(); };
+    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+    link.startEarly();
+
+    for (const char* path : {"/Excel/A.xls", "/Excel/B.xls", "/Excel/C.xls"})
+        link.prepareWorkbook(QString::fromLatin1(path), {});
+
+    QVERIFY(backend.preparedSoFar().isEmpty());
+    warmed.set_value();
+    QTRY_COMPARE(backend.preparedSoFar(), QStringList{"/Excel/C.xls"});
+}
+
+// The user who closed a workbook's window may open it again: told so by the
+// backend, on a thread of its own, the link makes the last workbook asked
+// for ready again; none before any was asked for.
+void ThreadedLinkTest::theLastAskedForIsMadeReadyAgainWhenAShownWorkbookGoes()
+{
+    auto owned = std::make_unique<SlowBackend>();
+    SlowBackend& backend = *owned;
+    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+    QVERIFY(backend.shownGone);
+    const auto goes = [&] { std::thread(backend.shownGone).join(); };
+
+    goes();
+    link.prepareWorkbook(QStringLiteral("/Excel/A.xls"), {});
+    QTRY_COMPARE(backend.preparedSoFar(), QStringList{"/Excel/A.xls"});
+    goes();
+    QTRY_COMPARE(backend.preparedSoFar(), QStringList(2, QStringLiteral("/Excel/A.xls")));
 }
 
 // The window's preparation does not wait for the application: the object

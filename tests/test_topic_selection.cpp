@@ -27,6 +27,8 @@ private slots:
     void collapseBlanksThePanelButKeepsTheKey();
     void expandingChangesNothing();
     void keyboardSelectsLikeAClick();
+    void theChosenTopicsWorkbookIsMadeReady();
+    void comingBackToTheIndexMakesItReadyAgain();
 
 private:
     void click(const QString& key) { clickNode(*f_, key); }
@@ -158,6 +160,49 @@ void TopicSelectionTest::keyboardSelectsLikeAClick()
     QTest::keyClick(tree_, Qt::Key_Left);
     QVERIFY(panelText().isEmpty());
     QVERIFY(!abrirEnabled());
+}
+
+// The topic chosen is the workbook the user is likely to open next: it is
+// made ready, from the path that Abrir opens. Themes and chapters have none.
+void TopicSelectionTest::theChosenTopicsWorkbookIsMadeReady()
+{
+    click("tema2");
+    click("capitulo22");
+    QVERIFY(f_->platform.spreadsheets.prepared.isEmpty());
+
+    click("final212");
+    click("capitulo22");
+
+    const QStringList prepared = f_->platform.spreadsheets.prepared;
+    pressAbrir(*f_);
+    QCOMPARE(prepared, openedPaths(f_->platform.spreadsheets.log));
+}
+
+// Back in the index (its workbook's window closed, say), the user may open
+// it again; not so in another view.
+void TopicSelectionTest::comingBackToTheIndexMakesItReadyAgain()
+{
+    const auto comeBack = [&] {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        other.close();
+        f_->window->activateWindow();
+        QTRY_VERIFY(f_->window->isActiveWindow());
+    };
+    FakeSpreadsheetLink& link = f_->platform.spreadsheets;
+    comeBack();
+    QVERIFY(link.prepared.isEmpty());
+    click("final111");
+    QCOMPARE(link.prepared.size(), 1);
+
+    comeBack();
+    QCOMPARE(link.prepared, QStringList(2, link.prepared.first()));
+
+    f_->choose("mnuCerrar");
+    comeBack();
+    QCOMPARE(link.prepared.size(), 2);
 }
 
 QTEST_MAIN(TopicSelectionTest)

@@ -1,25 +1,16 @@
 #include "office/office_application.h"
 
-#include "office/load_answerer.h"
 #include "office/protected_workbook.h"
 #include "office/uno_support.h"
 
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/document/XTypeDetection.hpp>
-#include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XController.hpp>
-#include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XLayoutManager.hpp>
-#include <com/sun/star/frame/XModel.hpp>
-#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
-#include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -33,76 +24,6 @@ using css::uno::Reference;
 
 namespace {
 
-using texts::cannotOpen;
-using texts::notAWorkbook;
-using texts::wrongPassword;
-
-OUString valueOf(const uno::Sequence<beans::PropertyValue>& values, const char* name)
-{
-    OUString value;
-    for (const beans::PropertyValue& each : values) {
-        if (each.Name.equalsAscii(name))
-            each.Value >>= value;
-    }
-    return value;
-}
-
-template <typename Interface>
-Reference<Interface> service(const Reference<uno::XComponentContext>& context, const char* name)
-{
-    return {context->getServiceManager()->createInstanceWithContext(OUString::createFromAscii(name), context),
-            uno::UNO_QUERY_THROW};
-}
-
-// The office's filter for a workbook, found from the file's bytes (its name
-// says .xls whatever they are). Files that are not spreadsheets, and those that
-// only a filter which asks the user for options would read (text, which the
-// office falls back to for bytes it cannot place), are refused before any
-// dialog can show.
-OUString spreadsheetFilter(const Reference<uno::XComponentContext>& context, const QString& file)
-{
-    uno::Sequence<beans::PropertyValue> descriptor = properties({property("URL", uno::Any(fileUrl(file)))});
-    service<document::XTypeDetection>(context, "com.sun.star.document.TypeDetection")
-        ->queryTypeByDescriptor(descriptor, true);
-    const OUString filter = valueOf(descriptor, "FilterName");
-    const Reference<container::XNameAccess> filters =
-        service<container::XNameAccess>(context, "com.sun.star.document.FilterFactory");
-    if (filter.isEmpty() || !filters->hasByName(filter))
-        throw SpreadsheetError(notAWorkbook(file));
-    uno::Sequence<beans::PropertyValue> filterProperties;
-    filters->getByName(filter) >>= filterProperties;
-    if (valueOf(filterProperties, "DocumentService") != "com.sun.star.sheet.SpreadsheetDocument"
-        || !valueOf(filterProperties, "UIComponent").isEmpty())
-        throw SpreadsheetError(notAWorkbook(file));
-    return filter;
-}
-
-// Workbooks of the Excel 97 to 2003 format begin with the signature of a
-// compound file.
-bool looksLikeExcel97(const QString& file)
-{
-    QFile workbook(file);
-    return workbook.open(QIODevice::ReadOnly) && workbook.read(8) == QByteArray::fromHex("d0cf11e0a1b11ae1");
-}
-
-Reference<frame::XModel> modelOf(const Reference<frame::XFrame>& frame)
-{
-    return present(present(frame->getController())->getModel());
-}
-
-bool isReadOnly(const Reference<frame::XModel>& model)
-{
-    return Reference<frame::XStorable>(model, uno::UNO_QUERY_THROW)->isReadonly();
-}
-
-// A workbook that also has a password to modify opens read-only; editing it
-// makes the office ask that password (through the load's interaction handler).
-void switchToEditing(const Reference<uno::XComponentContext>& context, const Reference<frame::XFrame>& frame)
-{
-    frame::DispatchHelper::create(context)->executeDispatch(
-        Reference<frame::XDispatchProvider>(frame, uno::UNO_QUERY_THROW), ".uno:EditDoc", "", 0, {});
-}
-
 // The office's names of the command bars the program shows.
 const char* toolbarResource(const QString& name)
 {
@@ -115,7 +36,10 @@ const char* toolbarResource(const QString& name)
 
 } // namespace
 
-OfficeApplication::OfficeApplication(std::shared_ptr<OfficeSession> session) : session_(std::move(session)) {}
+OfficeApplication::OfficeApplication(std::shared_ptr<OfficeSession> session, std::shared_ptr<ReadyWorkbook> ready)
+    : session_(std::move(session)), ready_(std::move(ready))
+{
+}
 
 bool OfficeApplication::visible()
 {
@@ -134,7 +58,7 @@ void OfficeApplication::setVisible(bool visible)
     if (visible && !workbooks_.empty())
         session_->noteWindowShown();
     guarded(texts::kNoAnswer, [&] {
-        for (const Workbook& workbook : workbooks_)
+        for (const OfficeWorkbook& workbook : workbooks_)
             present(workbook.frame->getContainerWindow())->setVisible(visible);
     });
     visible_ = visible;
@@ -147,7 +71,7 @@ void OfficeApplication::setCaption(const QString& caption)
         return;
     caption_ = caption;
     guarded(texts::kNoAnswer, [&] {
-        for (const Workbook& workbook : workbooks_)
+        for (const OfficeWorkbook& workbook : workbooks_)
             showTitle(workbook);
     });
 }
@@ -161,7 +85,7 @@ void OfficeApplication::openWorkbook(const QString& path, const WorkbookPassword
 
     forgetClosedWorkbooks();
     const auto open = std::find_if(workbooks_.begin(), workbooks_.end(),
-                                   [&](const Workbook& workbook) { return workbook.file == file; });
+                                   [&](const OfficeWorkbook& workbook) { return workbook.file == file; });
     if (open != workbooks_.end()) {
         if (visible_)
             session_->noteWindowShown();
@@ -170,18 +94,39 @@ void OfficeApplication::openWorkbook(const QString& path, const WorkbookPassword
     }
     // The office's recovery, answered first, may bring the workbook back.
     session_->waitWhileOfficeAwaitsUser();
-    const Reference<frame::XModel> there = session_->openDocument(file);
-    workbooks_.push_back(there.is() ? adopt(file, there) : load(file, passwords));
+    workbooks_.push_back(workbookOf(file, passwords));
+    workbooks_.back().watch->callWhenGone(ready_->whenShownGoes());
     openedAny_ = true;
+}
+
+// The one made ready, unless the office lost it meanwhile; one the office
+// holds already; or the file loaded now.
+OfficeWorkbook OfficeApplication::workbookOf(const QString& file, const WorkbookPasswords& passwords)
+{
+    if (const std::optional<HiddenWorkbook> ready = ready_->take(file)) {
+        try {
+            const OfficeWorkbook workbook = madeEditable(*session_, *ready);
+            showLoaded(workbook);
+            return workbook;
+        } catch (const uno::Exception&) {
+        } catch (const SpreadsheetError&) { // closed meanwhile, or refused: a load of its own tells why
+        }
+    }
+    if (const Reference<frame::XModel> there = session_->openDocument(file); there.is())
+        return adopt(file, there);
+    const OfficeWorkbook loaded = loadWorkbook(*session_, file, passwords);
+    guarded(texts::cannotOpen(file), [&] { showLoaded(loaded); });
+    return loaded;
 }
 
 // A workbook the office holds already, which this program did not load
 // there (the office's recovery brought it back, or the user opened it):
 // shown and brought forward as the program's own, but left open on leaving.
-OfficeApplication::Workbook OfficeApplication::adopt(const QString& file, const Reference<frame::XModel>& model)
+OfficeWorkbook OfficeApplication::adopt(const QString& file, const Reference<frame::XModel>& model)
 {
-    return guarded(cannotOpen(file), [&] {
-        Workbook workbook{file, present(present(model->getCurrentController())->getFrame()), new ClosingWatch, true};
+    return guarded(texts::cannotOpen(file), [&] {
+        OfficeWorkbook workbook{file, present(present(model->getCurrentController())->getFrame()), new ClosingWatch,
+                                true};
         Reference<util::XCloseBroadcaster>(model, uno::UNO_QUERY_THROW)->addCloseListener(workbook.watch.get());
         showTitle(workbook);
         if (visible_)
@@ -191,73 +136,23 @@ OfficeApplication::Workbook OfficeApplication::adopt(const QString& file, const 
     });
 }
 
-void OfficeApplication::bringForward(const Workbook& workbook) const
+void OfficeApplication::bringForward(const OfficeWorkbook& workbook) const
 {
     const Reference<awt::XWindow> window = present(workbook.frame->getContainerWindow());
     window->setVisible(visible_);
     Reference<awt::XTopWindow>(window, uno::UNO_QUERY_THROW)->toFront();
 }
 
-// Loads hidden and shows the window only once the workbook is editable and
-// titled: the switch to editing costs less on a window not yet on screen.
-OfficeApplication::Workbook OfficeApplication::load(const QString& file, const WorkbookPasswords& passwords)
+// Shown only once the workbook is editable and titled.
+void OfficeApplication::showLoaded(const OfficeWorkbook& workbook) const
 {
-    // The office's deep type detection reads the whole file: it decides only
-    // where the first bytes do not promise a workbook of the handbook's
-    // format, or where the format's filter refused the file.
-    const auto detectedFilter = [&] {
-        return guarded(cannotOpen(file), [&] { return spreadsheetFilter(session_->context(), file); });
-    };
-    const bool excel97 = looksLikeExcel97(file);
-    const OUString filter = excel97 ? OUString::createFromAscii(kExcel97Filter) : detectedFilter();
-    session_->noteOwnDocument(file);
-    const rtl::Reference<LoadAnswerer> answerer = new LoadAnswerer(passwords, session_->officeInteractionHandler());
-    const auto failure = [&] { return answerer->refusedPassword() ? wrongPassword(file) : cannotOpen(file); };
-    Reference<frame::XModel> loaded = loadHidden(file, filter, answerer.get());
-    if (!loaded.is() && excel97 && !answerer->refusedPassword()) {
-        if (const OUString detected = detectedFilter(); detected != filter)
-            loaded = loadHidden(file, detected, answerer.get());
-    }
-    if (!loaded.is())
-        throw SpreadsheetError(failure());
-    try {
-        Workbook workbook{file, present(present(loaded->getCurrentController())->getFrame()), new ClosingWatch, false};
-        workbook.frame->setName(OUString::createFromAscii(kProgramFrameName));
-
-        if (passwords.toModify && isReadOnly(loaded))
-            switchToEditing(session_->context(), workbook.frame);
-        const Reference<frame::XModel> model = modelOf(workbook.frame); // editing may have reloaded it
-        if (answerer->refusedPassword()) {
-            Reference<util::XCloseable>(model, uno::UNO_QUERY_THROW)->close(true);
-            throw SpreadsheetError(wrongPassword(file));
-        }
-        Reference<util::XCloseBroadcaster>(model, uno::UNO_QUERY_THROW)->addCloseListener(workbook.watch.get());
-        showTitle(workbook);
-        if (visible_)
-            session_->noteWindowShown();
-        present(workbook.frame->getContainerWindow())->setVisible(visible_);
-        return workbook;
-    } catch (const uno::Exception&) {
-        throw SpreadsheetError(failure());
-    }
+    showTitle(workbook);
+    if (visible_)
+        session_->noteWindowShown();
+    present(workbook.frame->getContainerWindow())->setVisible(visible_);
 }
 
-// Nothing when the office did not load it.
-Reference<frame::XModel> OfficeApplication::loadHidden(const QString& file, const OUString& filter,
-                                                       const Reference<task::XInteractionHandler>& handler) const
-{
-    try {
-        return {session_->desktop()->loadComponentFromURL(
-                    fileUrl(file), "_blank", 0,
-                    properties({property("Hidden", uno::Any(true)), property("FilterName", uno::Any(filter)),
-                                property("InteractionHandler", uno::Any(handler))})),
-                uno::UNO_QUERY};
-    } catch (const uno::Exception&) {
-        return {};
-    }
-}
-
-void OfficeApplication::showTitle(const Workbook& workbook) const
+void OfficeApplication::showTitle(const OfficeWorkbook& workbook) const
 {
     if (caption_.isEmpty())
         return;
@@ -273,7 +168,7 @@ void OfficeApplication::showCommandBar(const QString& name)
     const OUString url = OUString::createFromAscii(resource);
     forgetClosedWorkbooks();
     guarded(texts::kNoAnswer, [&] {
-        for (const Workbook& workbook : workbooks_) {
+        for (const OfficeWorkbook& workbook : workbooks_) {
             Reference<frame::XLayoutManager> layout;
             Reference<beans::XPropertySet>(workbook.frame, uno::UNO_QUERY_THROW)->getPropertyValue("LayoutManager") >>=
                 layout;
@@ -294,23 +189,14 @@ void OfficeApplication::quit()
 {
     forgetClosedWorkbooks();
     guarded(texts::kNoAnswer, [&] {
-        std::erase_if(workbooks_, [](const Workbook& workbook) { return !workbook.adopted && close(workbook); });
+        std::erase_if(workbooks_,
+                      [](const OfficeWorkbook& workbook) { return !workbook.adopted && closeWorkbook(workbook); });
     });
-}
-
-// The controller's suspend puts the office's own save question to the user
-// when the workbook has unsaved changes; close alone would lose them.
-bool OfficeApplication::close(const Workbook& workbook)
-{
-    if (!present(workbook.frame->getController())->suspend(true))
-        return false;
-    Reference<util::XCloseable>(modelOf(workbook.frame), uno::UNO_QUERY_THROW)->close(true);
-    return true;
 }
 
 void OfficeApplication::forgetClosedWorkbooks()
 {
-    std::erase_if(workbooks_, [](const Workbook& workbook) { return workbook.watch->closed(); });
+    std::erase_if(workbooks_, [](const OfficeWorkbook& workbook) { return workbook.watch->closed(); });
 }
 
 // The first spreadsheet loads the office's spreadsheet code, which the
@@ -331,8 +217,8 @@ void OfficeApplication::warmUp(const std::shared_ptr<OfficeSession>& session, co
     workbook.store(file, password);
     if (wanted())
         return;
-    OfficeApplication hidden(session);
-    guarded(texts::kNoAnswer, [&] { close(hidden.load(file, {password, password})); });
+    const OfficeWorkbook loaded = loadWorkbook(*session, file, {password, password});
+    guarded(texts::kNoAnswer, [&] { closeWorkbook(loaded); });
 }
 
 } // namespace tarbo::office

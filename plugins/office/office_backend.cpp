@@ -4,8 +4,11 @@
 #include "office/office_connector.h"
 #include "office/office_lifetime.h"
 #include "office/office_users.h"
+#include "office/ready_workbook.h"
 #include "office/running_offices.h"
 #include "office/uno_support.h"
+
+#include <QFileInfo>
 
 #include <mutex>
 
@@ -17,11 +20,23 @@ class OfficeBackend : public SpreadsheetBackend {
 public:
     explicit OfficeBackend(const OfficeLaunch& launch) : connector_(launch) {}
 
-    std::unique_ptr<SpreadsheetApplication> create() override { return std::make_unique<OfficeApplication>(session()); }
+    std::unique_ptr<SpreadsheetApplication> create() override
+    {
+        return std::make_unique<OfficeApplication>(session(), ready_);
+    }
 
     void startEarly() override { connector_.startOffice(); }
 
     void warmUp(const std::function<bool()>& wanted) override { OfficeApplication::warmUp(session(), wanted); }
+
+    void tellWhenShownWorkbookGoes(std::function<void()> gone) override { ready_->tellWhenShownGoes(std::move(gone)); }
+
+    void prepareWorkbook(const QString& path, const WorkbookPasswords& passwords) override
+    {
+        const QFileInfo info(path);
+        if (info.isFile() && info.isReadable())
+            ready_->prepare(*session(), info.canonicalFilePath(), passwords);
+    }
 
     // The connection of its own is kept from one check to the next, and
     // made again once its office is gone. A check left waiting on a frozen
@@ -69,6 +84,7 @@ public:
     void endOnLeaving() override
     {
         const std::shared_ptr<OfficeProcess> started = connector_.stopStarting();
+        ready_->drop();
         const bool othersUseIt = !users_.leave();
         const bool ownStart = started && started->runs();
         const std::shared_ptr<OfficeProcess> office = ownStart ? started : findProgramsOffice();
@@ -128,6 +144,7 @@ private:
 
     OfficeConnector connector_;
     OfficeUsers users_;
+    const std::shared_ptr<ReadyWorkbook> ready_ = std::make_shared<ReadyWorkbook>();
     std::mutex watchMutex_;
     std::shared_ptr<OfficeSession> watched_;
     std::mutex answeringMutex_;

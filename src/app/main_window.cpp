@@ -213,6 +213,7 @@ void MainWindow::chooseNode(QTreeWidgetItem* node)
         showDescription(descriptionForDisplay(*text));
         openButton_->setEnabled(true);
     }
+    prepareSelectedTopic();
 }
 
 void MainWindow::blankPanelOnCollapse(QTreeWidgetItem* node)
@@ -252,6 +253,22 @@ void MainWindow::openSelectedTopic()
         }
     }
     topicTree_->setFocus();
+}
+
+// The topic chosen in the index is the workbook the user is likely to open
+// next: it is made ready when chosen, and again whenever the user comes back
+// to the index (having closed the workbook's window, say).
+void MainWindow::prepareSelectedTopic()
+{
+    if (const std::optional<QString> workbook = workbookOfKey(selectedTopicKey_))
+        openProcedure().prepare(*workbook);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && view_ == View::Index && !leavingThroughSalir_)
+        prepareSelectedTopic();
 }
 
 void MainWindow::openFromMenu(const QString& relativePath)

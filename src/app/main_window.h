@@ -53,6 +53,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The layout (main_window_layout.cpp).
@@ -78,6 +79,7 @@ private:
     void blankPanelOnCollapse(QTreeWidgetItem* node);
     void showDescription(const QString& text);
     void openSelectedTopic();
+    void prepareSelectedTopic();
     // The topics' commands and Indice de Versiones.
     void openFromMenu(const QString& relativePath);
     OpenProcedure openProcedure();

@@ -20,8 +20,9 @@ using WindowOfProcessGroup = std::function<std::optional<QString>(qint64 process
 
 // Every call may block for as long as the application takes. The program
 // makes them on threads of its own (ThreadedSpreadsheetLink), never on the
-// window's: the link's calls and warmUp one at a time on one thread,
-// checkAnswers and endOnLeaving on others, endUnanswering anywhere.
+// window's: the link's calls one at a time on one thread, warmUp and
+// prepareWorkbook one at a time on another, checkAnswers and endOnLeaving on
+// others, endUnanswering anywhere.
 class SpreadsheetBackend : public SpreadsheetLink {
 public:
     // Starts the application's process, unless it runs already, and returns
@@ -50,6 +51,11 @@ public:
     // application wait meanwhile, however long the user takes; they still
     // end on leaving. Quick, and never waits for the application.
     virtual std::optional<QString> windowAwaitingUser() = 0;
+    // Tells `gone` whenever a workbook window the application showed the
+    // user has gone (the user closed it): the workbook may be wanted ready
+    // again. `gone` runs on a thread of the backend's, returns at once and
+    // calls nothing of it. A backend that shows nothing tells nothing.
+    virtual void tellWhenShownWorkbookGoes(std::function<void()> /*gone*/) {}
     // On leaving the program: quits the application this backend started
     // unless it holds a window or unsaved changes of the user's, or waits for
     // its user in a window of its own. Blocks while

@@ -74,6 +74,13 @@ public:
     // is done, and fails when `make` failed or made none. Here it is made at
     // once.
     virtual std::unique_ptr<SpreadsheetApplication> makeInBackground(const Maker& make) { return make(*this); }
+    // The workbook the user is likely to open next, made ready (loaded
+    // hidden, editable) so that opening it then only shows it. A link that
+    // calls the application beside the caller does it there and returns at
+    // once, a later request taking the place of one not yet begun. Nothing
+    // the user sees or waits for: a workbook that cannot be made ready is
+    // left to its opening, which tells why. Here nothing is made ready.
+    virtual void prepareWorkbook(const QString& /*path*/, const WorkbookPasswords& /*passwords*/) {}
 };
 
 } // namespace tarbo

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <mutex>
 #include <optional>
 
 namespace tarbo {
@@ -123,14 +124,81 @@ private:
 
 } // namespace
 
+// The workbook to make ready, shared with the backend's word that a shown
+// one went, which may come on any thread and after the link is gone. The
+// last asked for is made ready: one asked before it, not yet begun, is
+// passed over.
+struct Preparations {
+    std::mutex mutex;
+    int last = 0;
+    QString path;
+    WorkbookPasswords passwords;
+    bool left = false;
+    std::weak_ptr<CallThread> thread;
+
+    // The number of a request for `path`, nothing once the program leaves.
+    std::optional<int> ask(const QString& wanted, const WorkbookPasswords& wantedWith)
+    {
+        const std::lock_guard lock(mutex);
+        if (left)
+            return std::nullopt;
+        path = wanted;
+        passwords = wantedWith;
+        return ++last;
+    }
+    // Asks again for the last one, if any.
+    std::optional<int> askAgain()
+    {
+        const std::lock_guard lock(mutex);
+        if (left || path.isEmpty())
+            return std::nullopt;
+        return ++last;
+    }
+};
+
+namespace {
+
+void postPreparation(const std::shared_ptr<Preparations>& preparations,
+                     const std::shared_ptr<SpreadsheetBackend>& backend, int request)
+{
+    const std::shared_ptr<CallThread> thread = preparations->thread.lock();
+    if (!thread)
+        return;
+    thread->post([preparations, backend, request] {
+        QString path;
+        WorkbookPasswords passwords;
+        {
+            const std::lock_guard lock(preparations->mutex);
+            if (preparations->last != request || preparations->left)
+                return;
+            path = preparations->path;
+            passwords = preparations->passwords;
+        }
+        try {
+            backend->prepareWorkbook(path, passwords);
+        } catch (const SpreadsheetError&) {
+        }
+    });
+}
+
+} // namespace
+
 ThreadedSpreadsheetLink::ThreadedSpreadsheetLink(std::unique_ptr<SpreadsheetBackend> backend, SpreadsheetWaits waits)
     : backend_(std::move(backend)),
       waits_(waits),
       freezeWatch_(waits),
       worker_(std::make_unique<CallThread>()),
       checker_(std::make_unique<CallThread>()),
-      warmer_(std::make_unique<CallThread>())
+      warmer_(std::make_shared<CallThread>()),
+      preparations_(std::make_shared<Preparations>())
 {
+    preparations_->thread = warmer_;
+    backend_->tellWhenShownWorkbookGoes(
+        [preparations = preparations_, backend = std::weak_ptr<SpreadsheetBackend>(backend_)] {
+            const std::shared_ptr<SpreadsheetBackend> owner = backend.lock();
+            if (const std::optional<int> request = preparations->askAgain(); request && owner)
+                postPreparation(preparations, owner, *request);
+        });
     // Leaving the event loop ends every wait at once: the program is ending.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { ending_ = true; });
 }
@@ -180,6 +248,14 @@ void ThreadedSpreadsheetLink::startEarly()
         }
         *warming = false;
     });
+}
+
+void ThreadedSpreadsheetLink::prepareWorkbook(const QString& path, const WorkbookPasswords& passwords)
+{
+    if (ending_)
+        return;
+    if (const std::optional<int> request = preparations_->ask(path, passwords))
+        postPreparation(preparations_, backend_, *request);
 }
 
 void ThreadedSpreadsheetLink::call(std::function<void(SpreadsheetBackend&)> work, bool waitForIt)
@@ -278,6 +354,10 @@ bool ThreadedSpreadsheetLink::leave()
     if (left_)
         return joined_;
     left_ = true;
+    {
+        const std::lock_guard lock(preparations_->mutex);
+        preparations_->left = true;
+    }
     // The application's end on a thread of its own, bounded: one that does
     // not answer is ended only when nothing of the user's could be lost.
     CallThread ender;

@@ -16,6 +16,7 @@ namespace tarbo {
 
 class CallThread;
 class PendingCall;
+struct Preparations;
 
 // The spreadsheet link as the windows use it: each call to the backend runs
 // on one worker thread, while the window's thread waits in a local event loop
@@ -39,6 +40,10 @@ public:
 
     std::unique_ptr<SpreadsheetApplication> create() override;
     std::unique_ptr<SpreadsheetApplication> makeInBackground(const Maker& make) override;
+    // Beside the calls, after the warm-up; made ready again whenever the
+    // window of a workbook the application showed goes, for the user may
+    // open it again.
+    void prepareWorkbook(const QString& path, const WorkbookPasswords& passwords) override;
 
     // Told, while a call waits, of the window in which the application waits
     // for its user (its title), and with nothing once it no longer does.
@@ -74,9 +79,10 @@ private:
     AwaitingUserNotice awaitingUserNotice_;
     std::unique_ptr<CallThread> worker_;
     std::unique_ptr<CallThread> checker_;
-    std::unique_ptr<CallThread> warmer_;
+    std::shared_ptr<CallThread> warmer_; // the warm-up, then the workbooks made ready
     std::shared_ptr<PendingCall> check_; // the last question whether the application answers
     std::shared_ptr<std::atomic<bool>> warming_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<Preparations> preparations_;
     // How many calls the window waits for now: the user's commands.
     std::shared_ptr<std::atomic<int>> awaited_ = std::make_shared<std::atomic<int>>(0);
     // Whether the application has answered since it started, or since the

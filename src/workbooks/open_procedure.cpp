@@ -53,6 +53,14 @@ void OpenProcedure::openTolerating(const QString& relativePath)
     run(relativePath, OnFailure::Skip);
 }
 
+void OpenProcedure::prepare(const QString& relativePath)
+{
+    try {
+        services_.spreadsheets.prepareWorkbook(services_.workbooks.pathToOpen(relativePath), services_.passwords);
+    } catch (const SpreadsheetError&) {
+    }
+}
+
 // An application that could not start is told of by both forms: no step
 // after it can do anything, and the user would otherwise never learn why.
 bool OpenProcedure::applicationShowing(OnFailure onFailure)

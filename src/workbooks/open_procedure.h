@@ -34,6 +34,11 @@ public:
     // but an application that could not start at all stops it, with its
     // SpreadsheetError.
     void openTolerating(const QString& relativePath);
+    // Has the workbook made ready beside the program's work, as the one the
+    // user is likely to open next, so that opening it then only shows it.
+    // Nothing the user sees: a copy that cannot be made is left to the
+    // opening, which tells why.
+    void prepare(const QString& relativePath);
 
 private:
     enum class OnFailure { Stop, Skip };

@@ -78,16 +78,19 @@ public:
 // "open=<path>#1", "commandbar=Standard#1", "quit#1", "release#1"
 // (the number tells which application object took the call), and fails the
 // operations named in `failing` ("create", "visible?", "visible=", "caption=",
-// "open=", "commandbar=", "quit") with `failureKind`.
+// "open=", "commandbar=", "quit") with `failureKind`. The workbooks it is
+// asked to make ready go into a list of their own.
 class FakeSpreadsheetLink : public SpreadsheetLink {
 public:
     std::unique_ptr<SpreadsheetApplication> create() override;
+    void prepareWorkbook(const QString& path, const WorkbookPasswords&) override { prepared.append(path); }
 
     QStringList log;
     QSet<QString> failing;
     SpreadsheetError::Kind failureKind = SpreadsheetError::Kind::Failed;
     bool visibleAnswer = false; // what visible? answers (unless failing)
     QList<WorkbookPasswords> openedWith;
+    QStringList prepared;
     int created = 0;
     // Runs at each call, after it is logged: lets a test look at the program
     // at that moment.

@@ -80,7 +80,7 @@ public:
     void SAL_CALL documentEventOccured(const document::DocumentEvent& event) override
     {
         const Reference<frame::XModel> model(event.Source, uno::UNO_QUERY);
-        if (event.EventName != "OnLoad" || !model.is())
+        if (event.EventName != "OnLoadFinished" || !model.is())
             return;
         const std::lock_guard lock(mutex_);
         loaded_.insert(QUrl(office::toQString(model->getURL())).toLocalFile());
