@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <X11/Xlib.h>
@@ -413,6 +414,7 @@ public:
     {
         if (!passwords_.toOpen)
             fail("no workbook password in tarbo.ini");
+        copyWorkbooks();
         qputenv("SAL_USE_VCLPLUGIN", case_.look);
         if (case_.firstStart)
             QDir(home_).removeRecursively();
@@ -579,7 +581,18 @@ private:
         }
     }
 
-    QString workbook(const QString& file) const { return folder_ + QStringLiteral("/Excel/") + file; }
+    // The office's own loads take copies of the installation's workbooks:
+    // the program may hold one of these ready, and a second document from
+    // the same file would meet its lock.
+    QString workbook(const QString& file) const { return ownCopies_.filePath(file); }
+    void copyWorkbooks() const
+    {
+        const QDir installed(folder_ + QStringLiteral("/Excel"));
+        for (const QString& file : installed.entryList(QDir::Files)) {
+            if (!QFile::copy(installed.filePath(file), workbook(file)))
+                fail(QStringLiteral("cannot copy %1").arg(file));
+        }
+    }
 
     QString folder_;
     QString slowOffice_;
@@ -587,6 +600,7 @@ private:
     QString home_;
     int coldStarts_ = 0;
     WorkbookPasswords passwords_;
+    QTemporaryDir ownCopies_;
     Screen screen_;
     Input input_;
     Figures figures_;
