@@ -125,8 +125,8 @@ OfficeWorkbook OfficeApplication::workbookOf(const QString& file, const Workbook
 OfficeWorkbook OfficeApplication::adopt(const QString& file, const Reference<frame::XModel>& model)
 {
     return guarded(texts::cannotOpen(file), [&] {
-        OfficeWorkbook workbook{file, present(present(model->getCurrentController())->getFrame()), new ClosingWatch,
-                                true};
+        const Reference<frame::XFrame> frame = present(present(model->getCurrentController())->getFrame());
+        OfficeWorkbook workbook{file, frame, new ClosingWatch, true};
         Reference<util::XCloseBroadcaster>(model, uno::UNO_QUERY_THROW)->addCloseListener(workbook.watch.get());
         showTitle(workbook);
         if (visible_)

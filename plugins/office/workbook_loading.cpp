@@ -159,10 +159,13 @@ HiddenWorkbook loadHidden(OfficeSession& session, const QString& file, const Wor
     }
     if (!loaded.is())
         throw SpreadsheetError(failure());
+    session.noteWorkbookLoaded();
     try {
-        HiddenWorkbook hidden{{file, present(present(loaded->getCurrentController())->getFrame()), new ClosingWatch},
-                              answerer,
-                              !passwords.toModify || !isReadOnly(loaded)};
+        // Whatever may throw comes before the aggregate: g++ 12 may release
+        // a member twice when an initializer after it throws.
+        const Reference<frame::XFrame> frame = present(present(loaded->getCurrentController())->getFrame());
+        const bool editable = !passwords.toModify || !isReadOnly(loaded);
+        HiddenWorkbook hidden{{file, frame, new ClosingWatch}, answerer, editable};
         hidden.workbook.frame->setName(OUString::createFromAscii(kProgramFrameName));
         Reference<util::XCloseBroadcaster>(loaded, uno::UNO_QUERY_THROW)->addCloseListener(hidden.workbook.watch.get());
         return hidden;
