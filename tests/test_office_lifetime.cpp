@@ -270,10 +270,15 @@ void OfficeLifetimeTest::aWorkbookTheUserClosesIsMadeReadyAgain()
 void OfficeLifetimeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
 {
     failingOnException([&] {
-        // Started by the first creation: stopped, it is not warming up.
+        // Started by the first creation, it is not warming up; at work, past
+        // its first workbook (loaded hidden), it is no longer starting.
         const SpreadsheetWaits waits{500ms, 500ms, 4000ms, 5000ms};
         ThreadedSpreadsheetLink link(office::makeOfficeBackend(), waits);
         const std::unique_ptr<SpreadsheetApplication> hidden = link.create();
+        const WorkbookPasswords passwords = readWorkbookPasswords(sampleInstallation());
+        hidden->openWorkbook(workbook_, passwords);
+        const QString another = QFileInfo(workbook_).path() + QStringLiteral("/1100ARIT.xls");
+        QVERIFY(QFile::copy(sampleInstallation() + QStringLiteral("/Excel/1100ARIT.xls"), another));
         const QList<pid_t> stopped = officeProcesses(home_->path());
         QVERIFY(!stopped.isEmpty());
         for (const pid_t process : stopped)
@@ -282,14 +287,14 @@ void OfficeLifetimeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
         QElapsedTimer clock;
         clock.start();
         try {
-            hidden->setVisible(true);
-            hidden->openWorkbook(workbook_, readWorkbookPasswords(sampleInstallation()));
+            hidden->openWorkbook(another, passwords);
             QFAIL("a stopped office opened the workbook");
         } catch (const SpreadsheetError& error) {
             QVERIFY2(error.notAnswering(), qPrintable(error.message()));
         }
         QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
-        // It showed nothing of the user's: it is ended, and a fresh one serves.
+        // It showed nothing of the user's: it is ended, and a fresh one serves,
+        // starting again: its first load may take longer than a frozen call.
         QTRY_VERIFY_WITH_TIMEOUT(officeProcesses(home_->path()) != stopped, 5000);
 
         const std::unique_ptr<SpreadsheetApplication> fresh = showWorkbook(link);
@@ -333,7 +338,8 @@ void OfficeLifetimeTest::theUsersOwnDocumentShowsAndOutlivesTheProgram()
 void OfficeLifetimeTest::aStoppedOfficeWithTheUsersDocumentIsLeftAlone()
 {
     failingOnException([&] {
-        const SpreadsheetWaits waits{500ms, 500ms, 4000ms, 5000ms};
+        // It loads no workbook: still starting, it is given as long.
+        const SpreadsheetWaits waits{500ms, 500ms, 4000ms, 5000ms, 4000ms};
         ThreadedSpreadsheetLink link(office::makeOfficeBackend(), waits);
         const std::unique_ptr<SpreadsheetApplication> hidden = link.create();
         OfficeProbe probe;

@@ -41,6 +41,7 @@ public:
     std::atomic<std::thread::id> releasedOn;
     std::mutex preparedMutex;
     QStringList prepared; // the workbooks made ready, in turn
+    std::atomic<bool> loadedAWorkbook = true;
 
     void freeze()
     {
@@ -93,6 +94,7 @@ public:
         return awaitingUserIn;
     }
     void endOnLeaving() override {}
+    bool hasLoadedAWorkbook() override { return loadedAWorkbook; }
     void prepareWorkbook(const QString& path, const WorkbookPasswords&) override
     {
         const std::lock_guard lock(preparedMutex);
@@ -360,20 +362,24 @@ void ThreadedLinkTest::aWindowTheApplicationShowsItsUserIsToldOfWhileTheCallWait
 void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded_data()
 {
     QTest::addColumn<bool>("answeredBefore");
+    QTest::addColumn<bool>("loadedBefore");
     QTest::addColumn<bool>("startedEarly");
     QTest::addColumn<int>("boundMs");
-    QTest::newRow("after answering") << true << false << 600;
-    QTest::newRow("while starting") << false << false << 1500;
-    QTest::newRow("while warming up") << false << true << 1500;
+    QTest::newRow("after answering") << true << true << false << 600;
+    QTest::newRow("while starting") << false << true << false << 1500;
+    QTest::newRow("answering, before its first workbook") << true << false << false << 1500;
+    QTest::newRow("while warming up") << false << true << true << 1500;
 }
 
 void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded()
 {
     QFETCH(bool, answeredBefore);
+    QFETCH(bool, loadedBefore);
     QFETCH(bool, startedEarly);
     QFETCH(int, boundMs);
     auto owned = std::make_unique<SlowBackend>();
     SlowBackend& backend = *owned;
+    backend.loadedAWorkbook = loadedBefore;
     ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
     if (answeredBefore)
         QVERIFY(link.create());

@@ -73,6 +73,13 @@ public:
         return true;
     }
 
+    // An office that another run started is no longer starting.
+    bool hasLoadedAWorkbook() override
+    {
+        const std::shared_ptr<OfficeProcess> process = connector_.process();
+        return !process || !process->runs() || process->ledger().workbookLoaded();
+    }
+
     std::optional<QString> windowAwaitingUser() override
     {
         const std::shared_ptr<OfficeProcess> process = connector_.process();

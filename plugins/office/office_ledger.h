@@ -37,6 +37,11 @@ public:
     }
     void noteUserDocument() { userDocumentSeen_ = true; }
 
+    // The office loaded a workbook for the program: its spreadsheet code is
+    // loaded.
+    void noteWorkbookLoaded() { workbookLoaded_ = true; }
+    bool workbookLoaded() const { return workbookLoaded_; }
+
     // Whether the user could lose something if the office were killed.
     bool mayHoldUserWork() const { return windowShown_ || userDocumentSeen_; }
 
@@ -49,12 +54,14 @@ public:
         answered_ = false;
         windowShown_ = false;
         userDocumentSeen_ = false;
+        workbookLoaded_ = false;
     }
 
 private:
     std::atomic<bool> answered_ = false;
     std::atomic<bool> windowShown_ = false;
     std::atomic<bool> userDocumentSeen_ = false;
+    std::atomic<bool> workbookLoaded_ = false;
     mutable std::mutex documentsMutex_;
     QSet<QString> ownDocuments_;
 };

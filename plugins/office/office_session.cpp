@@ -295,6 +295,12 @@ void OfficeSession::noteOwnDocument(const QString& path) const
         process_->ledger().noteOwnDocument(path);
 }
 
+void OfficeSession::noteWorkbookLoaded() const
+{
+    if (process_)
+        process_->ledger().noteWorkbookLoaded();
+}
+
 std::shared_ptr<OfficeProcess> OfficeSession::ownProcess() const
 {
     return process_ && process_->runs() ? process_ : nullptr;

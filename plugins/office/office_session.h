@@ -48,6 +48,8 @@ public:
     void noteWindowShown() const;
     // The program is about to open this document in the office.
     void noteOwnDocument(const QString& path) const;
+    // The office has loaded a workbook for the program.
+    void noteWorkbookLoaded() const;
     // From now on, keeps track of the documents the office holds, and tells
     // the office this program started of every document that comes up in it
     // which the program did not open: the user's (and of those there before).

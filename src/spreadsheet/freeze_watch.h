@@ -16,10 +16,10 @@ struct SpreadsheetWaits {
     std::chrono::milliseconds unanswered{10000};
     // How long leaving the program waits for the application to end.
     std::chrono::milliseconds leaving{4000};
-    // While the application starts (until it has answered once, and while
-    // it loads its spreadsheet code for the warm-up) it is busy with work of
-    // its own, slowly on a loaded machine: a question may go unanswered this
-    // long before it counts as frozen.
+    // While the application starts (until it has answered once and loaded
+    // its first workbook, and while it warms up) it is busy with work of its
+    // own, slowly on a loaded machine: a question may go unanswered this long
+    // before it counts as frozen.
     std::chrono::milliseconds starting{30000};
 };
 

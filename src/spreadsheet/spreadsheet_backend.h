@@ -51,6 +51,12 @@ public:
     // application wait meanwhile, however long the user takes; they still
     // end on leaving. Quick, and never waits for the application.
     virtual std::optional<QString> windowAwaitingUser() = 0;
+    // Whether the application this backend started has loaded a workbook
+    // (the warm-up's, or the user's) since it started. Its first load also
+    // loads its spreadsheet code, slowly on a busy machine: until then it is
+    // still starting. Quick, and never waits for the application. A backend
+    // that loads nothing has nothing to load first.
+    virtual bool hasLoadedAWorkbook() { return true; }
     // Tells `gone` whenever a workbook window the application showed the
     // user has gone (the user closed it): the workbook may be wanted ready
     // again. `gone` runs on a thread of the backend's, returns at once and

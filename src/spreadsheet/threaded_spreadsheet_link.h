@@ -71,7 +71,7 @@ private:
     // Tells of the window the application waits for its user in, when it
     // changes; the last one told.
     void tellAwaitingUser(const std::optional<QString>& window, std::optional<QString>& told) const;
-    bool starting() const { return *warming_ || !*answered_; }
+    bool starting() const { return *warming_ || !*answered_ || !backend_->hasLoadedAWorkbook(); }
 
     std::shared_ptr<SpreadsheetBackend> backend_;
     SpreadsheetWaits waits_;
