@@ -72,7 +72,9 @@ private slots:
 private:
     QString workbook(const QString& file) const { return installation_.filePath(QStringLiteral("Excel/") + file); }
     WorkbookPasswords passwords() const { return readWorkbookPasswords(installation_.path()); }
-    std::unique_ptr<SpreadsheetApplication> shownApplication(const QString& file);
+    // A new application object, visible and titled, that has opened `path`
+    // (a file of the installation's workbooks, when given by its name only).
+    std::unique_ptr<SpreadsheetApplication> shownApplication(const QString& path);
 
     QTemporaryDir home_;
     QTemporaryDir installation_;
@@ -126,12 +128,12 @@ void OfficeWorkbooksTest::createGivesAHiddenApplication()
     });
 }
 
-std::unique_ptr<SpreadsheetApplication> OfficeWorkbooksTest::shownApplication(const QString& file)
+std::unique_ptr<SpreadsheetApplication> OfficeWorkbooksTest::shownApplication(const QString& path)
 {
     std::unique_ptr<SpreadsheetApplication> application = backend_->create();
     application->setVisible(true);
     application->setCaption(QStringLiteral("TARBO"));
-    application->openWorkbook(workbook(file), passwords());
+    application->openWorkbook(path.contains(QLatin1Char('/')) ? path : workbook(path), passwords());
     return application;
 }
 
@@ -188,10 +190,7 @@ void OfficeWorkbooksTest::aWorkbookTheUserHasOpenIsBroughtForwardNotLoadedAgain(
         if (savedThere)
             probe_->saveAs(own, file);
 
-        const std::unique_ptr<SpreadsheetApplication> application = backend_->create();
-        application->setVisible(true);
-        application->setCaption(QStringLiteral("TARBO"));
-        application->openWorkbook(file, passwords());
+        const std::unique_ptr<SpreadsheetApplication> application = shownApplication(file);
 
         QCOMPARE(probe_->documentsOf(file), 1);
         QTRY_VERIFY(visibleWindow(titleOf(QFileInfo(file).fileName())));
@@ -200,8 +199,8 @@ void OfficeWorkbooksTest::aWorkbookTheUserHasOpenIsBroughtForwardNotLoadedAgain(
     });
 }
 
-// Made ready beforehand, a workbook waits hidden and editable; its opening
-// then titles and shows that very document.
+// Made ready beforehand, a workbook waits hidden; its opening then makes
+// that very document editable, titles it and shows it.
 void OfficeWorkbooksTest::aWorkbookMadeReadyIsTheOneItsOpeningShows()
 {
     failingOnException([&] {

@@ -154,6 +154,11 @@ struct Preparations {
             return std::nullopt;
         return ++last;
     }
+    void leave()
+    {
+        const std::lock_guard lock(mutex);
+        left = true;
+    }
 };
 
 namespace {
@@ -354,10 +359,7 @@ bool ThreadedSpreadsheetLink::leave()
     if (left_)
         return joined_;
     left_ = true;
-    {
-        const std::lock_guard lock(preparations_->mutex);
-        preparations_->left = true;
-    }
+    preparations_->leave();
     // The application's end on a thread of its own, bounded: one that does
     // not answer is ended only when nothing of the user's could be lost.
     CallThread ender;
