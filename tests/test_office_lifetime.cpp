@@ -4,7 +4,9 @@
 // profile of this file.
 
 #include "desktop/desktop_windows.h"
+#include "office/first_loads.h"
 #include "office/office_backend.h"
+#include "office/office_users.h"
 #include "spreadsheet/threaded_spreadsheet_link.h"
 #include "support/failing_on_exception.h"
 #include "support/office_probe.h"
@@ -17,13 +19,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
 #include <future>
+#include <optional>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -123,6 +130,7 @@ private slots:
     void leavingEndsAHiddenOfficeWhateverItsStage();
     void leavingKeepsAnOfficeWithUnsavedChanges();
     void aWorkbookTheUserClosesIsMadeReadyAgain();
+    void theFirstLoadTakesItsTurnWithTheOtherRuns();
     void aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne();
     void theUsersOwnDocumentShowsAndOutlivesTheProgram();
     void aStoppedOfficeWithTheUsersDocumentIsLeftAlone();
@@ -264,6 +272,44 @@ void OfficeLifetimeTest::aWorkbookTheUserClosesIsMadeReadyAgain()
         QTRY_VERIFY(!visibleWindow(kWorkbookTitle));
         QTRY_COMPARE_WITH_TIMEOUT(probe.documentsOf(workbook_), 1, 20000);
         QVERIFY(!visibleWindow(kWorkbookTitle));
+    });
+}
+
+// Another run of the profile holds the turn of the office's first loads
+// here: the program's first workbook waits until that run's turn ends. Once
+// it has loaded, the office is set up, and the next one loads at once.
+void OfficeLifetimeTest::theFirstLoadTakesItsTurnWithTheOtherRuns()
+{
+    failingOnException([&] {
+        const int anotherRun =
+            ::open(QFile::encodeName(office::firstLoadsLockFile()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(anotherRun >= 0);
+        const auto closing = qScopeGuard([&] { ::close(anotherRun); });
+        QCOMPARE(::flock(anotherRun, LOCK_EX), 0);
+        ThreadedSpreadsheetLink link(office::makeOfficeBackend());
+        const std::unique_ptr<SpreadsheetApplication> hidden = link.create();
+        const OfficeProbe probe;
+        std::optional<int> loadedDuringTheTurn;
+        QTimer turnEnds;
+        turnEnds.setSingleShot(true);
+        QObject::connect(&turnEnds, &QTimer::timeout, [&] {
+            loadedDuringTheTurn = probe.documentsOf(workbook_);
+            ::flock(anotherRun, LOCK_UN);
+        });
+        turnEnds.start(2000);
+        const WorkbookPasswords passwords = readWorkbookPasswords(sampleInstallation());
+        hidden->openWorkbook(workbook_, passwords);
+        QCOMPARE(loadedDuringTheTurn, std::optional(0));
+
+        QCOMPARE(::flock(anotherRun, LOCK_EX), 0);
+        const QString another = QFileInfo(workbook_).path() + QStringLiteral("/1100ARIT.xls");
+        QVERIFY(QFile::copy(sampleInstallation() + QStringLiteral("/Excel/1100ARIT.xls"), another));
+        QElapsedTimer clock;
+        clock.start();
+        hidden->openWorkbook(another, passwords);
+        QVERIFY2(clock.elapsed() < std::chrono::milliseconds(office::FirstLoads::kBound).count(),
+                 qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(probe.documentsOf(another), 1);
     });
 }
 

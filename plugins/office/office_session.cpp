@@ -1,6 +1,7 @@
 #include "office/office_session.h"
 
 #include "office/office_lifetime.h"
+#include "office/office_users.h"
 #include "office/uno_support.h"
 
 #include <com/sun/star/awt/XWindow2.hpp>
@@ -192,7 +193,7 @@ private:
 };
 
 OfficeSession::OfficeSession(Reference<uno::XComponentContext> context, std::shared_ptr<OfficeProcess> process)
-    : context_(std::move(context)), process_(std::move(process))
+    : context_(std::move(context)), process_(std::move(process)), firstLoads_(firstLoadsLockFile())
 {
     desktop_ = guarded(texts::kNoAnswer, [&] { return frame::Desktop::create(context_); });
 }
@@ -208,6 +209,16 @@ OfficeSession::~OfficeSession()
             ->removeDocumentEventListener(documentWatch_.get());
     } catch (const uno::Exception&) {
     }
+}
+
+Reference<lang::XComponent> OfficeSession::load(const OUString& url,
+                                                const uno::Sequence<beans::PropertyValue>& arguments)
+{
+    const FirstLoads::Turn turn = firstLoads_.turn();
+    Reference<lang::XComponent> loaded = desktop_->loadComponentFromURL(url, "_blank", 0, arguments);
+    if (loaded.is())
+        firstLoads_.noteLoaded();
+    return loaded;
 }
 
 void OfficeSession::watchDocuments()

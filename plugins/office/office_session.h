@@ -2,11 +2,14 @@
 
 // A connection to a running office. Internal to the office layer.
 
+#include "office/first_loads.h"
 #include "office/office_process.h"
 
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/task/XInteractionHandler.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <rtl/ref.hxx>
@@ -36,6 +39,11 @@ public:
     const css::uno::Reference<css::uno::XComponentContext>& context() const { return context_; }
     const css::uno::Reference<css::frame::XDesktop2>& desktop() const { return desktop_; }
 
+    // Loads a document in a new frame of the office, taking its turn while
+    // the office has yet to complete a first load (FirstLoads). Throws what
+    // the office throws.
+    css::uno::Reference<css::lang::XComponent> load(const rtl::OUString& url,
+                                                    const css::uno::Sequence<css::beans::PropertyValue>& arguments);
     // Throws SpreadsheetError when the connection is gone. Answered by the
     // office's connection alone: it does not wait while the office is busy.
     void checkConnected() const;
@@ -87,6 +95,7 @@ private:
     css::uno::Reference<css::task::XInteractionHandler> officeHandler_;
     rtl::Reference<DocumentWatch> documentWatch_;
     std::shared_ptr<OfficeProcess> process_;
+    FirstLoads firstLoads_;
 };
 
 } // namespace tarbo::office

@@ -128,6 +128,12 @@ bool OfficeUsers::othersMarked() const
     return othersRun;
 }
 
+QString firstLoadsLockFile()
+{
+    const QString folder = recordFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/primeras-cargas");
+}
+
 QString OfficeUsers::markPath(pid_t run) const
 {
     return folder_ + QStringLiteral("/usos/%1").arg(run);

@@ -37,4 +37,8 @@ private:
     int mark_ = -1;
 };
 
+// The lock file of the office's first loads (FirstLoads) for the runs of
+// this user's profile, in their folder; empty where there is none.
+QString firstLoadsLockFile();
+
 } // namespace tarbo::office

@@ -101,10 +101,9 @@ Reference<frame::XModel> loadComponent(OfficeSession& session, const QString& fi
                                        const Reference<task::XInteractionHandler>& handler)
 {
     try {
-        return {session.desktop()->loadComponentFromURL(
-                    fileUrl(file), "_blank", 0,
-                    properties({property("Hidden", uno::Any(true)), property("FilterName", uno::Any(filter)),
-                                property("InteractionHandler", uno::Any(handler))})),
+        return {session.load(fileUrl(file),
+                             properties({property("Hidden", uno::Any(true)), property("FilterName", uno::Any(filter)),
+                                         property("InteractionHandler", uno::Any(handler))})),
                 uno::UNO_QUERY};
     } catch (const uno::Exception&) {
         return {};

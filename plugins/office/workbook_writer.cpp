@@ -79,8 +79,7 @@ void ProtectedWorkbookWriter::write(const QString& path, const QList<QStringList
 ProtectedWorkbook::ProtectedWorkbook(OfficeSession& session)
 {
     document_ = guarded(texts::kCannotCreateWorkbook, [&] {
-        return session.desktop()->loadComponentFromURL("private:factory/scalc", "_blank", 0,
-                                                       properties({property("Hidden", uno::Any(true))}));
+        return session.load("private:factory/scalc", properties({property("Hidden", uno::Any(true))}));
     });
 }
 
