@@ -1,7 +1,10 @@
 #include "app/texts.h"
+#include "office/running_offices.h"
 #include "widgets/twips.h"
 
+#include "support/failing_on_exception.h"
 #include "support/installed_program.h"
+#include "support/office_probe.h"
 #include "support/users_office.h"
 #include "support/x_desktop.h"
 
@@ -343,15 +346,16 @@ void ProgramStartTest::theUsersOwnDocumentOutlivesTheProgram()
     QFETCH(bool, bySalir);
     QVERIFY(reachMainWindow(*program_));
     const XWindow workbook = openUnidades();
-    QVERIFY(openAsTheUser(writeUsersSpreadsheet(program_->home()), program_->environment()));
+    const QString own = writeUsersSpreadsheet(program_->home());
+    QVERIFY(openAsTheUser(own, program_->environment()));
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(usersSpreadsheetTitle()), 30000);
-    // Into a cell of the user's spreadsheet as the user types there: a click
-    // first. Without a window manager, the input focus alone does not bring
-    // the GTK look's keys to the window: they went to the program's workbook,
-    // whose unsaved changes the office then rightly asked about at Salir.
-    const XWindow own = *visibleWindow(usersSpreadsheetTitle());
-    clickAt(own.geometry.center(), 1);
-    typeKeys(own, {"4", "2", "Return"});
+    // The user's change, made through the office itself: without a window
+    // manager, the GTK look now and then gave typed keys, even after a click
+    // into the user's window, to the program's workbook, whose unsaved
+    // changes the office then rightly asked about at Salir.
+    failingOnException([&] { OfficeProbe(office::officePipeName(program_->pid()), 10000).changeContents(own); });
+    if (QTest::currentTestFailed())
+        return;
 
     if (bySalir) {
         QVERIFY(salir(*program_));

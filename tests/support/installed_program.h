@@ -35,6 +35,7 @@ public:
     // A window that this program shows (its office's are the office's).
     std::optional<XWindow> window(const QString& title) const;
     bool running() const { return program_.state() == QProcess::Running; }
+    qint64 pid() const { return program_.processId(); }
     // Sends the program a signal, as kill, a terminal or the session would.
     void signal(int signalNumber) const;
     bool officeRunning() const { return !officeProcesses(home_).isEmpty(); }
