@@ -75,7 +75,7 @@ public:
     // once.
     virtual std::unique_ptr<SpreadsheetApplication> makeInBackground(const Maker& make) { return make(*this); }
     // The workbook the user is likely to open next, made ready (loaded
-    // hidden, editable) so that opening it then only shows it. A link that
+    // hidden) so that opening it then only makes it editable and shows it. A link that
     // calls the application beside the caller does it there and returns at
     // once, a later request taking the place of one not yet begun. Nothing
     // the user sees or waits for: a workbook that cannot be made ready is

@@ -176,21 +176,20 @@ void OfficeProbe::closeAsUser(const QString& path) const
     Reference<util::XCloseable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->close(true);
 }
 
-// Hidden first: a visible load from outside waits now and then, without
-// end, on the GTK look's window.
 void OfficeProbe::saveAs(const QString& path, const QString& as) const
 {
     const Reference<frame::XModel> document = theDocument(connector_->session()->desktop(), path);
-    QString filter;
+    rtl::OUString filter;
     for (const beans::PropertyValue& argument : document->getArgs()) {
         if (argument.Name == "FilterName")
-            filter = office::toQString(argument.Value.get<rtl::OUString>());
+            argument.Value >>= filter;
     }
     Reference<frame::XStorable>(document, uno::UNO_QUERY_THROW)
-        ->storeAsURL(office::fileUrl(as),
-                     office::properties({office::property("FilterName", uno::Any(office::toOUString(filter)))}));
+        ->storeAsURL(office::fileUrl(as), office::properties({office::property("FilterName", uno::Any(filter))}));
 }
 
+// Hidden first: a visible load from outside waits now and then, without
+// end, on the GTK look's window.
 void OfficeProbe::loadWithPassword(const QString& path, const QString& password) const
 {
     const Reference<frame::XModel> model(
