@@ -3,7 +3,8 @@
 #
 #   cmake --install build        the application folder /opt/tarbo (the
 #                                prefix), the launcher /usr/bin/tarbo, the
-#                                menu entry, the icons and the metainfo
+#                                menu entry, the icons, the metainfo and the
+#                                session bus's service file
 #   cmake --install build --prefix <folder> --component application
 #                                a private application folder, nothing else
 #
@@ -41,3 +42,14 @@ set(share ${TARBO_DESKTOP_PREFIX}/share)
 install(FILES desktop/${TARBO_APP_ID}.desktop DESTINATION ${share}/applications COMPONENT desktop)
 install(FILES desktop/${TARBO_APP_ID}.metainfo.xml DESTINATION ${share}/metainfo COMPONENT desktop)
 install(DIRECTORY desktop/icons/ DESTINATION ${share}/icons COMPONENT desktop)
+
+# The session bus starts the program for a call to the menu entry's name
+# (its D-Bus activation). The service file names the program where this
+# installation puts it, known at install time only (--prefix, DESTDIR).
+set(service_code [[
+    set(service "@CMAKE_BINARY_DIR@/dbus-service/@TARBO_APP_ID@.service")
+    file(WRITE "${service}" "[D-BUS Service]\nName=@TARBO_APP_ID@\nExec=${CMAKE_INSTALL_PREFIX}/tarbo --servicio-dbus\n")
+    file(INSTALL DESTINATION "@TARBO_DESKTOP_PREFIX@/share/dbus-1/services" TYPE FILE FILES "${service}")
+]])
+string(CONFIGURE "${service_code}" service_code @ONLY)
+install(CODE "${service_code}" COMPONENT desktop)

@@ -1,14 +1,70 @@
 #include "app/texts.h"
 
 #include "support/installed_program.h"
+#include "support/session_bus.h"
 #include "support/x_desktop.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <signal.h>
 
 using namespace tarbo;
 using namespace tarbo::test;
 
-// The real program asked for something by its command line, on a copy of
+namespace {
+
+const QString kBusName = QStringLiteral(TARBO_APP_ID);
+const QString kUnidades = QStringLiteral("TARBO - 1000UNID.xls");
+const QString kHelpTitle = QStringLiteral("Ayuda de TARBO");
+
+// The titles of the windows shown until one whose title begins so shows, by
+// the process that shows them; nothing seen within the bound leaves the
+// list without it.
+QList<XWindow> windowsUntil(WindowEvents& events, const std::function<bool(const XWindow&)>& asked, int boundMs)
+{
+    QList<XWindow> seen;
+    events.waitUntil(
+        [&](const QList<XWindow>& windows) {
+            bool found = false;
+            for (const XWindow& window : windows) {
+                if (std::none_of(seen.begin(), seen.end(), [&](const XWindow& w) { return w.id == window.id; }))
+                    seen.append(window);
+                found = found || asked(window);
+            }
+            return found;
+        },
+        boundMs);
+    return seen;
+}
+
+QString titlesOf(const QList<XWindow>& windows)
+{
+    QStringList titles;
+    for (const XWindow& window : windows)
+        titles.append(QStringLiteral("%1 (%2)").arg(window.title).arg(window.owner));
+    return titles.join(QStringLiteral(" | "));
+}
+
+bool titled(const QList<XWindow>& windows, const QString& beginning)
+{
+    return std::any_of(windows.begin(), windows.end(), [&](const XWindow& w) { return w.title.startsWith(beginning); });
+}
+
+// A window on screen whose title begins so.
+std::optional<XWindow> windowTitled(const QString& beginning)
+{
+    for (const XWindow& window : visibleWindows()) {
+        if (window.title.startsWith(beginning))
+            return window;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// The real program asked for something by its command line, by a later
+// start or by the desktop over a session bus of the test's own, on a copy of
 // the sample installation, in real windows, with the real office.
 class ProgramRequestsTest : public QObject {
     Q_OBJECT
@@ -19,13 +75,29 @@ private slots:
     void aCommandLineForATextStartsNothing();
     void aRequestGoesStraightToWhatWasAsked_data();
     void aRequestGoesStraightToWhatWasAsked();
+    void aSecondStartHandsOverAndEnds_data();
+    void aSecondStartHandsOverAndEnds();
+    void theLaunchLetsTheRunningWindowTakeTheKeyboard();
+    void withoutTheBusASecondStartRunsAlone();
+    void aRunningProgramThatDoesNotAnswerIsLeftAfterASecond();
+    void theDesktopStartsTheProgramForItsCall_data();
+    void theDesktopStartsTheProgramForItsCall();
 
 private:
+    // The program, and the starts after it, on a session bus of the test's
+    // own; the first start shows what it was asked, its main window behind.
+    void startOnTheBus(const QStringList& arguments, const QString& shows);
+    // A later start of the same user's, on the same bus.
+    std::unique_ptr<InstalledProgram> laterStart(const QStringList& arguments) const;
+    // The soffice.bin processes of the user's office.
+    int officesRunning() const;
+
     // An office that only writes down that it was started.
     QString recordingOffice() const { return program_->path(QStringLiteral("/soffice-anotado")); }
     bool officeWasStarted() const { return QFile::exists(recordingOffice() + QStringLiteral(".inicio")); }
 
     std::unique_ptr<InstalledProgram> program_;
+    std::unique_ptr<PrivateSessionBus> bus_;
 };
 
 void ProgramRequestsTest::init()
@@ -33,9 +105,36 @@ void ProgramRequestsTest::init()
     program_ = std::make_unique<InstalledProgram>();
 }
 
+// The bus first: it ends the programs that it started.
 void ProgramRequestsTest::cleanup()
 {
+    bus_.reset();
     program_.reset();
+}
+
+void ProgramRequestsTest::startOnTheBus(const QStringList& arguments, const QString& shows)
+{
+    bus_ = std::make_unique<PrivateSessionBus>(program_->environment());
+    QVERIFY(!bus_->address().isEmpty());
+    program_->setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->address());
+    program_->setArguments(arguments);
+    QVERIFY(program_->start());
+    QTRY_VERIFY_WITH_TIMEOUT(program_->window(texts::kMainWindowTitle), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(windowTitled(shows), 60000);
+    QTRY_COMPARE(bus_->ownerOf(kBusName), program_->pid());
+}
+
+std::unique_ptr<InstalledProgram> ProgramRequestsTest::laterStart(const QStringList& arguments) const
+{
+    auto later = std::make_unique<InstalledProgram>(*program_);
+    later->setArguments(arguments);
+    return later;
+}
+
+int ProgramRequestsTest::officesRunning() const
+{
+    const QList<pid_t> office = program_->officeProcessIds();
+    return int(std::count_if(office.begin(), office.end(), isOfficeItself));
 }
 
 void ProgramRequestsTest::aCommandLineForATextStartsNothing_data()
@@ -121,6 +220,193 @@ void ProgramRequestsTest::aRequestGoesStraightToWhatWasAsked()
     QVERIFY2(!seen.contains(texts::kNoCorporateEditionInstalledTitle), qPrintable(seen.join(QStringLiteral(" | "))));
     QTRY_VERIFY_WITH_TIMEOUT(program_->window(texts::kMainWindowTitle), 10000);
     QVERIFY(program_->running());
+}
+
+void ProgramRequestsTest::aSecondStartHandsOverAndEnds_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QString>("firstShows");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QString>("asked"); // a window of the first program's that shows for it
+
+    QTest::newRow("a topic") << QStringList{"--ayuda"} << kHelpTitle << QStringList{"final111"} << kUnidades;
+    QTest::newRow("a workbook's path") << QStringList{"--ayuda"} << kHelpTitle
+                                       << QStringList{"{app}/Excel/1000UNID.xls"} << kUnidades;
+    QTest::newRow("words") << QStringList{"--ayuda"} << kHelpTitle << QStringList{"vigas"} << texts::kFindTitle;
+    QTest::newRow("Buscar tema") << QStringList{"--ayuda"} << kHelpTitle << QStringList{"--buscar"}
+                                 << texts::kFindTitle;
+    QTest::newRow("the help") << QStringList{"vigas"} << texts::kFindTitle << QStringList{"--ayuda"} << kHelpTitle;
+}
+
+// The second start shows nothing of its own and starts no office: it ends
+// with status 0, and the program that runs shows what it was asked.
+void ProgramRequestsTest::aSecondStartHandsOverAndEnds()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QString, firstShows);
+    QFETCH(QStringList, second);
+    QFETCH(QString, asked);
+    startOnTheBus(first, firstShows);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(officesRunning(), 1, 30000);
+    second.replaceInStrings(QStringLiteral("{app}"), program_->path(QString()));
+    const std::unique_ptr<InstalledProgram> later = laterStart(second);
+    WindowEvents events;
+
+    QVERIFY(later->start());
+
+    const qint64 running = program_->pid();
+    const qint64 handing = later->pid();
+    const QList<XWindow> seen = windowsUntil(
+        events, [&](const XWindow& w) { return w.owner == running && w.title.startsWith(asked); }, 60000);
+    QVERIFY2(titled(seen, asked), qPrintable(titlesOf(seen)));
+    QVERIFY2(std::none_of(seen.begin(), seen.end(), [&](const XWindow& w) { return w.owner == handing; }),
+             qPrintable(titlesOf(seen)));
+    QVERIFY(later->ended(10000));
+    QCOMPARE(later->exitCode(), 0);
+    QCOMPARE(officesRunning(), 1);
+    QVERIFY(program_->running());
+}
+
+// A second start from a launcher, with the launch's startup id: the running
+// main window takes the keyboard from the help window the user is in, and
+// the launcher hears that the launch is over.
+void ProgramRequestsTest::theLaunchLetsTheRunningWindowTakeTheKeyboard()
+{
+    startOnTheBus({QStringLiteral("--ayuda")}, kHelpTitle);
+    if (QTest::currentTestFailed())
+        return;
+    const XWindow help = *windowTitled(kHelpTitle);
+    typeKeys(help, {QStringLiteral("shift")}); // the user works in it
+    QTRY_COMPARE(focusedWindowId(), help.id);
+    const QString startupId = QStringLiteral("lanzador-prueba/tarbo/%1_TIME%2").arg(getpid()).arg(serverTime());
+    const std::unique_ptr<InstalledProgram> later = laterStart({});
+    later->setEnvironment(QStringLiteral("DESKTOP_STARTUP_ID"), startupId);
+    StartupNotices notices;
+
+    QVERIFY(later->start());
+
+    QVERIFY(later->ended(10000));
+    QCOMPARE(later->exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(focusedWindowId(), program_->window(texts::kMainWindowTitle)->id, 10000);
+    QVERIFY2(notices.waitFor(QStringLiteral("remove: ID=") + startupId, 10000),
+             qPrintable(notices.heard().join(" | ")));
+}
+
+// Two programs that cannot meet on a bus run side by side, as before.
+void ProgramRequestsTest::withoutTheBusASecondStartRunsAlone()
+{
+    startOnTheBus({QStringLiteral("--buscar")}, texts::kFindTitle);
+    if (QTest::currentTestFailed())
+        return;
+    const std::unique_ptr<InstalledProgram> later = laterStart({QStringLiteral("--buscar")});
+    later->removeEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+
+    QVERIFY(later->start());
+
+    QTRY_VERIFY_WITH_TIMEOUT(later->window(texts::kMainWindowTitle), 60000);
+    QVERIFY(later->window(texts::kFindTitle));
+    QVERIFY(program_->window(texts::kMainWindowTitle));
+}
+
+// A program that holds the name and answers nothing (here a stand-in,
+// stopped): a start waits a second for it, then runs on its own.
+void ProgramRequestsTest::aRunningProgramThatDoesNotAnswerIsLeftAfterASecond()
+{
+    bus_ = std::make_unique<PrivateSessionBus>(program_->environment());
+    QProcess standIn;
+    QProcessEnvironment environment = program_->environment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->address());
+    standIn.setProcessEnvironment(environment);
+    standIn.start(QStringLiteral(TARBO_BUS_NAME_STAND_IN), {kBusName});
+    const auto endStandIn = qScopeGuard([&] {
+        standIn.kill();
+        standIn.waitForFinished(5000);
+    });
+    QVERIFY(standIn.waitForReadyRead(10000));
+    QTRY_COMPARE(bus_->ownerOf(kBusName), standIn.processId());
+    program_->setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->address());
+    program_->setArguments({QStringLiteral("--buscar")});
+    QElapsedTimer clock;
+    WindowEvents events;
+
+    clock.start();
+    QVERIFY(program_->start());
+
+    const qint64 started = program_->pid();
+    const QList<XWindow> seen = windowsUntil(
+        events, [&](const XWindow& w) { return w.owner == started && w.title == texts::kMainWindowTitle; }, 60000);
+    QVERIFY2(titled(seen, texts::kMainWindowTitle), qPrintable(titlesOf(seen)));
+    // The bus's timers keep to 5 % of their time.
+    QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(program_->window(texts::kFindTitle), 10000);
+}
+
+void ProgramRequestsTest::theDesktopStartsTheProgramForItsCall_data()
+{
+    QTest::addColumn<QStringList>("call"); // gdbus call's method and arguments
+    QTest::addColumn<QString>("asked");
+
+    QTest::newRow("Open") << QStringList{"org.freedesktop.Application.Open", "['file://{app}/Excel/1000UNID.xls']",
+                                         "{}"}
+                          << kUnidades;
+    QTest::newRow("Buscar tema") << QStringList{"org.freedesktop.Application.ActivateAction", "buscar-tema",
+                                                "[<'vigas'>]", "{}"}
+                                 << texts::kFindTitle;
+    QTest::newRow("Ayuda") << QStringList{"org.freedesktop.Application.ActivateAction", "ayuda", "@av []", "{}"}
+                           << kHelpTitle;
+    QTest::newRow("Activate: the plain start")
+        << QStringList{"org.freedesktop.Application.Activate", "{}"} << QStringLiteral("Form1");
+}
+
+// As a desktop does for the menu entry (D-Bus activation), its search, or
+// its actions: the bus starts the program by the service file that the
+// install rules lay out, and the program does what the call asks, as a
+// command line would.
+void ProgramRequestsTest::theDesktopStartsTheProgramForItsCall()
+{
+    QFETCH(QStringList, call);
+    QFETCH(QString, asked);
+    const QTemporaryDir staging;
+    QProcess install;
+    QProcessEnvironment installEnvironment = QProcessEnvironment::systemEnvironment();
+    installEnvironment.insert(QStringLiteral("DESTDIR"), staging.path());
+    install.setProcessEnvironment(installEnvironment);
+    install.start(QStringLiteral(TARBO_CMAKE),
+                  {QStringLiteral("--install"), QStringLiteral(TARBO_BUILD_DIR), QStringLiteral("--prefix"),
+                   program_->path(QString()), QStringLiteral("--component"), QStringLiteral("desktop")});
+    QVERIFY(install.waitForFinished(60000));
+    QCOMPARE(install.exitCode(), 0);
+    QProcessEnvironment environment = program_->environment();
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    bus_ = std::make_unique<PrivateSessionBus>(environment);
+    QVERIFY(bus_->addServiceFile(staging.path() + QStringLiteral(TARBO_DESKTOP_PREFIX "/share/dbus-1/services/")
+                                 + kBusName + QStringLiteral(".service")));
+    call.replaceInStrings(QStringLiteral("{app}"), program_->path(QString()));
+    QProcess desktop;
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->address());
+    desktop.setProcessEnvironment(environment);
+    WindowEvents events;
+
+    desktop.start(QStringLiteral("gdbus"),
+                  QStringList{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), kBusName,
+                              QStringLiteral("--object-path"), QStringLiteral("/example/tarbo/Tarbo"),
+                              QStringLiteral("--method")}
+                      + call);
+
+    const QList<XWindow> seen = windowsUntil(
+        events, [&](const XWindow& w) { return w.title.startsWith(asked); }, 90000);
+    QVERIFY2(titled(seen, asked), qPrintable(titlesOf(seen)));
+    QVERIFY(desktop.waitForFinished(30000));
+    QCOMPARE(desktop.exitCode(), 0);
+    const qint64 started = bus_->ownerOf(kBusName);
+    QVERIFY(started > 0);
+    if (asked == QStringLiteral("Form1"))
+        return;
+    QVERIFY2(!titled(seen, QStringLiteral("Form1")), qPrintable(titlesOf(seen)));
+    QVERIFY2(!titled(seen, texts::kNoCorporateEditionInstalledTitle), qPrintable(titlesOf(seen)));
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindowOf(pid_t(started), texts::kMainWindowTitle), 10000);
 }
 
 QTEST_MAIN(ProgramRequestsTest)

@@ -9,6 +9,7 @@
 #include "desktop/translations.h"
 #include "help/chm_help_viewer.h"
 #include "help/help_desktop.h"
+#include "presence/session_presence.h"
 #include "requests/command_line.h"
 #include "spreadsheet/spreadsheet_plugin.h"
 #include "spreadsheet/threaded_spreadsheet_link.h"
@@ -55,6 +56,35 @@ QStringList argumentsOf(int argc, char* argv[])
     return arguments;
 }
 
+// What the desktop's launch of this start lets a window take, read before
+// the toolkit takes it: the program serving the name may be the one to show
+// what this start asks.
+DesktopLaunch launchOfThisStart()
+{
+    return {qEnvironmentVariable("DESKTOP_STARTUP_ID"), qEnvironmentVariable("XDG_ACTIVATION_TOKEN")};
+}
+
+// One program per session: what this start does first, once it has its
+// place on the session bus. That is the command line's request, unless it
+// was handed to the program that runs already (nothing then: this start has
+// nothing more to do). A start by the bus does what the call it was started
+// for asks, or the plain start when none came in time.
+std::optional<SessionPresence::Call> firstRequest(SessionPresence& presence, const CommandLine& commandLine,
+                                                  const DesktopLaunch& launch)
+{
+    // The toolkit gives this start's own launch to the first window shown.
+    SessionPresence::Call first{commandLine.request, {}};
+    if (commandLine.forBusCall) {
+        if (const std::optional<SessionPresence::Call> call = presence.awaitBusCall())
+            first = *call;
+    } else {
+        presence.claimOrHandOver(commandLine.request, launch);
+    }
+    if (presence.stage() == SessionPresence::Stage::HandedOver)
+        return std::nullopt;
+    return first;
+}
+
 // The text a command line asks for, or why it is refused.
 void print(const CommandLine& commandLine)
 {
@@ -90,8 +120,8 @@ int runApplication(int argc, char* argv[])
     const QString applicationFolder = programFolder();
     // A command line that only asks for a text, or that is refused, starts
     // nothing: neither the office nor a window.
-    const CommandLine commandLine =
-        readCommandLine(argumentsOf(argc, argv), workbookFolders(applicationFolder, userDataFolder()));
+    const WorkbookFolders folders = workbookFolders(applicationFolder, userDataFolder());
+    const CommandLine commandLine = readCommandLine(argumentsOf(argc, argv), folders);
     if (commandLine.outcome != CommandLine::Outcome::Run) {
         print(commandLine);
         return commandLine.exitStatus();
@@ -102,6 +132,18 @@ int runApplication(int argc, char* argv[])
     // signals are caught before the office starts, so that none can leave it
     // behind.
     TerminationSignals termination;
+    const DesktopLaunch launch = launchOfThisStart();
+    QApplication app(argc, argv);
+    // The desktop entry gives the windows their icon and their place in the
+    // desktop's menu.
+    QApplication::setDesktopFileName(QStringLiteral(TARBO_APP_ID));
+
+    // Before an office or a window of its own.
+    SessionPresence presence(applicationFolder, folders);
+    const std::optional<SessionPresence::Call> first = firstRequest(presence, commandLine, launch);
+    if (!first)
+        return 0;
+
     // The office takes longest to be ready: it starts first, while the rest
     // of the program gets ready. Where it cannot, the first command says why.
     std::unique_ptr<SpreadsheetBackend> backend =
@@ -111,10 +153,6 @@ int runApplication(int argc, char* argv[])
     } catch (const SpreadsheetError&) {
     }
 
-    QApplication app(argc, argv);
-    // The desktop entry gives the windows their icon and their place in the
-    // desktop's menu.
-    QApplication::setDesktopFileName(QStringLiteral(TARBO_APP_ID));
     termination.deliverToEventLoop();
     QObject::connect(&termination, &TerminationSignals::terminationRequested,
                      [](int signalNumber) { leaveEventLoop(128 + signalNumber); });
@@ -143,9 +181,13 @@ int runApplication(int argc, char* argv[])
     auto windows = std::make_unique<RequestDesk>(services);
     QObject::connect(&app, &QGuiApplication::commitDataRequest,
                      [&](QSessionManager& session) { closeMainWindowOnSessionEnd(session, windows->mainWindow()); });
-    windows->carryOut(commandLine.request);
+    // A program that is leaving takes no more requests: a later start runs.
+    QObject::connect(windows.get(), &RequestDesk::leaving, &presence, &SessionPresence::withdraw);
+    windows->carryOut(first->first, first->second);
+    presence.deliverTo([&](const Request& request, const DesktopLaunch& later) { windows->carryOut(request, later); });
     const int exitCode = app.exec();
 
+    presence.deliverTo({}); // the windows go
     windows.reset();
     if (!spreadsheets.leave()) {
         // A thread is still inside a call to an office left running with the

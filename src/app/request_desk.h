@@ -20,14 +20,16 @@ class SplashWindow;
 // request makes the main window at once, without either, and is carried out
 // there. A request that comes before the main window shows waits for it; one
 // that comes while the splash waits hands over at once, as Aceptar does.
-// Once the user has confirmed leaving, requests are no longer taken.
+// Once the user has confirmed leaving, requests are no longer taken. The
+// launch that made a request lets the window that comes forward for it take
+// the keyboard.
 class RequestDesk : public QObject {
     Q_OBJECT
 public:
     explicit RequestDesk(const Services& services, QObject* parent = nullptr);
     ~RequestDesk() override;
 
-    void carryOut(const Request& request);
+    void carryOut(const Request& request, const DesktopLaunch& launch = {});
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     bool takesRequests() const { return !leaving_; }
 
@@ -36,8 +38,9 @@ signals:
     void leaving();
 
 private:
-    void start(const Request& first);
+    void start(const Request& first, const DesktopLaunch& launch);
     void showMainWindow(MainWindow::Start start);
+    void carryOutInMainWindow(const Request& request, const DesktopLaunch& launch);
 
     const Services& services_;
     std::unique_ptr<MainWindow> mainWindow_;
@@ -45,7 +48,7 @@ private:
     bool started_ = false;
     bool mainWindowShown_ = false;
     bool leaving_ = false;
-    QList<Request> waiting_;
+    QList<std::pair<Request, DesktopLaunch>> waiting_;
 };
 
 } // namespace tarbo

@@ -1,5 +1,7 @@
 #include "desktop/desktop_windows.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
@@ -165,6 +167,50 @@ bool bringWindowForward(quint32 id)
     xcb_configure_window(server.get(), id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     const auto error = owned(xcb_request_check(
         server.get(), xcb_set_input_focus_checked(server.get(), XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME)));
+    return !error;
+}
+
+namespace {
+
+// A value of a startup notification's message, quoted where it must be.
+QByteArray startupValue(const QString& value)
+{
+    QByteArray bytes = value.toUtf8();
+    if (!bytes.contains(' ') && !bytes.contains('"') && !bytes.contains('\\'))
+        return bytes;
+    bytes.replace("\\", "\\\\").replace("\"", "\\\"");
+    return '"' + bytes + '"';
+}
+
+} // namespace
+
+// A startup notification's message goes to the root window in pieces of
+// twenty bytes, the first of type _NET_STARTUP_INFO_BEGIN, its end marked by
+// a zero byte; the pieces name a window of the sender's own, made for them.
+bool announceLaunchEnded(const QString& startupId)
+{
+    const ServerConnection server;
+    if (!server.connected())
+        return false;
+    const xcb_window_t sender = xcb_generate_id(server.get());
+    const uint32_t overrideRedirect = 1;
+    xcb_create_window(server.get(), XCB_COPY_FROM_PARENT, sender, server.root(), -100, -100, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    const QByteArray message = "remove: ID=" + startupValue(startupId) + '\0';
+    const xcb_atom_t first = server.atom("_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t next = server.atom("_NET_STARTUP_INFO");
+    for (qsizetype at = 0; at < message.size(); at += 20) {
+        xcb_client_message_event_t piece{};
+        piece.response_type = XCB_CLIENT_MESSAGE;
+        piece.format = 8;
+        piece.window = sender;
+        piece.type = at == 0 ? first : next;
+        std::copy_n(message.constData() + at, std::min<qsizetype>(20, message.size() - at), piece.data.data8);
+        xcb_send_event(server.get(), 0, server.root(), XCB_EVENT_MASK_PROPERTY_CHANGE,
+                       reinterpret_cast<const char*>(&piece));
+    }
+    // Checked last: the server has taken every piece before it.
+    const auto error = owned(xcb_request_check(server.get(), xcb_destroy_window_checked(server.get(), sender)));
     return !error;
 }
 

@@ -34,6 +34,10 @@ std::optional<QString> windowOfProcessGroup(qint64 processGroup);
 // window list does. False when it could not be asked.
 bool bringWindowForward(quint32 id);
 
+// Tells the desktop's launchers that the launch of a startup id is over
+// (the startup notification's "remove"). False when it could not be told.
+bool announceLaunchEnded(const QString& startupId);
+
 // Asks a window to close as a window manager does (Alt+F4, the close box):
 // WM_DELETE_WINDOW through WM_PROTOCOLS. False when it could not be asked.
 bool requestWindowClose(quint32 id);

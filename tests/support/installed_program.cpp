@@ -59,6 +59,9 @@ InstalledProgram::InstalledProgram(const QString& applicationFolder, const QStri
     environment.insert(QStringLiteral("HOME"), home_);
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
         environment.remove(QString::fromLatin1(name));
+    // No session bus, unless the test gives one of its own: a program would
+    // hand its start to another test's on a bus they shared.
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home_ + "/sin-bus");
     program_.setProcessEnvironment(environment);
     program_.setProgram(command);
     program_.setArguments(arguments);

@@ -10,8 +10,9 @@
 namespace tarbo::test {
 
 // The real program with a home folder of its own, so that the office it
-// starts has a fresh profile and the program's own data start empty.
-// Whatever is left running is ended with it.
+// starts has a fresh profile and the program's own data start empty, and
+// with no session bus unless the test gives it one. Whatever is left running
+// is ended with it.
 class InstalledProgram {
 public:
     enum class Office { Plugin, NoPlugin };

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -153,6 +155,101 @@ void resizeAsWindowManager(const XWindow& window, const QSize& size)
 
 // Without a window manager, the top-level windows come and go as the root
 // window's children; with one, its list of managed windows changes.
+QString focusedWindowId()
+{
+    return xdotool({QStringLiteral("getwindowfocus")}).trimmed();
+}
+
+// A property changed on a window of the test's own brings the server's time.
+quint32 serverTime()
+{
+    xcb_connection_t* server = xcb_connect(nullptr, nullptr);
+    const auto disconnect = qScopeGuard([&] { xcb_disconnect(server); });
+    if (xcb_connection_has_error(server))
+        return 0;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(server)).data;
+    const xcb_window_t window = xcb_generate_id(server);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(server, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_property(server, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(server);
+    quint32 time = 0;
+    while (xcb_generic_event_t* event = xcb_wait_for_event(server)) {
+        const bool property = (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY;
+        if (property)
+            time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+        free(event);
+        if (property)
+            break;
+    }
+    xcb_destroy_window(server, window);
+    return time;
+}
+
+// Startup notification messages come to the root window for those that
+// listen to its properties, in pieces of twenty bytes, each message's
+// pieces from one window of its sender's.
+struct StartupNotices::Connection {
+    Connection() : server(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(server)) {
+            xcb_disconnect(server);
+            throw std::runtime_error("no X display");
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(server)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(server, root, XCB_CW_EVENT_MASK, &mask);
+        first = atom("_NET_STARTUP_INFO_BEGIN");
+        next = atom("_NET_STARTUP_INFO");
+    }
+    ~Connection() { xcb_disconnect(server); }
+
+    xcb_atom_t atom(const char* name) const
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            server, xcb_intern_atom(server, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return atom;
+    }
+
+    xcb_connection_t* server;
+    xcb_atom_t first;
+    xcb_atom_t next;
+    QHash<xcb_window_t, QByteArray> pieces; // of the messages under way
+};
+
+StartupNotices::StartupNotices() : connection_(std::make_unique<Connection>()) {}
+
+StartupNotices::~StartupNotices() = default;
+
+bool StartupNotices::waitFor(const QString& message, int boundMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    while (!heard_.contains(message) && std::chrono::steady_clock::now() < until) {
+        xcb_generic_event_t* event = xcb_poll_for_event(connection_->server);
+        if (!event) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        const auto* piece = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if ((event->response_type & ~0x80) == XCB_CLIENT_MESSAGE && piece->format == 8
+            && (piece->type == connection_->first || piece->type == connection_->next)) {
+            QByteArray& text = connection_->pieces[piece->window];
+            if (piece->type == connection_->first)
+                text.clear();
+            const auto* bytes = reinterpret_cast<const char*>(piece->data.data8);
+            const qsizetype end = QByteArray(bytes, 20).indexOf('\0');
+            text.append(bytes, end < 0 ? 20 : end);
+            if (end >= 0)
+                heard_.append(QString::fromUtf8(connection_->pieces.take(piece->window)));
+        }
+        free(event);
+    }
+    return heard_.contains(message);
+}
+
 struct WindowEvents::Connection {
     Connection() : server(xcb_connect(nullptr, nullptr))
     {

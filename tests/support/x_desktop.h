@@ -58,6 +58,32 @@ bool requestClose(const XWindow& window);
 // server of the tests has none.
 void resizeAsWindowManager(const XWindow& window, const QSize& size);
 
+// The window that holds the keyboard, by its id; empty when none does.
+QString focusedWindowId();
+// The X server's time now, as its events stamp it.
+quint32 serverTime();
+
+// The desktop's startup notification as launchers hear it: the messages
+// programs send about launches, from the moment this object is made.
+class StartupNotices {
+public:
+    // Throws std::runtime_error without an X display.
+    StartupNotices();
+    ~StartupNotices();
+    StartupNotices(const StartupNotices&) = delete;
+    StartupNotices& operator=(const StartupNotices&) = delete;
+
+    // Waits up to the bound for a message ("remove: ID=…"); every message
+    // heard meanwhile is kept.
+    bool waitFor(const QString& message, int boundMs);
+    const QStringList& heard() const { return heard_; }
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> connection_;
+    QStringList heard_;
+};
+
 // The X server's news of windows coming and going, for timing what a user
 // sees: each change wakes a look at the windows on screen (as
 // visibleWindows() has them), stamped with the moment the news came.
