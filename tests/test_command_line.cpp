@@ -1,8 +1,11 @@
 #include "requests/command_line.h"
 
+#include "support/workbook_files.h"
+
 #include <QtTest>
 
 using namespace tarbo;
+using namespace tarbo::test;
 
 namespace {
 
@@ -16,41 +19,27 @@ using Outcome = CommandLine::Outcome;
 //   {user}/Excel/   1100ARIT.xls, the user's copy
 //   {outside}/      1000UNID.xls (of the handbook's name, out of place),
 //                   secreto, enlace.xls (a link to the installed 1000UNID.xls)
-struct Folders {
+struct Folders : WorkbookFiles {
     Folders()
+        : WorkbookFiles({"{app}/Excel/1000UNID.xls", "{app}/Excel/0000INDI.xls", "{app}/Excel/ajeno.xls",
+                         "{user}/Excel/1100ARIT.xls", "{outside}/1000UNID.xls", "{outside}/secreto"})
     {
-        for (const QString& file :
-             {app.path() + QStringLiteral("/Excel/1000UNID.xls"), app.path() + QStringLiteral("/Excel/0000INDI.xls"),
-              app.path() + QStringLiteral("/Excel/ajeno.xls"), user.path() + QStringLiteral("/Excel/1100ARIT.xls"),
-              outside.path() + QStringLiteral("/1000UNID.xls"), outside.path() + QStringLiteral("/secreto")}) {
-            QDir().mkpath(QFileInfo(file).path());
-            QFile(file).open(QIODevice::WriteOnly);
-        }
-        QFile::link(outside.path() + QStringLiteral("/secreto"), app.path() + QStringLiteral("/Excel/1200PRAP.xls"));
-        QFile::link(app.path() + QStringLiteral("/Excel/1000UNID.xls"), outside.path() + QStringLiteral("/enlace.xls"));
+        QFile::link(fill("{outside}/secreto"), fill("{app}/Excel/1200PRAP.xls"));
+        QFile::link(fill("{app}/Excel/1000UNID.xls"), fill("{outside}/enlace.xls"));
     }
 
-    // The arguments of a case, with its folders in place of {app}, {user}
-    // and {outside}, after the program's name.
+    // The arguments of a case, after the program's name.
     QStringList arguments(const QStringList& written) const
     {
         QStringList arguments{QStringLiteral("tarbo")};
-        for (QString argument : written) {
-            argument.replace(QStringLiteral("{app}"), app.path());
-            argument.replace(QStringLiteral("{user}"), user.path());
-            argument.replace(QStringLiteral("{outside}"), outside.path());
-            arguments.append(argument);
-        }
+        for (const QString& argument : written)
+            arguments.append(fill(argument));
         return arguments;
     }
     CommandLine read(const QStringList& written) const
     {
         return readCommandLine(arguments(written), workbookFolders(app.path(), user.path()));
     }
-
-    QTemporaryDir app;
-    QTemporaryDir user;
-    QTemporaryDir outside;
 };
 
 } // namespace
@@ -60,10 +49,8 @@ class CommandLineTest : public QObject {
 private slots:
     void argumentsAskFor_data();
     void argumentsAskFor();
-    void refusedArgumentsSayWhy_data();
-    void refusedArgumentsSayWhy();
-    void helpAndVersionOnlyPrint_data();
-    void helpAndVersionOnlyPrint();
+    void aLineThatStartsNothingPrints_data();
+    void aLineThatStartsNothingPrints();
     void theSessionBusStartsTheProgramForItsCall();
     void theReadmeShowsTheUsage();
 };
@@ -125,97 +112,86 @@ void CommandLineTest::argumentsAskFor()
     QCOMPARE(kind == Kind::FindTopics ? commandLine.request.words : commandLine.request.workbook, what);
 }
 
-void CommandLineTest::refusedArgumentsSayWhy_data()
+void CommandLineTest::aLineThatStartsNothingPrints_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Outcome>("outcome");
     QTest::addColumn<QString>("message"); // the first line, folders as written in the case
 
-    QTest::newRow("an unknown option") << QStringList{"--norestore"}
+    const QString usage = QStringLiteral("Uso: tarbo [OPCIÓN]... [TEMA]...");
+    const QString version = QStringLiteral("tarbo " TARBO_VERSION);
+    QTest::newRow("--help") << QStringList{"--help"} << Outcome::Print << usage;
+    QTest::newRow("-h") << QStringList{"-h"} << Outcome::Print << usage;
+    QTest::newRow("--help before anything else") << QStringList{"final111", "--help"} << Outcome::Print << usage;
+    QTest::newRow("--version") << QStringList{"--version"} << Outcome::Print << version;
+    QTest::newRow("-v") << QStringList{"-v"} << Outcome::Print << version;
+
+    QTest::newRow("an unknown option") << QStringList{"--norestore"} << Outcome::Refuse
                                        << QStringLiteral("tarbo: opción desconocida «--norestore»");
     QTest::newRow("an unknown short option")
-        << QStringList{"-x", "viga"} << QStringLiteral("tarbo: opción desconocida «-x»");
+        << QStringList{"-x", "viga"} << Outcome::Refuse << QStringLiteral("tarbo: opción desconocida «-x»");
     QTest::newRow("an unknown option with a value")
-        << QStringList{"--infilter=x"} << QStringLiteral("tarbo: opción desconocida «--infilter»");
+        << QStringList{"--infilter=x"} << Outcome::Refuse << QStringLiteral("tarbo: opción desconocida «--infilter»");
     QTest::newRow("an option of the program's given a value")
-        << QStringList{"--buscar=viga"} << QStringLiteral("tarbo: la opción «--buscar» no lleva valor");
+        << QStringList{"--buscar=viga"} << Outcome::Refuse
+        << QStringLiteral("tarbo: la opción «--buscar» no lleva valor");
     QTest::newRow("a toolkit's option without its value")
-        << QStringList{"final111", "-platform"} << QStringLiteral("tarbo: falta el valor de la opción «-platform»");
+        << QStringList{"final111", "-platform"} << Outcome::Refuse
+        << QStringLiteral("tarbo: falta el valor de la opción «-platform»");
     QTest::newRow("a path out of the installation")
-        << QStringList{"../../etc/passwd"}
+        << QStringList{"../../etc/passwd"} << Outcome::Refuse
         << QStringLiteral("tarbo: «../../etc/passwd» no es un libro del manual TARBO");
     QTest::newRow("a file URL out of the installation")
-        << QStringList{"file:///etc/passwd"}
+        << QStringList{"file:///etc/passwd"} << Outcome::Refuse
         << QStringLiteral("tarbo: «file:///etc/passwd» no es un libro del manual TARBO");
     QTest::newRow("a handbook's name out of place")
-        << QStringList{"{outside}/1000UNID.xls"}
+        << QStringList{"{outside}/1000UNID.xls"} << Outcome::Refuse
         << QStringLiteral("tarbo: «{outside}/1000UNID.xls» no es un libro del manual TARBO");
     QTest::newRow("a workbook in the folder that is not the handbook's")
-        << QStringList{"{app}/Excel/ajeno.xls"}
+        << QStringList{"{app}/Excel/ajeno.xls"} << Outcome::Refuse
         << QStringLiteral("tarbo: «{app}/Excel/ajeno.xls» no es un libro del manual TARBO");
     QTest::newRow("a handbook's name that links out")
-        << QStringList{"{app}/Excel/1200PRAP.xls"}
+        << QStringList{"{app}/Excel/1200PRAP.xls"} << Outcome::Refuse
         << QStringLiteral("tarbo: «{app}/Excel/1200PRAP.xls» no es un libro del manual TARBO");
     QTest::newRow("a handbook's workbook that is not there")
-        << QStringList{"{app}/Excel/1110ESTA.xls"}
+        << QStringList{"{app}/Excel/1110ESTA.xls"} << Outcome::Refuse
         << QStringLiteral("tarbo: «{app}/Excel/1110ESTA.xls» no es un libro del manual TARBO");
-    QTest::newRow("the folder itself") << QStringList{"{app}/Excel"}
+    QTest::newRow("the folder itself") << QStringList{"{app}/Excel"} << Outcome::Refuse
                                        << QStringLiteral("tarbo: «{app}/Excel» no es un libro del manual TARBO");
     QTest::newRow("a workbook name of no topic")
-        << QStringList{"informe.xls"} << QStringLiteral("tarbo: «informe.xls» no es un libro del manual TARBO");
-    QTest::newRow("a workbook and more") << QStringList{
-        "1000UNID.xls", "viga"} << QStringLiteral("tarbo: un libro va solo, sin más argumentos: «1000UNID.xls»");
-    QTest::newRow("two workbooks") << QStringList{"final121", "1000UNID.xls"}
+        << QStringList{"informe.xls"} << Outcome::Refuse
+        << QStringLiteral("tarbo: «informe.xls» no es un libro del manual TARBO");
+    QTest::newRow("a workbook and more") << QStringList{"1000UNID.xls", "viga"} << Outcome::Refuse
+                                         << QStringLiteral(
+                                                "tarbo: un libro va solo, sin más argumentos: «1000UNID.xls»");
+    QTest::newRow("two workbooks") << QStringList{"final121", "1000UNID.xls"} << Outcome::Refuse
                                    << QStringLiteral("tarbo: un libro va solo, sin más argumentos: «1000UNID.xls»");
     QTest::newRow("the help with a topic")
-        << QStringList{"--ayuda", "final111"} << QStringLiteral("tarbo: «--ayuda» no lleva TEMA");
+        << QStringList{"--ayuda", "final111"} << Outcome::Refuse << QStringLiteral("tarbo: «--ayuda» no lleva TEMA");
     QTest::newRow("the help and Buscar tema")
-        << QStringList{"-b", "-a"} << QStringLiteral("tarbo: «--buscar» y «--ayuda» no van juntas");
-    QTest::newRow("the bus's start with more")
-        << QStringList{"--servicio-dbus", "final111"} << QStringLiteral("tarbo: «--servicio-dbus» va sola");
+        << QStringList{"-b", "-a"} << Outcome::Refuse << QStringLiteral("tarbo: «--buscar» y «--ayuda» no van juntas");
+    QTest::newRow("the bus's start with more") << QStringList{"--servicio-dbus", "final111"} << Outcome::Refuse
+                                               << QStringLiteral("tarbo: «--servicio-dbus» va sola");
 }
 
-// Refused: exit status 2, a message on the standard error, nothing to run.
-void CommandLineTest::refusedArgumentsSayWhy()
+// A text asked for goes to the standard output with exit status 0; a line
+// refused says why on the standard error, with exit status 2. Nothing runs.
+void CommandLineTest::aLineThatStartsNothingPrints()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(Outcome, outcome);
     QFETCH(QString, message);
     const Folders folders;
 
     const CommandLine commandLine = folders.read(arguments);
 
-    QCOMPARE(commandLine.outcome, Outcome::Refuse);
-    QCOMPARE(commandLine.exitStatus(), 2);
+    QCOMPARE(commandLine.outcome, outcome);
+    QCOMPARE(commandLine.exitStatus(), outcome == Outcome::Refuse ? 2 : 0);
     const QStringList lines = commandLine.text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.value(0), folders.arguments({message}).value(1));
-    QCOMPARE(lines.mid(1), (QStringList{QStringLiteral("Pruebe «tarbo --help» para ver el uso."), QString()}));
-}
-
-void CommandLineTest::helpAndVersionOnlyPrint_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("firstLine");
-
-    const QString usage = QStringLiteral("Uso: tarbo [OPCIÓN]... [TEMA]...");
-    const QString version = QStringLiteral("tarbo " TARBO_VERSION);
-    QTest::newRow("--help") << QStringList{"--help"} << usage;
-    QTest::newRow("-h") << QStringList{"-h"} << usage;
-    QTest::newRow("--help before anything else") << QStringList{"final111", "--help"} << usage;
-    QTest::newRow("--version") << QStringList{"--version"} << version;
-    QTest::newRow("-v") << QStringList{"-v"} << version;
-}
-
-void CommandLineTest::helpAndVersionOnlyPrint()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, firstLine);
-    const Folders folders;
-
-    const CommandLine commandLine = folders.read(arguments);
-
-    QCOMPARE(commandLine.outcome, Outcome::Print);
-    QCOMPARE(commandLine.exitStatus(), 0);
-    QCOMPARE(commandLine.text.section(QLatin1Char('\n'), 0, 0), firstLine);
+    QCOMPARE(lines.first(), folders.fill(message));
     QVERIFY(commandLine.text.endsWith(QLatin1Char('\n')));
+    if (outcome == Outcome::Refuse)
+        QCOMPARE(lines.mid(1), (QStringList{QStringLiteral("Pruebe «tarbo --help» para ver el uso."), QString()}));
 }
 
 void CommandLineTest::theSessionBusStartsTheProgramForItsCall()

@@ -4,6 +4,7 @@
 #include "requests/command_line.h"
 
 #include "support/session_bus.h"
+#include "support/workbook_files.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -39,24 +40,9 @@ using Kind = Request::Kind;
 using Stage = SessionPresence::Stage;
 
 // An installation with two workbooks and a user's copy of a third.
-struct Folders {
-    Folders()
-    {
-        for (const QString& file :
-             {app.path() + QStringLiteral("/Excel/1000UNID.xls"), app.path() + QStringLiteral("/Excel/0000INDI.xls"),
-              user.path() + QStringLiteral("/Excel/1100ARIT.xls")}) {
-            QDir().mkpath(QFileInfo(file).path());
-            QFile(file).open(QIODevice::WriteOnly);
-        }
-    }
+struct Folders : WorkbookFiles {
+    Folders() : WorkbookFiles({"{app}/Excel/1000UNID.xls", "{app}/Excel/0000INDI.xls", "{user}/Excel/1100ARIT.xls"}) {}
     WorkbookFolders workbooks() const { return workbookFolders(app.path(), user.path()); }
-    QString fill(QString text) const
-    {
-        return text.replace(QStringLiteral("{app}"), app.path()).replace(QStringLiteral("{user}"), user.path());
-    }
-
-    QTemporaryDir app;
-    QTemporaryDir user;
 };
 
 // A program that serves the name, on a thread of its own, as another

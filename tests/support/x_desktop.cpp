@@ -155,6 +155,29 @@ void resizeAsWindowManager(const XWindow& window, const QSize& size)
 
 // Without a window manager, the top-level windows come and go as the root
 // window's children; with one, its list of managed windows changes.
+namespace {
+
+// A connection of its own that hears the root window's news of one kind.
+struct RootListener {
+    explicit RootListener(uint32_t mask) : server(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(server)) {
+            xcb_disconnect(server);
+            throw std::runtime_error("no X display");
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(server)).data->root;
+        xcb_change_window_attributes(server, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(server);
+    }
+    ~RootListener() { xcb_disconnect(server); }
+    RootListener(const RootListener&) = delete;
+    RootListener& operator=(const RootListener&) = delete;
+
+    xcb_connection_t* server;
+};
+
+} // namespace
+
 QString focusedWindowId()
 {
     return xdotool({QStringLiteral("getwindowfocus")}).trimmed();
@@ -190,20 +213,12 @@ quint32 serverTime()
 // Startup notification messages come to the root window for those that
 // listen to its properties, in pieces of twenty bytes, each message's
 // pieces from one window of its sender's.
-struct StartupNotices::Connection {
-    Connection() : server(xcb_connect(nullptr, nullptr))
+struct StartupNotices::Connection : RootListener {
+    Connection() : RootListener(XCB_EVENT_MASK_PROPERTY_CHANGE)
     {
-        if (xcb_connection_has_error(server)) {
-            xcb_disconnect(server);
-            throw std::runtime_error("no X display");
-        }
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(server)).data->root;
-        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(server, root, XCB_CW_EVENT_MASK, &mask);
         first = atom("_NET_STARTUP_INFO_BEGIN");
         next = atom("_NET_STARTUP_INFO");
     }
-    ~Connection() { xcb_disconnect(server); }
 
     xcb_atom_t atom(const char* name) const
     {
@@ -214,7 +229,6 @@ struct StartupNotices::Connection {
         return atom;
     }
 
-    xcb_connection_t* server;
     xcb_atom_t first;
     xcb_atom_t next;
     QHash<xcb_window_t, QByteArray> pieces; // of the messages under way
@@ -250,20 +264,8 @@ bool StartupNotices::waitFor(const QString& message, int boundMs)
     return heard_.contains(message);
 }
 
-struct WindowEvents::Connection {
-    Connection() : server(xcb_connect(nullptr, nullptr))
-    {
-        if (xcb_connection_has_error(server)) {
-            xcb_disconnect(server);
-            throw std::runtime_error("no X display");
-        }
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(server)).data->root;
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(server, root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(server);
-    }
-    ~Connection() { xcb_disconnect(server); }
-    xcb_connection_t* server;
+struct WindowEvents::Connection : RootListener {
+    Connection() : RootListener(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE) {}
 };
 
 WindowEvents::WindowEvents() : connection_(std::make_unique<Connection>()) {}
