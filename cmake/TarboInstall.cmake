@@ -18,7 +18,7 @@ set(TARBO_DESKTOP_PREFIX /usr CACHE PATH "Where the launcher, the menu entry, th
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS tarbo RUNTIME DESTINATION . COMPONENT application)
+install(TARGETS tarbo tarbo-search-provider RUNTIME DESTINATION . COMPONENT application)
 install(TARGETS tarbo_office_plugin LIBRARY DESTINATION plugins COMPONENT application)
 install(DIRECTORY data/ DESTINATION . COMPONENT application PATTERN tarbo.ini EXCLUDE)
 # The settings hold the workbooks' password: read-only even for their owner.
@@ -41,3 +41,19 @@ set(share ${TARBO_DESKTOP_PREFIX}/share)
 install(FILES desktop/${TARBO_APP_ID}.desktop DESTINATION ${share}/applications COMPONENT desktop)
 install(FILES desktop/${TARBO_APP_ID}.metainfo.xml DESTINATION ${share}/metainfo COMPONENT desktop)
 install(DIRECTORY desktop/icons/ DESTINATION ${share}/icons COMPONENT desktop)
+
+# The desktop's search: GNOME Shell and KRunner find it by these files, and
+# the session bus starts it from its service file, which names the program
+# in the application folder being installed.
+install(FILES desktop/${TARBO_APP_ID}.search-provider.ini DESTINATION ${share}/gnome-shell/search-providers
+        COMPONENT desktop)
+install(FILES desktop/krunner/${TARBO_APP_ID}.desktop DESTINATION ${share}/krunner/dbusplugins COMPONENT desktop)
+set(search_service_code [[
+    set(TARBO_APPLICATION_FOLDER "${CMAKE_INSTALL_PREFIX}")
+    configure_file("@CMAKE_SOURCE_DIR@/desktop/dbus/@TARBO_APP_ID@.SearchProvider.service.in"
+                   "@CMAKE_BINARY_DIR@/installed/@TARBO_APP_ID@.SearchProvider.service" @ONLY)
+    file(INSTALL "@CMAKE_BINARY_DIR@/installed/@TARBO_APP_ID@.SearchProvider.service"
+         DESTINATION "@share@/dbus-1/services")
+]])
+string(CONFIGURE "${search_service_code}" search_service_code @ONLY)
+install(CODE "${search_service_code}" COMPONENT desktop)

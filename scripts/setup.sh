@@ -12,6 +12,7 @@ packages=(
     libchm-dev
     desktop-file-utils appstream dpkg-dev file
     orca at-spi2-core dbus python3-pyatspi
+    qt6-base-dev-tools dbus-daemon dbus-bin libglib2.0-bin # the desktop's search: its adaptors, its tests' bus and gdbus
     openbox # the office benchmark's window manager
 )
 

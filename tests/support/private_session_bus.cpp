@@ -1,0 +1,116 @@
+#include "support/private_session_bus.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <csignal>
+
+namespace tarbo::test {
+
+namespace {
+
+constexpr int kStartMs = 10'000;
+constexpr int kEndMs = 5'000;
+
+void end(qint64 pid)
+{
+    ::kill(pid_t(pid), SIGCONT); // a process a test stopped cannot end otherwise
+    ::kill(pid_t(pid), SIGTERM);
+    QDeadlineTimer deadline(kEndMs);
+    while (isRunning(pid) && !deadline.hasExpired())
+        QThread::msleep(10);
+    if (isRunning(pid))
+        ::kill(pid_t(pid), SIGKILL);
+}
+
+} // namespace
+
+PrivateSessionBus::PrivateSessionBus(const QString& configuration, const QProcessEnvironment& environment)
+    : connectionName_(QStringLiteral("private-session-bus-%1").arg(quintptr(this)))
+{
+    daemon_.setProcessEnvironment(environment);
+    daemon_.setProcessChannelMode(QProcess::SeparateChannels);
+    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + configuration,
+                                                  QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (!daemon_.waitForStarted(kStartMs)) {
+        error_ = QStringLiteral("dbus-daemon did not start: ") + daemon_.errorString();
+        return;
+    }
+    QDeadlineTimer deadline(kStartMs);
+    while (!daemon_.canReadLine() && daemon_.state() == QProcess::Running && !deadline.hasExpired())
+        daemon_.waitForReadyRead(100);
+    if (!daemon_.canReadLine()) {
+        error_ =
+            QStringLiteral("dbus-daemon gave no address: ") + QString::fromLocal8Bit(daemon_.readAllStandardError());
+        return;
+    }
+    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+}
+
+PrivateSessionBus::~PrivateSessionBus()
+{
+    if (!address_.isEmpty())
+        endEveryClient();
+    QDBusConnection::disconnectFromBus(connectionName_);
+    if (daemon_.state() != QProcess::NotRunning) {
+        daemon_.terminate();
+        if (!daemon_.waitForFinished(kEndMs))
+            daemon_.kill();
+        daemon_.waitForFinished(kEndMs);
+    }
+}
+
+QDBusConnection PrivateSessionBus::connection() const
+{
+    return QDBusConnection::connectToBus(address_, connectionName_);
+}
+
+std::optional<qint64> PrivateSessionBus::ownerOf(const QString& name) const
+{
+    const QDBusReply<uint> pid = connection().interface()->servicePid(name);
+    if (!pid.isValid())
+        return std::nullopt;
+    return qint64(pid.value());
+}
+
+QProcessEnvironment PrivateSessionBus::clientEnvironment() const
+{
+    QProcessEnvironment environment = daemon_.processEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+    return environment;
+}
+
+void PrivateSessionBus::endEveryClient() const
+{
+    const QDBusReply<QStringList> names = connection().interface()->registeredServiceNames();
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const QString& name : names.value()) {
+        if (!name.startsWith(u':'))
+            continue;
+        const std::optional<qint64> pid = ownerOf(name);
+        if (pid && *pid != self && *pid != daemon_.processId())
+            end(*pid);
+    }
+}
+
+bool isRunning(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (name) state ...": the name may hold spaces, so read after its ')'.
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+QString executableOf(qint64 pid)
+{
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).canonicalFilePath();
+}
+
+} // namespace tarbo::test
