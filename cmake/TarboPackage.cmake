@@ -13,14 +13,14 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.tarbo.example/")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
 # The libraries the program links come from dpkg-shlibdeps, run on the
-# program alone (TarboPackageDepends.cmake); the rest is what it reads at run
-# time. The office is recommended: without it the program runs and says how
-# to install LibreOffice Calc. Its Spanish language pack makes the office
-# speak the handbook's language on a Spanish desktop, and its desktop look
-# (GTK 3, or KDE's) makes it look like the desktop and start lighter on the
-# X server.
+# program and the desktop's search (TarboPackageDepends.cmake); the rest is
+# what it reads at run time. The office is recommended: without it the
+# program runs and says how to install LibreOffice Calc. Its Spanish language
+# pack makes the office speak the handbook's language on a Spanish desktop,
+# and its desktop look (GTK 3, or KDE's) makes it look like the desktop and
+# start lighter on the X server.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
-set(CPACK_TARBO_PROGRAM ${TARBO_INSTALL_DIR}/tarbo)
+set(CPACK_TARBO_PROGRAMS ${TARBO_INSTALL_DIR}/tarbo ${TARBO_INSTALL_DIR}/tarbo-search-provider)
 set(CPACK_TARBO_SHLIBDEPS_DIR ${CMAKE_BINARY_DIR}/package-depends)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/TarboPackageDepends.cmake)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-calc, libreoffice-gtk3 | libreoffice-kf5, libreoffice-l10n-es")

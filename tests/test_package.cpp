@@ -1,9 +1,11 @@
 #include "app/texts.h"
 
+#include "support/desktop_search_bus.h"
 #include "support/installed_program.h"
 #include "support/x_desktop.h"
 
 #include <QDirIterator>
+#include <QJsonArray>
 #include <QtTest>
 
 #include <pwd.h>
@@ -74,6 +76,7 @@ private slots:
     void declaresWhatTheProgramNeeds();
     void laysOutOneApplicationFolder();
     void desktopFilesPassTheValidators();
+    void desktopSearchAnswersFromThePackage();
     void userOpensATopicIntoTheirOwnCopy();
 
 private:
@@ -99,8 +102,8 @@ void PackageTest::initTestCase()
 void PackageTest::declaresWhatTheProgramNeeds()
 {
     const QString depends = run(QStringLiteral("dpkg-deb"), {"-f", package_, "Depends"}).value_or(QString());
-    for (const char* needed : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6printsupport6", "libchm1",
-                               "fonts-liberation2", "qt6-translations-l10n"})
+    for (const char* needed : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6printsupport6", "libqt6dbus6",
+                               "libchm1", "fonts-liberation2", "qt6-translations-l10n"})
         QVERIFY2(depends.contains(QLatin1String(needed)), qPrintable(depends));
     // The program runs without the office, and says so: neither the office
     // nor the runtime that only its plugin links is required.
@@ -153,6 +156,51 @@ void PackageTest::desktopFilesPassTheValidators()
     // The id's domain, .example, is reserved, unknown to AppStream's list.
     QVERIFY(run(QStringLiteral("appstreamcli"),
                 {"validate-tree", "--no-net", "--strict", "--override=cid-maybe-not-rdns=pedantic", root_}));
+}
+
+// The desktop's search as packaged: GNOME Shell's and KRunner's files name
+// its bus name and object, the bus's service file the program in the
+// application folder; and that program, started on a bus of its own as the
+// bus would start it, answers with the topics and asks TARBO for the
+// workbooks of its own installation.
+void PackageTest::desktopSearchAnswersFromThePackage()
+{
+    const QString share = root_ + QStringLiteral("/usr/share");
+    const QByteArray provider =
+        contents(share + QStringLiteral("/gnome-shell/search-providers/" TARBO_APP_ID ".search-provider.ini"));
+    for (const char* line : {"[Shell Search Provider]\n", "\nDesktopId=" TARBO_APP_ID ".desktop\n",
+                             "\nBusName=" TARBO_APP_ID ".SearchProvider\n",
+                             "\nObjectPath=/example/tarbo/Tarbo/SearchProvider\n", "\nVersion=2\n"})
+        QVERIFY2(provider.contains(line), line);
+    const QString runnerEntry = share + QStringLiteral("/krunner/dbusplugins/" TARBO_APP_ID ".desktop");
+    for (const char* line : {"\nType=Service\n", "\nX-Plasma-API=DBus\n",
+                             "\nX-Plasma-DBusRunner-Service=" TARBO_APP_ID ".SearchProvider\n",
+                             "\nX-Plasma-DBusRunner-Path=/example/tarbo/Tarbo/SearchProvider\n"})
+        QVERIFY2(contents(runnerEntry).contains(line), line);
+    QVERIFY(run(QStringLiteral("desktop-file-validate"), {runnerEntry}));
+    const QString program = applicationFolder() + QStringLiteral("/tarbo-search-provider");
+    QVERIFY(QFileInfo(program).isExecutable());
+    QCOMPARE(contents(share + QStringLiteral("/dbus-1/services/" TARBO_APP_ID ".SearchProvider.service")),
+             "[D-BUS Service]\nName=" TARBO_APP_ID ".SearchProvider\nExec=" + program.mid(root_.size()).toUtf8()
+                 + "\n");
+
+    DesktopSearchBus desktop;
+    QVERIFY(desktop.startTarbo());
+    QProcess search;
+    search.setProcessEnvironment(desktop.bus().clientEnvironment());
+    search.start(program);
+    const auto ended = qScopeGuard([&] {
+        search.terminate();
+        search.waitForFinished();
+    });
+    QTRY_VERIFY(desktop.bus().ownerOf(kSearchName));
+    QCOMPARE(executableOf(*desktop.bus().ownerOf(kSearchName)), QFileInfo(program).canonicalFilePath());
+    QCOMPARE(desktop.answer(kRunner + "Match", {"'unidades'"}).size(), 1);
+    QVERIFY(desktop.search(kShellSearch + "ActivateResult", {"'final111'", "@as []", "0"}).ok);
+    QTRY_COMPARE(desktop.tarboRequests().size(), 1);
+    const QString workbook = QFileInfo(applicationFolder()).canonicalFilePath() + QStringLiteral("/Excel/1000UNID.xls");
+    QCOMPARE(desktop.tarboRequests().first()["arguments"].toArray().first(),
+             QJsonArray{QUrl::fromLocalFile(workbook).toString(QUrl::FullyEncoded)});
 }
 
 void PackageTest::userOpensATopicIntoTheirOwnCopy()
