@@ -15,7 +15,7 @@
 
 #include "bench_support.h"
 #include "naive_topic_search.h"
-#include "support/private_session_bus.h"
+#include "support/session_bus_daemon.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -124,7 +124,7 @@ std::pair<double, double> memoryOf(qint64 pid)
     return {resident, peak};
 }
 
-bool endAndWait(PrivateSessionBus& bus, qint64 pid)
+bool endAndWait(SessionBusDaemon& bus, qint64 pid)
 {
     ::kill(pid_t(pid), SIGTERM);
     for (int i = 0; i < kCallMs / 10 && (isRunning(pid) || bus.ownerOf(kSearchName)); ++i)
@@ -136,7 +136,7 @@ bool endAndWait(PrivateSessionBus& bus, qint64 pid)
 // the process ended for the next start.
 bool timeStarts(const QString& configuration)
 {
-    PrivateSessionBus bus(configuration);
+    SessionBusDaemon bus(configuration);
     if (bus.address().isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(bus.error()));
         return false;

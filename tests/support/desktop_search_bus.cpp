@@ -41,7 +41,7 @@ DesktopSearchBus::DesktopSearchBus(Tarbo tarbo)
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TARBO_STAND_IN_RECORD"), folder_.filePath(QStringLiteral("tarbo.jsonl")));
-    bus_ = std::make_unique<PrivateSessionBus>(configuration, environment);
+    bus_ = std::make_unique<SessionBusDaemon>(configuration, environment);
     if (bus_->address().isEmpty())
         failCase(bus_->error());
 }

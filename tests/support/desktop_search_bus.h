@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/gdbus_call.h"
-#include "support/private_session_bus.h"
+#include "support/session_bus_daemon.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -27,7 +27,7 @@ public:
     DesktopSearchBus(const DesktopSearchBus&) = delete;
     DesktopSearchBus& operator=(const DesktopSearchBus&) = delete;
 
-    PrivateSessionBus& bus() { return *bus_; }
+    SessionBusDaemon& bus() { return *bus_; }
     // Starts the stand-in, as a TARBO already running; false when it did not
     // take TARBO's name on the bus.
     bool startTarbo();
@@ -44,7 +44,7 @@ public:
 
 private:
     QTemporaryDir folder_;
-    std::unique_ptr<PrivateSessionBus> bus_;
+    std::unique_ptr<SessionBusDaemon> bus_;
     QProcess tarbo_;
 };
 

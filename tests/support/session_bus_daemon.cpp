@@ -1,4 +1,4 @@
-#include "support/private_session_bus.h"
+#include "support/session_bus_daemon.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -30,7 +30,7 @@ void end(qint64 pid)
 
 } // namespace
 
-PrivateSessionBus::PrivateSessionBus(const QString& configuration, const QProcessEnvironment& environment)
+SessionBusDaemon::SessionBusDaemon(const QString& configuration, const QProcessEnvironment& environment)
     : connectionName_(QStringLiteral("private-session-bus-%1").arg(quintptr(this)))
 {
     daemon_.setProcessEnvironment(environment);
@@ -52,7 +52,7 @@ PrivateSessionBus::PrivateSessionBus(const QString& configuration, const QProces
     address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
 }
 
-PrivateSessionBus::~PrivateSessionBus()
+SessionBusDaemon::~SessionBusDaemon()
 {
     if (!address_.isEmpty())
         endEveryClient();
@@ -65,12 +65,12 @@ PrivateSessionBus::~PrivateSessionBus()
     }
 }
 
-QDBusConnection PrivateSessionBus::connection() const
+QDBusConnection SessionBusDaemon::connection() const
 {
     return QDBusConnection::connectToBus(address_, connectionName_);
 }
 
-std::optional<qint64> PrivateSessionBus::ownerOf(const QString& name) const
+std::optional<qint64> SessionBusDaemon::ownerOf(const QString& name) const
 {
     const QDBusReply<uint> pid = connection().interface()->servicePid(name);
     if (!pid.isValid())
@@ -78,14 +78,14 @@ std::optional<qint64> PrivateSessionBus::ownerOf(const QString& name) const
     return qint64(pid.value());
 }
 
-QProcessEnvironment PrivateSessionBus::clientEnvironment() const
+QProcessEnvironment SessionBusDaemon::clientEnvironment() const
 {
     QProcessEnvironment environment = daemon_.processEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
     return environment;
 }
 
-void PrivateSessionBus::endEveryClient() const
+void SessionBusDaemon::endEveryClient() const
 {
     const QDBusReply<QStringList> names = connection().interface()->registeredServiceNames();
     const qint64 self = QCoreApplication::applicationPid();

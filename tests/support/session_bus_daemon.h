@@ -12,14 +12,14 @@ namespace tarbo::test {
 // A session bus of our own, from a bus configuration that says which
 // services it may start. Whatever joins it is ours: on the way out every
 // process on it ends, those the bus started included, then the bus.
-class PrivateSessionBus {
+class SessionBusDaemon {
 public:
     // The bus's own environment, which the services it starts inherit.
-    explicit PrivateSessionBus(const QString& configuration,
-                               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
-    ~PrivateSessionBus();
-    PrivateSessionBus(const PrivateSessionBus&) = delete;
-    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+    explicit SessionBusDaemon(const QString& configuration,
+                              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+    ~SessionBusDaemon();
+    SessionBusDaemon(const SessionBusDaemon&) = delete;
+    SessionBusDaemon& operator=(const SessionBusDaemon&) = delete;
 
     // Empty when the bus did not start; then error() says why.
     QString address() const { return address_; }
