@@ -49,14 +49,6 @@ double keystroke(
     return median(times);
 }
 
-QStringList keysOf(const QList<TopicMatch>& matches)
-{
-    QStringList keys;
-    for (const TopicMatch& match : matches)
-        keys.append(QString::fromUtf8(match.topic->key));
-    return keys;
-}
-
 // No spreadsheet behind the window: the bench never opens a workbook.
 class NoSpreadsheets : public SpreadsheetLink {
 public:

@@ -10,8 +10,8 @@ namespace tarbo {
 namespace {
 
 // KRunner ranks the matches of every runner by their kind first: the
-// handbook's topics are possible matches, as a launcher's applications
-// are, never exact ones that would push aside the user's own programs.
+// handbook's topics are possible matches, never exact ones that would push
+// aside what the other runners found for the same words.
 constexpr int kPossibleMatch = 30;
 constexpr double kHeadingRelevance = 0.9;
 constexpr double kDescriptionRelevance = 0.6;
@@ -29,24 +29,11 @@ QString chapterOf(const CatalogueEntry& topic)
     return QString::fromUtf8(findEntry(QString::fromUtf8(topic.parent))->caption);
 }
 
-QStringList keysOf(const QList<TopicMatch>& matches)
-{
-    QStringList keys;
-    for (const TopicMatch& match : matches)
-        keys.append(QString::fromUtf8(match.topic->key));
-    return keys;
-}
-
 } // namespace
-
-QList<TopicMatch> SearchAnswers::find(const QStringList& terms) const
-{
-    return search_.find(terms.join(u' '));
-}
 
 QStringList SearchAnswers::results(const QStringList& terms) const
 {
-    return keysOf(find(terms));
+    return keysOf(search_.find(terms.join(u' ')));
 }
 
 QStringList SearchAnswers::narrowed(const QStringList& previous, const QStringList& terms) const

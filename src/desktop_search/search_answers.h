@@ -29,8 +29,6 @@ public:
     RemoteMatches matches(const QString& query) const;
 
 private:
-    QList<TopicMatch> find(const QStringList& terms) const;
-
     TopicSearch search_;
 };
 

@@ -17,8 +17,8 @@ namespace tarbo {
 namespace {
 
 // GNOME Shell asks again at each key typed, KRunner too: a pause this long
-// ends the search, and the next one starts the process again (in a few tens
-// of milliseconds).
+// ends the search, and the next one starts the process again, which takes
+// milliseconds (scripts/bench_search_provider.sh).
 constexpr int kIdleMs = 10'000;
 
 } // namespace
