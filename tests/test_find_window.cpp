@@ -300,9 +300,7 @@ void FindWindowTest::afterGoingCtrlFLeadsToTheNextRow()
 
 void FindWindowTest::secondaryLinesStandOutInEitherTheme_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light theme") << false;
-    QTest::newRow("dark theme") << true;
+    themeTable();
 }
 
 // A row shows its caption over two secondary lines (the theme and chapter, the words of the description):
@@ -317,12 +315,11 @@ void FindWindowTest::secondaryLinesStandOutInEitherTheme()
     QVERIFY(list()->count() >= 2);
     const QImage shown = list()->viewport()->grab().toImage();
     const QRect row = list()->visualItemRect(list()->item(1)); // the first one is selected
-    const QRect secondary(row.left(), row.center().y(), row.width(), row.bottom() - row.center().y());
     const MeasuredContrast caption = measuredContrast(shown, row);
-    const MeasuredContrast lines = measuredContrast(shown, secondary);
+    const MeasuredContrast lines = measuredContrast(shown, lowerHalf(row));
     const QColor base = list()->palette().color(QPalette::Base);
     QCOMPARE(lines.ground, base);
-    QVERIFY2(lines.ratio >= kBodyTextContrast, qPrintable(QString::number(lines.ratio)));
+    QVERIFY2(lines.ratio >= kBodyTextContrast, qPrintable(described(lines)));
     QVERIFY2(lines.ratio < caption.ratio,
              qPrintable(QStringLiteral("%1, caption %2").arg(lines.ratio).arg(caption.ratio)));
     if (!dark)
@@ -335,7 +332,7 @@ void FindWindowTest::secondaryLinesStandOutInEitherTheme()
     const MeasuredContrast none =
         measuredContrast(list()->viewport()->grab().toImage(), list()->visualItemRect(list()->item(0)));
     QCOMPARE(none.ground, base);
-    QVERIFY2(none.ratio >= kBodyTextContrast, qPrintable(QString::number(none.ratio)));
+    QVERIFY2(none.ratio >= kBodyTextContrast, qPrintable(described(none)));
     QCOMPARE(none.ink, lines.ink);
 }
 

@@ -70,6 +70,8 @@ private:
     qreal headingPoints() const;
     // The width of the page's first picture; 0 for a page without one.
     qreal pictureWidth() const;
+    // The colours' file, on the page of a contents entry.
+    bool showColours(const QString& entry);
     // The page's first link, selected.
     QTextCursor firstLink() const;
     // Where a stretch of the page's text on one line is drawn, in the page's view.
@@ -133,6 +135,14 @@ qreal HelpWindowTest::pictureWidth() const
         }
     }
     return 0;
+}
+
+bool HelpWindowTest::showColours(const QString& entry)
+{
+    if (!show(helpFixture(QStringLiteral("colores.chm"))) || !QTest::qWaitForWindowExposed(f_->window))
+        return false;
+    chooseEntry(entry);
+    return contents()->currentItem() && contents()->currentItem()->text(0) == entry;
 }
 
 QTextCursor HelpWindowTest::firstLink() const
@@ -491,14 +501,12 @@ void HelpWindowTest::pageKeepsItsOwnColoursWhateverTheTheme()
     QFETCH(QColor, link);
 
     const DesktopTheme theme(dark);
-    QVERIFY(show(helpFixture(QStringLiteral("colores.chm"))));
-    QVERIFY(QTest::qWaitForWindowExposed(f_->window));
-    chooseEntry(entry);
+    QVERIFY(showColours(entry));
     const QImage shown = page()->viewport()->grab().toImage();
     const MeasuredContrast text = measuredContrast(shown);
     QCOMPARE(text.ground, ground);
     QCOMPARE(text.ink, ink);
-    QVERIFY2(text.ratio >= kBodyTextContrast, qPrintable(QString::number(text.ratio)));
+    QVERIFY2(text.ratio >= kBodyTextContrast, qPrintable(described(text)));
     const MeasuredContrast linked = measuredContrast(shown, drawnAt(firstLink()));
     QCOMPARE(linked.ground, ground);
     QCOMPARE(linked.ink, link);
@@ -564,9 +572,7 @@ void HelpWindowTest::marksStayReadableOverAnyPage()
     QFETCH(QString, entry);
 
     const DesktopTheme theme(dark);
-    QVERIFY(show(helpFixture(QStringLiteral("colores.chm"))));
-    QVERIFY(QTest::qWaitForWindowExposed(f_->window));
-    chooseEntry(entry);
+    QVERIFY(showColours(entry));
     auto* browser = qobject_cast<HelpBrowser*>(page());
     QVERIFY(browser);
     browser->showPageWithHits(page()->source().path(), QStringLiteral("viga"));
@@ -577,16 +583,13 @@ void HelpWindowTest::marksStayReadableOverAnyPage()
     for (const QTextEdit::ExtraSelection& mark : page()->extraSelections()) {
         const MeasuredContrast text = measuredContrast(shown, drawnAt(mark.cursor));
         QCOMPARE(text.ground, mark.format.background().color());
-        QVERIFY2(text.ratio >= kBodyTextContrast,
-                 qPrintable(QStringLiteral("%1 over %2: %3").arg(text.ink.name(), text.ground.name()).arg(text.ratio)));
+        QVERIFY2(text.ratio >= kBodyTextContrast, qPrintable(described(text)));
     }
 }
 
 void HelpWindowTest::searchResultsStandOutInEitherTheme_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light theme") << false;
-    QTest::newRow("dark theme") << true;
+    themeTable();
 }
 
 // Each row a page's title over the words around its hit; the first row, selected, takes the desktop's own
@@ -602,11 +605,10 @@ void HelpWindowTest::searchResultsStandOutInEitherTheme()
     const QImage shown = results()->viewport()->grab().toImage();
     for (int row = 1; row < 3; ++row) {
         const QRect place = results()->visualRect(results()->model()->index(row, 0));
-        const QRect excerpt(place.left(), place.center().y(), place.width(), place.bottom() - place.center().y());
-        for (const QRect& area : {place, excerpt}) {
+        for (const QRect& area : {place, lowerHalf(place)}) {
             const MeasuredContrast text = measuredContrast(shown, area);
             QCOMPARE(text.ground, results()->palette().color(QPalette::Base));
-            QVERIFY2(text.ratio >= kBodyTextContrast, qPrintable(QString::number(text.ratio)));
+            QVERIFY2(text.ratio >= kBodyTextContrast, qPrintable(described(text)));
         }
     }
 }

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPalette>
 #include <QRect>
+#include <QString>
+#include <QTest>
 
 namespace tarbo::test {
 
@@ -49,6 +51,18 @@ inline MeasuredContrast measuredContrast(const QImage& picture, QRect area = {})
     return measured;
 }
 
+// "#ink over #ground: ratio", to say why a text falls short.
+inline QString described(const MeasuredContrast& measured)
+{
+    return QStringLiteral("%1 over %2: %3").arg(measured.ink.name(), measured.ground.name()).arg(measured.ratio);
+}
+
+// The lower half of a list's row, where the lines under its first one lie.
+inline QRect lowerHalf(const QRect& row)
+{
+    return QRect(row.left(), row.center().y(), row.width(), row.bottom() - row.center().y());
+}
+
 // The colours that Qt's GTK theme gives a program on GTK's dark Adwaita.
 inline QPalette darkDesktopPalette()
 {
@@ -79,5 +93,13 @@ public:
 private:
     QPalette before_;
 };
+
+// The test data: a column "dark", one row for each theme.
+inline void themeTable()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light theme") << false;
+    QTest::newRow("dark theme") << true;
+}
 
 } // namespace tarbo::test
