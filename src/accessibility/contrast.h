@@ -10,9 +10,6 @@ namespace tarbo {
 // The least contrast asked of body text (level AA).
 inline constexpr double kBodyTextContrast = 4.5;
 
-// The colour's relative luminance: 0 for black, 1 for white.
-double relativeLuminance(const QColor& colour);
-
 // From 1 (the same luminance) to 21 (black and white), whichever colour is the lighter.
 double contrastRatio(const QColor& one, const QColor& other);
 
