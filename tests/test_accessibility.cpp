@@ -671,11 +671,23 @@ void AccessibilityTest::textsStandOutFromTheirGround_data()
         << "help find in page"
         << "calculadora" << QStringList{"treContenido, selected row"} << false;
     // On a dark desktop the help's page stays on its white paper and the
-    // rest takes the theme's colours. The clear button of Buscar tema's field
-    // is a picture drawn over the field, not a text on the window's grey.
+    // rest takes the theme's colours.
+    // The handbook's own windows keep their colours on a dark desktop, their
+    // buttons' texts with them.
+    QTest::newRow("splash, dark theme") << "splash"
+                                        << "" << QStringList{} << true;
+    QTest::newRow("main window, home view, dark theme") << "home"
+                                                        << "" << QStringList{} << true;
+    QTest::newRow("main window, index view, dark theme") << "topic"
+                                                         << "" << QStringList{"TreeView1, selected row"} << true;
+    QTest::newRow("main window, corporate editions, dark theme") << "editions"
+                                                                 << "" << QStringList{} << true;
+    QTest::newRow("about, dark theme") << "about"
+                                       << "" << QStringList{} << true;
+    QTest::newRow("farewell, dark theme") << "farewell"
+                                          << "" << QStringList{} << true;
     QTest::newRow("find, dark theme") << "find"
-                                      << "torn" << QStringList{"Borrar el texto", "lstResultados, selected row"}
-                                      << true;
+                                      << "torn" << QStringList{"lstResultados, selected row"} << true;
     QTest::newRow("help, Contenido, dark theme") << "help"
                                                  << "" << QStringList{"treContenido, selected row"} << true;
     QTest::newRow("help, Buscar, dark theme")
