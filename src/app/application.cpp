@@ -1,14 +1,15 @@
 #include "app/application.h"
 
 #include "app/main_window.h"
+#include "app/request_desk.h"
 #include "app/services.h"
-#include "app/splash_window.h"
 #include "app/texts.h"
 #include "desktop/desktop_windows.h"
 #include "desktop/termination_signals.h"
 #include "desktop/translations.h"
 #include "help/chm_help_viewer.h"
 #include "help/help_desktop.h"
+#include "requests/command_line.h"
 #include "spreadsheet/spreadsheet_plugin.h"
 #include "spreadsheet/threaded_spreadsheet_link.h"
 #include "workbooks/workbook_password.h"
@@ -46,6 +47,21 @@ QString programFolder()
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
 
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// The text a command line asks for, or why it is refused.
+void print(const CommandLine& commandLine)
+{
+    std::fputs(commandLine.text.toLocal8Bit().constData(),
+               commandLine.outcome == CommandLine::Outcome::Print ? stdout : stderr);
+}
+
 } // namespace
 
 // The office's window comes forward too: the program's own windows, shown
@@ -68,6 +84,19 @@ ThreadedSpreadsheetLink::AwaitingUserNotice officeAwaitingUserNotice(MessageBoxe
 
 int runApplication(int argc, char* argv[])
 {
+    // The name gives the user's data folder, where the user's copies of the
+    // workbooks that an argument may name lie.
+    QCoreApplication::setApplicationName(QStringLiteral("tarbo"));
+    const QString applicationFolder = programFolder();
+    // A command line that only asks for a text, or that is refused, starts
+    // nothing: neither the office nor a window.
+    const CommandLine commandLine =
+        readCommandLine(argumentsOf(argc, argv), workbookFolders(applicationFolder, userDataFolder()));
+    if (commandLine.outcome != CommandLine::Outcome::Run) {
+        print(commandLine);
+        return commandLine.exitStatus();
+    }
+
     // Ended from outside, the program asks nothing: it leaves its event loop,
     // and the way out below ends the office as on every other way. The
     // signals are caught before the office starts, so that none can leave it
@@ -75,7 +104,6 @@ int runApplication(int argc, char* argv[])
     TerminationSignals termination;
     // The office takes longest to be ready: it starts first, while the rest
     // of the program gets ready. Where it cannot, the first command says why.
-    const QString applicationFolder = programFolder();
     std::unique_ptr<SpreadsheetBackend> backend =
         loadSpreadsheetBackend(applicationFolder + QStringLiteral("/plugins"), windowOfProcessGroup);
     try {
@@ -84,9 +112,8 @@ int runApplication(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
-    // The name gives the user's data folder; the desktop entry gives the
-    // windows their icon and their place in the desktop's menu.
-    QApplication::setApplicationName(QStringLiteral("tarbo"));
+    // The desktop entry gives the windows their icon and their place in the
+    // desktop's menu.
     QApplication::setDesktopFileName(QStringLiteral(TARBO_APP_ID));
     termination.deliverToEventLoop();
     QObject::connect(&termination, &TerminationSignals::terminationRequested,
@@ -113,17 +140,13 @@ int runApplication(int argc, char* argv[])
                             readWorkbookPasswords(applicationFolder),
                             userDataFolder()};
 
-    std::unique_ptr<MainWindow> mainWindow;
-    auto* splash = new SplashWindow(services, [&] {
-        mainWindow = std::make_unique<MainWindow>(services);
-        mainWindow->show();
-    });
+    auto windows = std::make_unique<RequestDesk>(services);
     QObject::connect(&app, &QGuiApplication::commitDataRequest,
-                     [&](QSessionManager& session) { closeMainWindowOnSessionEnd(session, mainWindow.get()); });
-    splash->show();
+                     [&](QSessionManager& session) { closeMainWindowOnSessionEnd(session, windows->mainWindow()); });
+    windows->carryOut(commandLine.request);
     const int exitCode = app.exec();
 
-    mainWindow.reset();
+    windows.reset();
     if (!spreadsheets.leave()) {
         // A thread is still inside a call to an office left running with the
         // user's work: the process ends without unwinding under it.

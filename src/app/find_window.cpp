@@ -170,6 +170,12 @@ void FindWindow::bringForward()
     field_->selectAll();
 }
 
+void FindWindow::showWords(const QString& words)
+{
+    field_->setText(words);
+    field_->selectAll();
+}
+
 void FindWindow::listMatches()
 {
     results_->clear();

@@ -21,6 +21,8 @@ public:
 
     // Shows the window in front with the field ready for typing.
     void bringForward();
+    // Puts words in the field, as if typed there, and lists what they find.
+    void showWords(const QString& words);
 
 signals:
     void topicChosen(const QString& key, bool openWorkbook);

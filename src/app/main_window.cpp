@@ -62,7 +62,8 @@ std::unique_ptr<SpreadsheetApplication> preStartSpreadsheet(SpreadsheetLink& lin
 
 } // namespace
 
-MainWindow::MainWindow(const Services& services, QWidget* parent) : QMainWindow(parent), services_(services)
+MainWindow::MainWindow(const Services& services, Start start, QWidget* parent)
+    : QMainWindow(parent), services_(services)
 {
     setObjectName(QStringLiteral("frmInicioEsp"));
     setWindowTitle(texts::kMainWindowTitle);
@@ -74,7 +75,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent) : QMainWindow(
     setAccessibleTexts(this, accessible::kMainWindow);
 
     const bool editionFound = probeEditions();
-    if (!editionFound) {
+    if (!editionFound && start == Start::Plain) {
         services_.messages.show(nullptr, {texts::kNoCorporateEditionInstalled, texts::kNoCorporateEditionInstalledTitle,
                                           MessageIcon::Information, MessageButtons::Ok});
     }
@@ -186,6 +187,32 @@ void MainWindow::showFindWindow()
         returnFocusOnHide(findWindow_);
     }
     findWindow_->bringForward();
+}
+
+void MainWindow::showFindWindowWith(const QString& words)
+{
+    showFindWindow();
+    if (!words.isEmpty())
+        findWindow_->showWords(words);
+}
+
+void MainWindow::carryOut(const Request& request)
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    bringForward(this);
+    switch (request.kind) {
+    case Request::Kind::Start:
+        break;
+    case Request::Kind::OpenWorkbook:
+        openFromMenu(request.workbook);
+        break;
+    case Request::Kind::FindTopics:
+        showFindWindowWith(request.words);
+        break;
+    case Request::Kind::ShowHelp:
+        showHelp();
+        break;
+    }
 }
 
 void MainWindow::goToTopic(const QString& key, bool openWorkbook)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services.h"
+#include "requests/request.h"
 #include "spreadsheet/spreadsheet_link.h"
 #include "workbooks/open_procedure.h"
 
@@ -29,10 +30,13 @@ class NodeImages;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // How the program started: plainly, or for a request of its command line
+    // or the desktop, which goes straight to what was asked.
+    enum class Start { Plain, ForRequest };
     // Creation: the corporate-edition probe (with its message when none is
-    // installed), the window's preparation, and the menu states that the
-    // probe decides.
-    explicit MainWindow(const Services& services, QWidget* parent = nullptr);
+    // installed, at a plain start), the window's preparation, and the menu
+    // states that the probe decides.
+    explicit MainWindow(const Services& services, Start start = Start::Plain, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The three views the Indice menu switches between.
@@ -50,6 +54,14 @@ public:
     // Goes to a topic in the index view as a click on its node does, then,
     // when asked, opens it as Abrir does.
     void goToTopic(const QString& key, bool openWorkbook);
+
+    // Comes forward and does what a request asks: a workbook opens as its
+    // topic's menu command opens it, Buscar tema shows the words asked for.
+    void carryOut(const Request& request);
+
+signals:
+    // The user has confirmed leaving the program.
+    void leaving();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +86,7 @@ private:
     void showCorporateEditions();
     void showHome();
     void showFindWindow();
+    void showFindWindowWith(const QString& words);
     // The index and the description panel.
     void chooseNode(QTreeWidgetItem* node);
     void blankPanelOnCollapse(QTreeWidgetItem* node);

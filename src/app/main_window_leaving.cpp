@@ -21,9 +21,12 @@ namespace tarbo {
 
 bool MainWindow::confirmLeaving()
 {
-    return services_.messages.show(
-               this, {texts::kConfirmExit, texts::kConfirmExitTitle, MessageIcon::None, MessageButtons::OkCancel})
-           == MessageAnswer::Ok;
+    const bool confirmed = services_.messages.show(this, {texts::kConfirmExit, texts::kConfirmExitTitle,
+                                                          MessageIcon::None, MessageButtons::OkCancel})
+                           == MessageAnswer::Ok;
+    if (confirmed)
+        emit leaving();
+    return confirmed;
 }
 
 // The farewell window ends the program a moment later, or when it is closed. It takes the keyboard from

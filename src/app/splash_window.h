@@ -23,6 +23,9 @@ public:
     // screen while it runs.
     SplashWindow(const Services& services, std::function<void()> showMainWindow, QWidget* parent = nullptr);
 
+    // Hands over at once, as Aceptar does; once only, however often asked.
+    void handOver();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -33,7 +36,6 @@ private:
     void buildBody();
     void buildFooter();
     void load();
-    void handOver();
 
     const Services& services_;
     std::function<void()> showMainWindow_;

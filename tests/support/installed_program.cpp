@@ -86,6 +86,13 @@ void InstalledProgram::setEnvironment(const QString& name, const QString& value)
     program_.setProcessEnvironment(environment);
 }
 
+void InstalledProgram::removeEnvironment(const QString& name)
+{
+    QProcessEnvironment environment = program_.processEnvironment();
+    environment.remove(name);
+    program_.setProcessEnvironment(environment);
+}
+
 std::optional<XWindow> InstalledProgram::window(const QString& title) const
 {
     return visibleWindowOf(pid_t(program_.processId()), title);

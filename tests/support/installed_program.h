@@ -26,9 +26,18 @@ public:
     InstalledProgram(const QString& applicationFolder, const QString& command, const QStringList& arguments);
     ~InstalledProgram();
 
-    // Before start: a variable of the program's environment.
+    // Before start: a variable of the program's environment, one taken
+    // away, the command line's arguments.
     void setEnvironment(const QString& name, const QString& value);
+    void removeEnvironment(const QString& name);
+    void setArguments(const QStringList& arguments) { program_.setArguments(arguments); }
     bool start();
+    // Waits for the program to end by itself; false if it has not within
+    // the bound.
+    bool ended(int boundMs) { return program_.waitForFinished(boundMs); }
+    int exitCode() const { return program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1; }
+    QString standardOutput() { return QString::fromUtf8(program_.readAllStandardOutput()); }
+    QString standardError() { return QString::fromUtf8(program_.readAllStandardError()); }
     QString path(const QString& relativePath) const { return applicationFolder_ + relativePath; }
     QString home() const { return home_; }
     QProcessEnvironment environment() const { return program_.processEnvironment(); }
