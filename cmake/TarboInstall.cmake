@@ -86,4 +86,24 @@ set(share ${CMAKE_INSTALL_DATADIR})
 install(FILES desktop/${TARBO_APP_ID}.desktop DESTINATION ${share}/applications COMPONENT desktop)
 install(FILES desktop/${TARBO_APP_ID}.metainfo.xml DESTINATION ${share}/metainfo COMPONENT desktop)
 install(DIRECTORY desktop/icons/ DESTINATION ${share}/icons COMPONENT desktop)
-install(FILES desktop/tarbo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT desktop)
+
+# The manual page, in Spanish, written by help2man from the program's own
+# --help and --version, so that the two cannot drift apart; desktop/tarbo.h2m
+# adds what --help leaves out (the files, the environment). help2man takes
+# its headings from the Spanish locale, compiled here into the build folder
+# rather than asked of the system. Run without a display, the program shows
+# that neither needs one.
+find_program(TARBO_HELP2MAN help2man REQUIRED)
+find_program(TARBO_LOCALEDEF localedef REQUIRED)
+set(manual_folder ${CMAKE_BINARY_DIR}/manual)
+file(MAKE_DIRECTORY ${manual_folder}/locale)
+add_custom_command(
+    OUTPUT ${manual_folder}/tarbo.1
+    COMMAND ${TARBO_LOCALEDEF} -i es_ES -f UTF-8 ${manual_folder}/locale/es_ES.UTF-8
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY LOCPATH=${manual_folder}/locale
+            ${TARBO_HELP2MAN} --locale=es_ES.UTF-8 --no-info --include=${CMAKE_CURRENT_SOURCE_DIR}/desktop/tarbo.h2m
+            --output=${manual_folder}/tarbo.1 $<TARGET_FILE:tarbo>
+    DEPENDS tarbo desktop/tarbo.h2m
+    COMMENT "Writing the manual page from tarbo --help")
+add_custom_target(manual_page ALL DEPENDS ${manual_folder}/tarbo.1)
+install(FILES ${manual_folder}/tarbo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT desktop)

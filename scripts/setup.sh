@@ -11,7 +11,7 @@ packages=(
     xvfb xauth xdotool x11-utils libxcb1-dev libxtst-dev
     libchm-dev
     desktop-file-utils appstream dpkg-dev file
-    debhelper lintian help2man devscripts # the Debian package (scripts/package.sh)
+    debhelper lintian help2man locales devscripts # the manual page, the Debian package (scripts/package.sh)
     orca at-spi2-core dbus python3-pyatspi
     openbox # the office benchmark's window manager
 )
