@@ -11,6 +11,7 @@ packages=(
     xvfb xauth xdotool x11-utils libxcb1-dev libxtst-dev
     libchm-dev
     desktop-file-utils appstream dpkg-dev file
+    debhelper lintian help2man locales devscripts # the manual page, the Debian package (scripts/package.sh)
     orca at-spi2-core dbus python3-pyatspi
     qt6-base-dev-tools dbus-daemon dbus-bin libglib2.0-bin # the desktop's search: its adaptors, its tests' bus and gdbus
     openbox # the office benchmark's window manager
