@@ -16,10 +16,12 @@ namespace tarbo::office {
 // From the first file the program loads in the office on, a thread of its
 // own watches the folder of the Recent files and sweeps the program's
 // entries out each time a writer (the office) has replaced or written the
-// file: the office writes them only after the load, and again at each save.
-// Sweeping after the office's write, never before, keeps the office's copy
-// of the list (which it reads again when the file changes) free of them
-// too. It sweeps once more when it ends. Safe to use from any thread.
+// file: the office writes them after the load, and again at each save. The
+// office writes back the whole list it holds, which it reads again only
+// once the file has changed: an entry taken out before it has read the
+// change comes back with its next write (seen with an earlier run's
+// entries), and goes again then. It sweeps once more when it ends. Safe to
+// use from any thread.
 class RecentFilesSweeper {
 public:
     explicit RecentFilesSweeper(QString path = desktopRecentFilesPath());
