@@ -16,8 +16,8 @@ namespace tarbo::office {
 
 namespace {
 
-// Whether one of the inotify events waiting on `notes` names `name`; reads
-// them all.
+// Whether one of the inotify events waiting on `notes` names `name`, or
+// some were lost; reads them all.
 bool namesFile(int notes, const QByteArray& name)
 {
     bool named = false;
@@ -25,7 +25,7 @@ bool namesFile(int notes, const QByteArray& name)
     for (ssize_t size; (size = read(notes, buffer.data(), buffer.size())) > 0;) {
         for (ssize_t at = 0; at < size;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
-            named = named || (event->len > 0 && name == event->name);
+            named = named || (event->mask & IN_Q_OVERFLOW) || (event->len > 0 && name == event->name);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
