@@ -5,14 +5,15 @@ set -euo pipefail
 
 packages=(
     cmake g++ make clang-format
-    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-translations-l10n
+    qt6-base-dev qt6-base-private-dev qt6-translations-l10n
     fonts-liberation2
     libreoffice-calc libreoffice-gtk3 libreoffice-dev
     xvfb xauth xdotool x11-utils libxcb1-dev libxtst-dev
     libchm-dev
     desktop-file-utils appstream dpkg-dev file
+    debhelper lintian help2man locales devscripts # the manual page, the Debian package (scripts/package.sh)
     orca at-spi2-core dbus python3-pyatspi
-    dbus-daemon libglib2.0-bin # a session bus of the tests' own, and gdbus to call on it
+    qt6-base-dev-tools dbus-daemon dbus-bin libglib2.0-bin # the desktop's search: its adaptors, its tests' bus and gdbus
     openbox # the office benchmark's window manager
 )
 

@@ -1,7 +1,9 @@
+#include "accessibility/contrast.h"
 #include "app/accessible_texts.h"
 #include "handbook/descriptions.h"
 #include "widgets/topic_tree.h"
 
+#include "support/contrast.h"
 #include "support/window_scenes.h"
 
 #include <QAbstractButton>
@@ -77,21 +79,6 @@ QList<QWidget*> controlsOf(QWidget* window)
             controls.append(widget);
     }
     return controls;
-}
-
-// WCAG 2's relative luminance and contrast ratio.
-double luminance(const QColor& colour)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-double contrast(const QColor& one, const QColor& other)
-{
-    const double first = luminance(one), second = luminance(other);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 // A tab's page shows the texts of its controls, not its own.
@@ -171,16 +158,18 @@ std::map<QString, double> contrastsOfPage(const QTextEdit* page)
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QString text = it.fragment().text().trimmed();
             if (!text.isEmpty())
-                keepWorst(
-                    ratios, QStringLiteral("«%1»").arg(text),
-                    contrast(inkOf(it.fragment().charFormat(), viewport), groundOf(block, it.fragment(), viewport)));
+                keepWorst(ratios, QStringLiteral("«%1»").arg(text),
+                          contrastRatio(inkOf(it.fragment().charFormat(), viewport),
+                                        groundOf(block, it.fragment(), viewport)));
         }
     }
     for (const QTextEdit::ExtraSelection& mark : page->extraSelections()) {
         QTextCursor first(page->document());
         first.setPosition(mark.cursor.selectionStart() + 1); // the format of the character before
+        const QColor ink = mark.format.hasProperty(QTextFormat::ForegroundBrush) ? mark.format.foreground().color()
+                                                                                 : inkOf(first.charFormat(), viewport);
         keepWorst(ratios, QStringLiteral("«%1», marked").arg(mark.cursor.selectedText()),
-                  contrast(inkOf(first.charFormat(), viewport), mark.format.background().color()));
+                  contrastRatio(ink, mark.format.background().color()));
     }
     return ratios;
 }
@@ -228,20 +217,20 @@ std::map<QString, double> contrastsOf(QWidget* window)
         const QPalette& palette = area->palette();
         const QColor ink = palette.color(area->foregroundRole());
         if (!transparent(text)) {
-            ratios[name] = contrast(ink, palette.color(area->backgroundRole()));
+            ratios[name] = contrastRatio(ink, palette.color(area->backgroundRole()));
         } else {
             const QRect box = QRect(text->mapTo(window, QPoint(0, 0)), text->size()) & under.rect();
             double worst = 21;
             for (int y = box.top(); y <= box.bottom(); ++y) {
                 for (int x = box.left(); x <= box.right(); ++x)
-                    worst = std::min(worst, contrast(ink, under.pixelColor(x, y)));
+                    worst = std::min(worst, contrastRatio(ink, under.pixelColor(x, y)));
             }
             ratios[name] = worst;
         }
         auto* view = qobject_cast<QAbstractItemView*>(text);
         if (view && view->selectionModel()->hasSelection())
             ratios[name + QStringLiteral(", selected row")] =
-                contrast(palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight));
+                contrastRatio(palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight));
     }
     return ratios;
 }
@@ -320,6 +309,10 @@ private slots:
     void listsSayTheirCurrentItemAsTheyTakeTheFocus_data();
     void listsSayTheirCurrentItemAsTheyTakeTheFocus();
     void tabToALinkOfThePageSaysItsText();
+    void contrastIsMeasuredAsWcagDoes_data();
+    void contrastIsMeasuredAsWcagDoes();
+    void quietInkKeepsTheContrastOfBodyText_data();
+    void quietInkKeepsTheContrastOfBodyText();
     void textsStandOutFromTheirGround_data();
     void textsStandOutFromTheirGround();
     void helpPagesStandOutFromTheirGround();
@@ -582,6 +575,63 @@ void AccessibilityTest::tabToALinkOfThePageSaysItsText()
     QCOMPARE(events.selected(), QStringList{page->textCursor().selectedText()});
 }
 
+// Figures that WCAG's own examples give.
+void AccessibilityTest::contrastIsMeasuredAsWcagDoes_data()
+{
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QColor>("ground");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("white on black, the same") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    QTest::newRow("a colour on itself") << QColor(0x30, 0x8c, 0xc6) << QColor(0x30, 0x8c, 0xc6) << 1.0;
+    QTest::newRow("the lightest grey for body text on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
+    QTest::newRow("a grey just too light") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
+    QTest::newRow("blue on white") << QColor(Qt::blue) << QColor(Qt::white) << 8.59;
+    QTest::newRow("red on white") << QColor(Qt::red) << QColor(Qt::white) << 4.0;
+}
+
+void AccessibilityTest::contrastIsMeasuredAsWcagDoes()
+{
+    QFETCH(QColor, ink);
+    QFETCH(QColor, ground);
+    QFETCH(double, ratio);
+    QCOMPARE(std::round(contrastRatio(ink, ground) * 100) / 100, ratio);
+}
+
+void AccessibilityTest::quietInkKeepsTheContrastOfBodyText_data()
+{
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QColor>("ground");
+    QTest::addColumn<double>("share");
+    QTest::addColumn<QColor>("quiet"); // none: as near the ground as the body text's contrast lets it go
+    QTest::newRow("black on white, as far as asked")
+        << QColor(Qt::black) << QColor(Qt::white) << 96.0 / 255 << QColor(96, 96, 96);
+    QTest::newRow("light on dark, as far as asked")
+        << QColor(0xf0, 0xf0, 0xf0) << QColor(0x24, 0x24, 0x24) << 96.0 / 255 << QColor(0xa3, 0xa3, 0xa3);
+    QTest::newRow("black on white, too far") << QColor(Qt::black) << QColor(Qt::white) << 0.9 << QColor();
+    QTest::newRow("light on dark, too far") << QColor(0xf0, 0xf0, 0xf0) << QColor(0x24, 0x24, 0x24) << 0.8 << QColor();
+    QTest::newRow("a red ink on a green ground, too far")
+        << QColor(0xff, 0xc0, 0xc0) << QColor(0, 0x40, 0) << 0.7 << QColor();
+    QTest::newRow("an ink already short of it, kept")
+        << QColor(0x99, 0x99, 0x99) << QColor(Qt::white) << 0.3 << QColor(0x99, 0x99, 0x99);
+}
+
+void AccessibilityTest::quietInkKeepsTheContrastOfBodyText()
+{
+    QFETCH(QColor, ink);
+    QFETCH(QColor, ground);
+    QFETCH(double, share);
+    QFETCH(QColor, quiet);
+    const QColor given = quietInk(ink, ground, share);
+    if (quiet.isValid()) {
+        QCOMPARE(given, quiet);
+        return;
+    }
+    const double ratio = contrastRatio(given, ground);
+    QVERIFY2(ratio >= kBodyTextContrast && ratio < kBodyTextContrast + 0.1, qPrintable(QString::number(ratio)));
+    QVERIFY(contrastRatio(ink, ground) > ratio + 1);
+}
+
 // The colours the handbook fixes stay as they are; the texts that fall short
 // of 4.5:1 against their ground are known and listed here, the texts the
 // user reads and acts on are not among them.
@@ -590,37 +640,62 @@ void AccessibilityTest::textsStandOutFromTheirGround_data()
     QTest::addColumn<QString>("scene");
     QTest::addColumn<QString>("typed"); // into the field that has the focus, for rows in its list
     QTest::addColumn<QStringList>("shortOf");
+    QTest::addColumn<bool>("dark"); // on a desktop in a dark theme
     // A selected row takes the desktop's selection colours, not the
     // handbook's: Qt's own white on blue gives 3.7:1.
     QTest::newRow("splash") << "splash"
-                            << "" << QStringList{};
+                            << "" << QStringList{} << false;
     QTest::newRow("main window, home view") << "home"
-                                            << "" << QStringList{};
+                                            << "" << QStringList{} << false;
     QTest::newRow("main window, index view") << "topic"
-                                             << "" << QStringList{"TreeView1, selected row"};
+                                             << "" << QStringList{"TreeView1, selected row"} << false;
     QTest::newRow("main window, corporate editions") << "editions"
-                                                     << "" << QStringList{};
+                                                     << "" << QStringList{} << false;
     QTest::newRow("about") << "about"
-                           << "" << QStringList{};
+                           << "" << QStringList{} << false;
     QTest::newRow("find") << "find"
-                          << "torn" << QStringList{"lstResultados, selected row"};
+                          << "torn" << QStringList{"lstResultados, selected row"} << false;
     QTest::newRow("farewell") << "farewell"
-                              << "" << QStringList{};
+                              << "" << QStringList{} << false;
     QTest::newRow("help, Contenido") << "help"
-                                     << "" << QStringList{"treContenido, selected row"};
+                                     << "" << QStringList{"treContenido, selected row"} << false;
     QTest::newRow("help, Índice") << "help index"
-                                  << "abrir" << QStringList{"lstIndice, selected row"};
+                                  << "abrir" << QStringList{"lstIndice, selected row"} << false;
     QTest::newRow("help, Buscar") << "help search"
-                                  << "calculadora" << QStringList{"lstResultadosAyuda, selected row"};
-    // The help window's marks of what is found in the page fall short under
-    // a page's own grey or link blue: the sample's footer under a hit gives
-    // 4.4:1, a link under the current hit 3.9:1.
+                                  << "calculadora" << QStringList{"lstResultadosAyuda, selected row"} << false;
+    // The help window's marks of what is found in the page are inked over
+    // whatever the page gives: its footer's grey, its links' blue.
     QTest::newRow("help, find in page") << "help find in page"
-                                        << "tarbo"
-                                        << QStringList{"treContenido, selected row", "txtTema «TARBO», marked"};
+                                        << "tarbo" << QStringList{"treContenido, selected row"} << false;
     QTest::newRow("help, find in page, a link found")
         << "help find in page"
-        << "calculadora" << QStringList{"treContenido, selected row", "txtTema «calculadora», marked"};
+        << "calculadora" << QStringList{"treContenido, selected row"} << false;
+    // On a dark desktop the help's page stays on its white paper and the
+    // rest takes the theme's colours.
+    // The handbook's own windows keep their colours on a dark desktop, their
+    // buttons' texts with them.
+    QTest::newRow("splash, dark theme") << "splash"
+                                        << "" << QStringList{} << true;
+    QTest::newRow("main window, home view, dark theme") << "home"
+                                                        << "" << QStringList{} << true;
+    QTest::newRow("main window, index view, dark theme") << "topic"
+                                                         << "" << QStringList{"TreeView1, selected row"} << true;
+    QTest::newRow("main window, corporate editions, dark theme") << "editions"
+                                                                 << "" << QStringList{} << true;
+    QTest::newRow("about, dark theme") << "about"
+                                       << "" << QStringList{} << true;
+    QTest::newRow("farewell, dark theme") << "farewell"
+                                          << "" << QStringList{} << true;
+    QTest::newRow("find, dark theme") << "find"
+                                      << "torn" << QStringList{"lstResultados, selected row"} << true;
+    QTest::newRow("help, Contenido, dark theme") << "help"
+                                                 << "" << QStringList{"treContenido, selected row"} << true;
+    QTest::newRow("help, Buscar, dark theme")
+        << "help search"
+        << "calculadora" << QStringList{"lstResultadosAyuda, selected row"} << true;
+    QTest::newRow("help, find in page, dark theme")
+        << "help find in page"
+        << "calculadora" << QStringList{"treContenido, selected row"} << true;
 }
 
 void AccessibilityTest::textsStandOutFromTheirGround()
@@ -628,6 +703,8 @@ void AccessibilityTest::textsStandOutFromTheirGround()
     QFETCH(QString, scene);
     QFETCH(QString, typed);
     QFETCH(QStringList, shortOf);
+    QFETCH(bool, dark);
+    const DesktopTheme theme(dark);
     WindowScene s(scene);
     QVERIFY(s.active);
     if (!typed.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "widgets/topic_tree.h"
 #include "workbooks/workbook_texts.h"
 
+#include "support/contrast.h"
 #include "support/workbook_opening.h"
 
 #include <QLineEdit>
@@ -32,6 +33,8 @@ private slots:
     void ctrlEnterSaysWhyTheWorkbookDidNotOpen();
     void escClosesAndCtrlFBringsTheSameWindowBack();
     void afterGoingCtrlFLeadsToTheNextRow();
+    void secondaryLinesStandOutInEitherTheme_data();
+    void secondaryLinesStandOutInEitherTheme();
 
 private:
     FindWindow* pressCtrlF();
@@ -293,6 +296,44 @@ void FindWindowTest::afterGoingCtrlFLeadsToTheNextRow()
     press(Qt::Key_Return);
     verifyShowing("final611");
     QVERIFY(!first->isVisible());
+}
+
+void FindWindowTest::secondaryLinesStandOutInEitherTheme_data()
+{
+    themeTable();
+}
+
+// A row shows its caption over two secondary lines (the theme and chapter, the words of the description):
+// its lower half holds these alone. The light theme keeps the grey they always had.
+void FindWindowTest::secondaryLinesStandOutInEitherTheme()
+{
+    QFETCH(bool, dark);
+
+    const DesktopTheme theme(dark);
+    QVERIFY(pressCtrlF());
+    type("viga");
+    QVERIFY(list()->count() >= 2);
+    const QImage shown = list()->viewport()->grab().toImage();
+    const QRect row = list()->visualItemRect(list()->item(1)); // the first one is selected
+    const MeasuredContrast caption = measuredContrast(shown, row);
+    const MeasuredContrast lines = measuredContrast(shown, lowerHalf(row));
+    const QColor base = list()->palette().color(QPalette::Base);
+    QCOMPARE(lines.ground, base);
+    QVERIFY2(lines.ratio >= kBodyTextContrast, qPrintable(described(lines)));
+    QVERIFY2(lines.ratio < caption.ratio,
+             qPrintable(QStringLiteral("%1, caption %2").arg(lines.ratio).arg(caption.ratio)));
+    if (!dark)
+        QCOMPARE(lines.ink, QColor(96, 96, 96));
+
+    // The row that says nothing matches is one of them.
+    field()->clear();
+    type("pandeox");
+    QCOMPARE(rows(), QStringList{"Ningún tema coincide"});
+    const MeasuredContrast none =
+        measuredContrast(list()->viewport()->grab().toImage(), list()->visualItemRect(list()->item(0)));
+    QCOMPARE(none.ground, base);
+    QVERIFY2(none.ratio >= kBodyTextContrast, qPrintable(described(none)));
+    QCOMPARE(none.ink, lines.ink);
 }
 
 QTEST_MAIN(FindWindowTest)

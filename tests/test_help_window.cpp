@@ -1,8 +1,11 @@
 #include "help_files.h"
+#include "support/contrast.h"
 #include "support/find_child.h"
 #include "support/test_installation.h"
 
 #include "help/chm_help_viewer.h"
+#include "help/help_browser.h"
+#include "help/page_colours.h"
 #include "text/folding.h"
 
 #include <QLabel>
@@ -42,6 +45,14 @@ private slots:
     void rememberedPageGoneFromTheFileGivesTheDefaultTopic();
     void windowFitsTheScreen_data();
     void windowFitsTheScreen();
+    void pageKeepsItsOwnColoursWhateverTheTheme_data();
+    void pageKeepsItsOwnColoursWhateverTheTheme();
+    void colourAttributesOfAPageBodyAreTakenAsWritten_data();
+    void colourAttributesOfAPageBodyAreTakenAsWritten();
+    void marksStayReadableOverAnyPage_data();
+    void marksStayReadableOverAnyPage();
+    void searchResultsStandOutInEitherTheme_data();
+    void searchResultsStandOutInEitherTheme();
 
 private:
     QWidget* show(const QByteArray& file) { return f_->show(file); }
@@ -59,6 +70,12 @@ private:
     qreal headingPoints() const;
     // The width of the page's first picture; 0 for a page without one.
     qreal pictureWidth() const;
+    // The colours' file, on the page of a contents entry.
+    bool showColours(const QString& entry);
+    // The page's first link, selected.
+    QTextCursor firstLink() const;
+    // Where a stretch of the page's text on one line is drawn, in the page's view.
+    QRect drawnAt(const QTextCursor& stretch) const;
     void activate();
 
     std::unique_ptr<HelpViewerFixture> f_;
@@ -118,6 +135,39 @@ qreal HelpWindowTest::pictureWidth() const
         }
     }
     return 0;
+}
+
+bool HelpWindowTest::showColours(const QString& entry)
+{
+    if (!show(helpFixture(QStringLiteral("colores.chm"))) || !QTest::qWaitForWindowExposed(f_->window))
+        return false;
+    chooseEntry(entry);
+    return contents()->currentItem() && contents()->currentItem()->text(0) == entry;
+}
+
+QTextCursor HelpWindowTest::firstLink() const
+{
+    for (QTextBlock block = page()->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (!it.fragment().charFormat().anchorHref().isEmpty()) {
+                QTextCursor link(page()->document());
+                link.setPosition(it.fragment().position());
+                link.setPosition(it.fragment().position() + it.fragment().length(), QTextCursor::KeepAnchor);
+                return link;
+            }
+        }
+    }
+    return {};
+}
+
+QRect HelpWindowTest::drawnAt(const QTextCursor& stretch) const
+{
+    QTextCursor start(stretch);
+    start.setPosition(stretch.selectionStart());
+    QTextCursor end(stretch);
+    end.setPosition(stretch.selectionEnd());
+    const QRect first = page()->cursorRect(start);
+    return QRect(first.topLeft(), QPoint(page()->cursorRect(end).left(), first.bottom())).adjusted(1, 0, -1, 0);
 }
 
 void HelpWindowTest::activate()
@@ -418,6 +468,149 @@ void HelpWindowTest::windowFitsTheScreen()
         QCOMPARE(f_->window->geometry(), within);
     else
         QVERIFY(f_->window->width() >= qMin(600, available.width() / 2));
+}
+
+// The colours' file has a page that gives no colours, one that gives them in its style sheet, and one that
+// gives them in the attributes of its body; each holds two paragraphs and a link.
+void HelpWindowTest::pageKeepsItsOwnColoursWhateverTheTheme_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QColor>("ground");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QColor>("link");
+    for (const bool dark : {false, true}) {
+        const char* theme = dark ? "dark" : "light";
+        QTest::addRow("%s theme, a page without colours", theme)
+            << dark << "Sin colores" << QColor(Qt::white) << QColor(Qt::black) << QColor(Qt::blue);
+        QTest::addRow("%s theme, colours of the page's style sheet", theme)
+            << dark << "Colores propios" << QColor(0x10, 0x20, 0x40) << QColor(0xf0, 0xe6, 0x8c)
+            << QColor(0xff, 0xa0, 0x7a);
+        QTest::addRow("%s theme, colours of the page's body", theme)
+            << dark << "Colores del cuerpo" << QColor(0x00, 0x00, 0x33) << QColor(0xff, 0xff, 0xcc)
+            << QColor(0x99, 0xcc, 0xff);
+    }
+}
+
+void HelpWindowTest::pageKeepsItsOwnColoursWhateverTheTheme()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, entry);
+    QFETCH(QColor, ground);
+    QFETCH(QColor, ink);
+    QFETCH(QColor, link);
+
+    const DesktopTheme theme(dark);
+    QVERIFY(showColours(entry));
+    const QImage shown = page()->viewport()->grab().toImage();
+    const MeasuredContrast text = measuredContrast(shown);
+    QCOMPARE(text.ground, ground);
+    QCOMPARE(text.ink, ink);
+    QVERIFY2(text.ratio >= kBodyTextContrast, qPrintable(described(text)));
+    const MeasuredContrast linked = measuredContrast(shown, drawnAt(firstLink()));
+    QCOMPARE(linked.ground, ground);
+    QCOMPARE(linked.ink, link);
+
+    // Around the page, the window is the desktop's.
+    QCOMPARE(measuredContrast(contents()->viewport()->grab().toImage()).ground,
+             QApplication::palette().color(QPalette::Base));
+}
+
+void HelpWindowTest::colourAttributesOfAPageBodyAreTakenAsWritten_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QColor>("text"); // invalid: the page's paper ink
+    QTest::addColumn<QColor>("link");
+    const QColor none;
+    const QColor blue(Qt::blue);
+    QTest::newRow("none") << "<body>" << none << blue;
+    QTest::newRow("in double quotes") << R"(<body text="#400000" link="#006000">)" << QColor(0x40, 0, 0)
+                                      << QColor(0, 0x60, 0);
+    QTest::newRow("in single quotes, in capitals")
+        << "<BODY TEXT='#400000' LINK='#006000'>" << QColor(0x40, 0, 0) << QColor(0, 0x60, 0);
+    QTest::newRow("unquoted, by name") << "<body bgcolor=white text=maroon>" << QColor(0x80, 0, 0) << blue;
+    QTest::newRow("not a colour") << R"(<body text="#40" link="azul">)" << none << blue;
+    QTest::newRow("a style sheet in place of a colour") << R"(<body text="red } p { color: #00ff00">)" << none << blue;
+}
+
+void HelpWindowTest::colourAttributesOfAPageBodyAreTakenAsWritten()
+{
+    QFETCH(QString, body);
+    QFETCH(QColor, text);
+    QFETCH(QColor, link);
+
+    const QString html = QStringLiteral("<html><head><title>t</title></head>%1<p>Texto <a href=\"x.htm\">enlace</a></p>"
+                                        "</body></html>")
+                             .arg(body);
+    QTextDocument page;
+    page.setDefaultStyleSheet(pageBaseStyle(html));
+    page.setHtml(html);
+    const QTextBlock paragraph = page.findBlock(0);
+    QTextBlock::iterator it = paragraph.begin();
+    const QTextCharFormat plain = it.fragment().charFormat();
+    const QTextCharFormat linked = (++it).fragment().charFormat();
+    QCOMPARE(it.fragment().text(), QStringLiteral("enlace"));
+    QCOMPARE(plain.hasProperty(QTextFormat::ForegroundBrush) ? plain.foreground().color() : QColor(), text);
+    QCOMPARE(linked.foreground().color(), link);
+}
+
+void HelpWindowTest::marksStayReadableOverAnyPage_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("entry");
+    for (const bool dark : {false, true}) {
+        const char* theme = dark ? "dark" : "light";
+        QTest::addRow("%s theme, a page without colours", theme) << dark << "Sin colores";
+        QTest::addRow("%s theme, a page in colours of its own", theme) << dark << "Colores propios";
+    }
+}
+
+// The search's hits and the find bar's, its current one among them, drawn over the page.
+void HelpWindowTest::marksStayReadableOverAnyPage()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, entry);
+
+    const DesktopTheme theme(dark);
+    QVERIFY(showColours(entry));
+    auto* browser = qobject_cast<HelpBrowser*>(page());
+    QVERIFY(browser);
+    browser->showPageWithHits(page()->source().path(), QStringLiteral("viga"));
+    childNamed<QLineEdit>(f_->window, QStringLiteral("txtBuscarEnPagina"))->setText(QStringLiteral("carga"));
+    QCOMPARE(marked(), (QStringList{"viga", "viga", "carga", "carga"}));
+
+    const QImage shown = page()->viewport()->grab().toImage();
+    for (const QTextEdit::ExtraSelection& mark : page()->extraSelections()) {
+        const MeasuredContrast text = measuredContrast(shown, drawnAt(mark.cursor));
+        QCOMPARE(text.ground, mark.format.background().color());
+        QVERIFY2(text.ratio >= kBodyTextContrast, qPrintable(described(text)));
+    }
+}
+
+void HelpWindowTest::searchResultsStandOutInEitherTheme_data()
+{
+    themeTable();
+}
+
+// Each row a page's title over the words around its hit; the first row, selected, takes the desktop's own
+// selection colours.
+void HelpWindowTest::searchResultsStandOutInEitherTheme()
+{
+    QFETCH(bool, dark);
+
+    const DesktopTheme theme(dark);
+    QVERIFY(show(helpFixture(QStringLiteral("busqueda.chm"))));
+    QVERIFY(QTest::qWaitForWindowExposed(f_->window));
+    QCOMPARE(search(QStringLiteral("vigas")).size(), 3);
+    const QImage shown = results()->viewport()->grab().toImage();
+    for (int row = 1; row < 3; ++row) {
+        const QRect place = results()->visualRect(results()->model()->index(row, 0));
+        for (const QRect& area : {place, lowerHalf(place)}) {
+            const MeasuredContrast text = measuredContrast(shown, area);
+            QCOMPARE(text.ground, results()->palette().color(QPalette::Base));
+            QVERIFY2(text.ratio >= kBodyTextContrast, qPrintable(described(text)));
+        }
+    }
 }
 
 QTEST_MAIN(HelpWindowTest)

@@ -1,7 +1,7 @@
 #include "app/texts.h"
 
 #include "support/installed_program.h"
-#include "support/session_bus.h"
+#include "support/session_bus_daemon.h"
 #include "support/x_desktop.h"
 
 #include <QElapsedTimer>
@@ -115,13 +115,13 @@ void ProgramRequestsTest::cleanup()
 void ProgramRequestsTest::startOnTheBus(const QStringList& arguments, const QString& shows)
 {
     bus_ = std::make_unique<PrivateSessionBus>(program_->environment());
-    QVERIFY(!bus_->address().isEmpty());
-    program_->setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->address());
+    QVERIFY2(!bus_->daemon().address().isEmpty(), qPrintable(bus_->daemon().error()));
+    program_->setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->daemon().address());
     program_->setArguments(arguments);
     QVERIFY(program_->start());
     QTRY_VERIFY_WITH_TIMEOUT(program_->window(texts::kMainWindowTitle), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(windowTitled(shows), 60000);
-    QTRY_COMPARE(bus_->ownerOf(kBusName), program_->pid());
+    QTRY_COMPARE(bus_->daemon().ownerOf(kBusName), std::optional<qint64>(program_->pid()));
 }
 
 std::unique_ptr<InstalledProgram> ProgramRequestsTest::laterStart(const QStringList& arguments) const
@@ -315,18 +315,9 @@ void ProgramRequestsTest::withoutTheBusASecondStartRunsAlone()
 void ProgramRequestsTest::aRunningProgramThatDoesNotAnswerIsLeftAfterASecond()
 {
     bus_ = std::make_unique<PrivateSessionBus>(program_->environment());
-    QProcess standIn;
-    QProcessEnvironment environment = program_->environment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->address());
-    standIn.setProcessEnvironment(environment);
-    standIn.start(QStringLiteral(TARBO_BUS_NAME_STAND_IN), {kBusName});
-    const auto endStandIn = qScopeGuard([&] {
-        standIn.kill();
-        standIn.waitForFinished(5000);
-    });
-    QVERIFY(standIn.waitForReadyRead(10000));
-    QTRY_COMPARE(bus_->ownerOf(kBusName), standIn.processId());
-    program_->setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->address());
+    const FrozenTarbo holder(bus_->daemon());
+    QVERIFY(holder.process() > 0);
+    program_->setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->daemon().address());
     program_->setArguments({QStringLiteral("--buscar")});
     QElapsedTimer clock;
     WindowEvents events;
@@ -362,31 +353,25 @@ void ProgramRequestsTest::theDesktopStartsTheProgramForItsCall_data()
 
 // As a desktop does for the menu entry (D-Bus activation), its search, or
 // its actions: the bus starts the program by the service file that the
-// install rules lay out, and the program does what the call asks, as a
-// command line would.
+// install rules make (here for the test's installation), and the program
+// does what the call asks, as a command line would.
 void ProgramRequestsTest::theDesktopStartsTheProgramForItsCall()
 {
     QFETCH(QStringList, call);
     QFETCH(QString, asked);
-    const QTemporaryDir staging;
-    QProcess install;
-    QProcessEnvironment installEnvironment = QProcessEnvironment::systemEnvironment();
-    installEnvironment.insert(QStringLiteral("DESTDIR"), staging.path());
-    install.setProcessEnvironment(installEnvironment);
-    install.start(QStringLiteral(TARBO_CMAKE),
-                  {QStringLiteral("--install"), QStringLiteral(TARBO_BUILD_DIR), QStringLiteral("--prefix"),
-                   program_->path(QString()), QStringLiteral("--component"), QStringLiteral("desktop")});
-    QVERIFY(install.waitForFinished(60000));
-    QCOMPARE(install.exitCode(), 0);
+    QFile service(QStringLiteral(TARBO_SOURCE_DIR "/desktop/dbus/" TARBO_APP_ID ".service.in"));
+    QVERIFY(service.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString exec = QString::fromUtf8(service.readAll())
+                             .section(QStringLiteral("\nExec="), 1)
+                             .section(QLatin1Char('\n'), 0, 0)
+                             .replace(QStringLiteral("@TARBO_APPLICATION_FOLDER@"), program_->path(QString()));
     QProcessEnvironment environment = program_->environment();
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     bus_ = std::make_unique<PrivateSessionBus>(environment);
-    QVERIFY(bus_->addServiceFile(staging.path() + QStringLiteral(TARBO_DESKTOP_PREFIX "/share/dbus-1/services/")
-                                 + kBusName + QStringLiteral(".service")));
+    QVERIFY(bus_->addService(kBusName, exec));
     call.replaceInStrings(QStringLiteral("{app}"), program_->path(QString()));
     QProcess desktop;
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->address());
-    desktop.setProcessEnvironment(environment);
+    desktop.setProcessEnvironment(bus_->daemon().clientEnvironment());
     WindowEvents events;
 
     desktop.start(QStringLiteral("gdbus"),
@@ -400,7 +385,7 @@ void ProgramRequestsTest::theDesktopStartsTheProgramForItsCall()
     QVERIFY2(titled(seen, asked), qPrintable(titlesOf(seen)));
     QVERIFY(desktop.waitForFinished(30000));
     QCOMPARE(desktop.exitCode(), 0);
-    const qint64 started = bus_->ownerOf(kBusName);
+    const qint64 started = bus_->daemon().ownerOf(kBusName).value_or(0);
     QVERIFY(started > 0);
     if (asked == QStringLiteral("Form1"))
         return;

@@ -51,9 +51,6 @@ private:
     // Fundamentos, Unidades from the keyboard, in the program started first
     // unless another is named: its workbook's window.
     XWindow openUnidades(const InstalledProgram* program = nullptr);
-    // Archivo, Salir and Aceptar in a program's main window; true once the
-    // program has ended.
-    bool salir(const InstalledProgram& program);
     // The office that stands in for the real one in some cases, the gate
     // it waits at until the test lets it go on, and how often it started.
     QString standInOffice() const { return program_->path(QStringLiteral("/soffice-sustituto")); }
@@ -177,18 +174,6 @@ void ProgramStartTest::topicCommandFromTheKeyboardOpensItsWorkbookInCalc()
     // Opened without any question: no other window came up.
     QCOMPARE(visibleWindowTitles().size(), 2);
     QVERIFY(program_->running());
-}
-
-bool ProgramStartTest::salir(const InstalledProgram& program)
-{
-    [&] {
-        QVERIFY(program.window(texts::kMainWindowTitle));
-        QVERIFY(chooseFromMenu(*program.window(texts::kMainWindowTitle), "alt+a", {"s"}));
-        QTRY_VERIFY_WITH_TIMEOUT(program.window("SALIR"), 10000);
-        typeKeys(*program.window("SALIR"), {"Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(!program.running(), 30000);
-    }();
-    return !QTest::currentTestFailed();
 }
 
 void ProgramStartTest::salirEndsTheProgramAndTheOfficeItStarted()

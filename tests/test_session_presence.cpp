@@ -3,7 +3,8 @@
 #include "presence/session_presence.h"
 #include "requests/command_line.h"
 
-#include "support/session_bus.h"
+#include "support/gdbus_call.h"
+#include "support/session_bus_daemon.h"
 #include "support/workbook_files.h"
 
 #include <QElapsedTimer>
@@ -45,6 +46,11 @@ struct Folders : WorkbookFiles {
     WorkbookFolders workbooks() const { return workbookFolders(app.path(), user.path()); }
 };
 
+QDBusConnection connectionTo(const PrivateSessionBus& bus, const QString& name)
+{
+    return QDBusConnection::connectToBus(bus.daemon().address(), name);
+}
+
 // A program that serves the name, on a thread of its own, as another
 // process would be: a start in the test's thread may wait for its answer.
 // What reaches it is written down.
@@ -52,7 +58,7 @@ class ServingProgram {
 public:
     ServingProgram(const PrivateSessionBus& bus, const Folders& folders)
         : presence_(
-            new SessionPresence(folders.app.path(), folders.workbooks(), bus.connection(QStringLiteral("serving"))))
+            new SessionPresence(folders.app.path(), folders.workbooks(), connectionTo(bus, QStringLiteral("serving"))))
     {
         presence_->moveToThread(&thread_);
         thread_.start();
@@ -99,7 +105,7 @@ private:
 // A start in the test's thread, on a connection of its own.
 struct Start {
     Start(const PrivateSessionBus& bus, const Folders& folders, const QString& connection = QStringLiteral("start"))
-        : name(connection), presence(folders.app.path(), folders.workbooks(), bus.connection(connection))
+        : name(connection), presence(folders.app.path(), folders.workbooks(), connectionTo(bus, connection))
     {
     }
     ~Start() { QDBusConnection::disconnectFromBus(name); }
@@ -108,23 +114,12 @@ struct Start {
     SessionPresence presence;
 };
 
-// gdbus, as the desktop's launchers and shells call: its exit status and
-// what it printed.
-std::pair<int, QString> gdbusCall(const PrivateSessionBus& bus, const QString& method, const QStringList& arguments)
+// A call of the program's interface as the desktop's launchers and shells
+// make it, through gdbus.
+GdbusReply desktopCall(const PrivateSessionBus& bus, const QString& method, const QStringList& arguments)
 {
-    QProcess gdbus;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-    gdbus.setProcessEnvironment(environment);
-    gdbus.setProcessChannelMode(QProcess::MergedChannels);
-    gdbus.start(QStringLiteral("gdbus"),
-                QStringList{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), busName(),
-                            QStringLiteral("--object-path"), busObjectPath(), QStringLiteral("--method"),
-                            kApplicationInterface + '.' + method}
-                    + arguments);
-    if (!gdbus.waitForFinished(30000))
-        return {-1, QStringLiteral("gdbus did not end")};
-    return {gdbus.exitCode(), QString::fromUtf8(gdbus.readAll()).trimmed()};
+    return gdbusCall(bus.daemon().address(), busName(), busObjectPath(), kApplicationInterface + '.' + method,
+                     arguments);
 }
 
 const QString kInvalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
@@ -231,23 +226,23 @@ void SessionPresenceTest::callsFromTheDesktopAsk()
     QFETCH(DesktopLaunch, launch);
     const Folders folders;
     const PrivateSessionBus bus;
-    QVERIFY(!bus.address().isEmpty());
+    QVERIFY2(!bus.daemon().address().isEmpty(), qPrintable(bus.daemon().error()));
     const ServingProgram serving(bus, folders);
     QCOMPARE(serving.stage(), Stage::Serving);
     for (QString& argument : arguments)
         argument = folders.fill(argument);
 
-    const auto [status, answer] = gdbusCall(bus, method, arguments);
+    const GdbusReply answer = desktopCall(bus, method, arguments);
 
     if (requests.isEmpty()) {
-        QCOMPARE(status, 1);
-        QVERIFY2(answer.contains(kInvalidArgs), qPrintable(answer));
+        QVERIFY(!answer.ok);
+        QVERIFY2(answer.printed.contains(kInvalidArgs), qPrintable(answer.printed));
         QTest::qWait(200);
         QCOMPARE(serving.received().size(), 0);
         return;
     }
-    QCOMPARE(status, 0);
-    QCOMPARE(answer, QStringLiteral("()"));
+    QVERIFY2(answer.ok, qPrintable(answer.printed));
+    QCOMPARE(answer.values, QVariantList{});
     QTRY_COMPARE(serving.received().size(), requests.size());
     for (qsizetype i = 0; i < requests.size(); ++i) {
         QCOMPARE(serving.received().at(i).first, requests.at(i));
@@ -294,7 +289,7 @@ void SessionPresenceTest::aProgramThatLeavesGivesTheNameUp()
 
     Start later(bus, folders);
     QCOMPARE(later.presence.claimOrHandOver({}, {}), Stage::Serving);
-    QCOMPARE(bus.ownerOf(busName()), QCoreApplication::applicationPid());
+    QCOMPARE(bus.daemon().ownerOf(busName()), std::optional<qint64>(QCoreApplication::applicationPid()));
     QCOMPARE(serving.received().size(), 0);
 }
 
@@ -319,17 +314,8 @@ void SessionPresenceTest::anOwnerThatDoesNotAnswerIsLeftAfterTheBound()
 {
     const Folders folders;
     const PrivateSessionBus bus;
-    QProcess standIn;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-    standIn.setProcessEnvironment(environment);
-    standIn.start(QStringLiteral(TARBO_BUS_NAME_STAND_IN), {busName()});
-    const auto endStandIn = qScopeGuard([&] {
-        standIn.kill();
-        standIn.waitForFinished(5000);
-    });
-    QVERIFY(standIn.waitForReadyRead(10000));
-    QTRY_COMPARE(bus.ownerOf(busName()), standIn.processId());
+    const FrozenTarbo holder(bus.daemon());
+    QVERIFY(holder.process() > 0);
     Start start(bus, folders);
     QElapsedTimer clock;
     clock.start();
@@ -338,35 +324,42 @@ void SessionPresenceTest::anOwnerThatDoesNotAnswerIsLeftAfterTheBound()
 
     // The bus's timers keep to 5 % of their time.
     QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(bus.ownerOf(busName()), standIn.processId());
+    QCOMPARE(bus.daemon().ownerOf(busName()), std::optional<qint64>(holder.process()));
 }
 
 // The bus holds a call for the name while it starts the program that serves
-// it (here a stand-in process that serves nothing; the test takes the name
-// in its place): the call reaches the program as soon as it has the name.
+// it (here a stand-in process that serves nothing and says when it runs; the
+// test takes the name in its place): the call reaches the program as soon
+// as it has the name.
 void SessionPresenceTest::aProgramStartedByTheBusTakesTheCallItWasStartedFor()
 {
     const Folders folders;
     const PrivateSessionBus bus;
-    bus.addService(busName(), QStringLiteral("/bin/sleep 60"));
+    const QString started = folders.fill(QStringLiteral("{outside}/iniciado"));
+    QVERIFY(bus.addService(busName(), QStringLiteral("/bin/sh -c 'echo $$ > %1; exec sleep 60'").arg(started)));
     QProcess desktop;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-    desktop.setProcessEnvironment(environment);
+    desktop.setProcessEnvironment(bus.daemon().clientEnvironment());
     desktop.start(QStringLiteral("gdbus"),
                   {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), busName(),
                    QStringLiteral("--object-path"), busObjectPath(), QStringLiteral("--method"),
                    kApplicationInterface + QStringLiteral(".ActivateAction"), kFindTopicsAction,
                    QStringLiteral("[<'vigas'>]"), QStringLiteral("{'desktop-startup-id': <'menu_TIME5'>}")});
-    QTRY_COMPARE(bus.servicesStarted().size(), 1);
-    Start started(bus, folders);
+    const auto endService = qScopeGuard([&] {
+        QFile pid(started);
+        if (pid.open(QIODevice::ReadOnly))
+            kill(pid_t(pid.readAll().trimmed().toLongLong()), SIGKILL);
+        desktop.kill();
+        desktop.waitForFinished(5000);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(started).size() > 0, 10000);
+    Start start(bus, folders);
 
-    const std::optional<SessionPresence::Call> call = started.presence.awaitBusCall();
+    const std::optional<SessionPresence::Call> call = start.presence.awaitBusCall();
 
     QVERIFY(call);
     QCOMPARE(call->first, (Request{.kind = Kind::FindTopics, .words = QStringLiteral("vigas")}));
     QCOMPARE(call->second, DesktopLaunch{.startupId = QStringLiteral("menu_TIME5")});
-    QCOMPARE(started.presence.stage(), Stage::Serving);
+    QCOMPARE(start.presence.stage(), Stage::Serving);
     QVERIFY(desktop.waitForFinished(10000));
     QCOMPARE(desktop.exitCode(), 0);
 }
@@ -383,7 +376,7 @@ void SessionPresenceTest::aProgramStartedByTheBusWithoutACallStartsPlainly()
 
     QVERIFY(clock.elapsed() >= 300);
     QCOMPARE(started.presence.stage(), Stage::Serving);
-    QCOMPARE(bus.ownerOf(busName()), QCoreApplication::applicationPid());
+    QCOMPARE(bus.daemon().ownerOf(busName()), std::optional<qint64>(QCoreApplication::applicationPid()));
 }
 
 void SessionPresenceTest::theLaunchTimeOfAStartupId_data()

@@ -7,18 +7,6 @@
 using namespace tarbo;
 using namespace tarbo::test;
 
-namespace {
-
-QStringList keysOf(const QList<TopicMatch>& matches)
-{
-    QStringList keys;
-    for (const TopicMatch& match : matches)
-        keys.append(QString::fromUtf8(match.topic->key));
-    return keys;
-}
-
-} // namespace
-
 // Finding topics by words typed, over the handbook's own index and
 // descriptions.
 class TopicSearchTest : public QObject {

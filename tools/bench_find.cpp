@@ -11,13 +11,12 @@
 #include "app/find_window.h"
 #include "app/services.h"
 #include "desktop/message_boxes.h"
-#include "handbook/catalogue.h"
-#include "handbook/descriptions.h"
 #include "handbook/topic_search.h"
 #include "help/chm_help_viewer.h"
 #include "help/help_desktop.h"
 
 #include "bench_support.h"
+#include "naive_topic_search.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,10 +36,6 @@ constexpr int kSearchRounds = 200;
 constexpr int kWindowRounds = 15;
 constexpr double kFrameMs = 1000.0 / 60;
 
-const char* const kQueries[] = {
-    "estadistica", "pandeo", "tornillos", "momento de inercia", "Cálculo", "soldaduras ángulo", "ISO acero", "xyz",
-};
-
 // The median of a few rounds of one keystroke, each from the state that
 // `before` sets up.
 double keystroke(
@@ -52,77 +47,6 @@ double keystroke(
         times.push_back(microseconds(work));
     }
     return median(times);
-}
-
-// The peer: the same texts, folded again at every keystroke with the
-// library's normalisation and compared without regard to case.
-class NaiveSearch {
-public:
-    NaiveSearch()
-    {
-        for (const CatalogueEntry& entry : catalogue()) {
-            if (!entry.isTopic())
-                continue;
-            const CatalogueEntry* chapter = findEntry(QString::fromUtf8(entry.parent));
-            const CatalogueEntry* theme = findEntry(QString::fromUtf8(chapter->parent));
-            const QString description = descriptionForDisplay(*topicDescription(QString::fromUtf8(entry.key)));
-            topics_.push_back({QString::fromUtf8(entry.key),
-                               {QString::fromUtf8(entry.caption), QString::fromUtf8(chapter->caption),
-                                QString::fromUtf8(theme->caption)},
-                               description.simplified()});
-        }
-    }
-
-    QStringList find(const QString& typed) const
-    {
-        const QStringList words = withoutAccents(typed).split(u' ', Qt::SkipEmptyParts);
-        if (words.isEmpty())
-            return {};
-        QStringList byHeading;
-        QStringList byDescription;
-        for (const Topic& topic : topics_) {
-            QStringList heading;
-            for (const QString& text : topic.heading)
-                heading.append(withoutAccents(text));
-            const QString description = withoutAccents(topic.description);
-            bool all = true;
-            bool allInHeading = true;
-            for (const QString& word : words) {
-                const bool inHeading = std::any_of(heading.begin(), heading.end(), [&](const QString& text) {
-                    return text.contains(word, Qt::CaseInsensitive);
-                });
-                allInHeading = allInHeading && inHeading;
-                all = all && (inHeading || description.contains(word, Qt::CaseInsensitive));
-            }
-            if (all)
-                (allInHeading ? byHeading : byDescription).append(topic.key);
-        }
-        return byHeading + byDescription;
-    }
-
-private:
-    struct Topic {
-        QString key;
-        QStringList heading;
-        QString description;
-    };
-
-    static QString withoutAccents(const QString& text)
-    {
-        QString decomposed = text.normalized(QString::NormalizationForm_D);
-        decomposed.removeIf([](QChar c) { return c.isMark(); });
-        return decomposed;
-    }
-
-    std::vector<Topic> topics_;
-};
-
-QStringList keysOf(const QList<TopicMatch>& matches)
-{
-    QStringList keys;
-    for (const TopicMatch& match : matches)
-        keys.append(QString::fromUtf8(match.topic->key));
-    return keys;
 }
 
 // No spreadsheet behind the window: the bench never opens a workbook.

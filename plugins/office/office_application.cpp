@@ -1,6 +1,7 @@
 #include "office/office_application.h"
 
 #include "office/protected_workbook.h"
+#include "office/recent_files.h"
 #include "office/uno_support.h"
 
 #include <com/sun/star/awt/XTopWindow.hpp>
@@ -11,6 +12,7 @@
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -207,8 +209,9 @@ void OfficeApplication::warmUp(const std::shared_ptr<OfficeSession>& session, co
     if (wanted())
         return;
     session->waitWhileOfficeAwaitsUser();
-    const QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("calentamiento.xls"));
+    const QTemporaryDir folder(QDir::tempPath() + QLatin1Char('/') + QLatin1String(kWarmUpFolderPrefix)
+                               + QStringLiteral("XXXXXX"));
+    const QString file = folder.filePath(QLatin1String(kWarmUpFileName));
     // The .xls format keeps 15 characters of a password to modify.
     const QString password = QUuid::createUuid().toString(QUuid::Id128).left(15);
     const ProtectedWorkbook workbook(*session);

@@ -5,6 +5,7 @@
 #include "office/office_lifetime.h"
 #include "office/office_users.h"
 #include "office/ready_workbook.h"
+#include "office/recent_files_sweeper.h"
 #include "office/running_offices.h"
 #include "office/uno_support.h"
 
@@ -126,12 +127,14 @@ public:
 
 private:
     // The shared session. A new connection keeps track of the office's
-    // documents, and of the user's in an office this run started.
+    // documents, and of the user's in an office this run started, and
+    // keeps the program's out of the desktop's Recent files.
     std::shared_ptr<OfficeSession> session()
     {
         std::shared_ptr<OfficeSession> session = connector_.session();
         const std::lock_guard lock(watchMutex_);
         if (session != watched_) {
+            session->keepOwnDocumentsOutOfRecentFiles(recentFiles_);
             session->watchDocuments();
             watched_ = session;
         }
@@ -152,6 +155,7 @@ private:
     OfficeConnector connector_;
     OfficeUsers users_;
     const std::shared_ptr<ReadyWorkbook> ready_ = std::make_shared<ReadyWorkbook>();
+    const std::shared_ptr<RecentFilesSweeper> recentFiles_ = std::make_shared<RecentFilesSweeper>();
     std::mutex watchMutex_;
     std::shared_ptr<OfficeSession> watched_;
     std::mutex answeringMutex_;

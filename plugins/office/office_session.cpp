@@ -2,6 +2,7 @@
 
 #include "office/office_lifetime.h"
 #include "office/office_users.h"
+#include "office/recent_files_sweeper.h"
 #include "office/uno_support.h"
 
 #include <com/sun/star/awt/XWindow2.hpp>
@@ -304,6 +305,13 @@ void OfficeSession::noteOwnDocument(const QString& path) const
 {
     if (process_)
         process_->ledger().noteOwnDocument(path);
+    if (recentFiles_)
+        recentFiles_->noteLoaded(path);
+}
+
+void OfficeSession::keepOwnDocumentsOutOfRecentFiles(std::shared_ptr<RecentFilesSweeper> sweeper)
+{
+    recentFiles_ = std::move(sweeper);
 }
 
 void OfficeSession::noteWorkbookLoaded() const

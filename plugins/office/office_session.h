@@ -21,6 +21,7 @@
 namespace tarbo::office {
 
 class DocumentWatch;
+class RecentFilesSweeper;
 
 // The name the program gives the frames of its workbooks. The office shows
 // its Start Center in such a frame once the user has closed the workbook in
@@ -56,6 +57,9 @@ public:
     void noteWindowShown() const;
     // The program is about to open this document in the office.
     void noteOwnDocument(const QString& path) const;
+    // From now on, `sweeper` keeps the documents the program opens out of
+    // the desktop's Recent files.
+    void keepOwnDocumentsOutOfRecentFiles(std::shared_ptr<RecentFilesSweeper> sweeper);
     // The office has loaded a workbook for the program.
     void noteWorkbookLoaded() const;
     // From now on, keeps track of the documents the office holds, and tells
@@ -95,6 +99,7 @@ private:
     css::uno::Reference<css::task::XInteractionHandler> officeHandler_;
     rtl::Reference<DocumentWatch> documentWatch_;
     std::shared_ptr<OfficeProcess> process_;
+    std::shared_ptr<RecentFilesSweeper> recentFiles_;
     FirstLoads firstLoads_;
 };
 

@@ -96,14 +96,17 @@ void switchToEditing(const Reference<uno::XComponentContext>& context, const Ref
         Reference<frame::XDispatchProvider>(frame, uno::UNO_QUERY_THROW), ".uno:EditDoc", "", 0, {});
 }
 
-// Nothing when the office did not load it.
+// Nothing when the office did not load it. Kept out of the office's Recent
+// Documents, where a save would list it (seen on 7.4), to open from there
+// asking for its password.
 Reference<frame::XModel> loadComponent(OfficeSession& session, const QString& file, const OUString& filter,
                                        const Reference<task::XInteractionHandler>& handler)
 {
     try {
         return {session.load(fileUrl(file),
                              properties({property("Hidden", uno::Any(true)), property("FilterName", uno::Any(filter)),
-                                         property("InteractionHandler", uno::Any(handler))})),
+                                         property("InteractionHandler", uno::Any(handler)),
+                                         property("PickListEntry", uno::Any(false))})),
                 uno::UNO_QUERY};
     } catch (const uno::Exception&) {
         return {};

@@ -1,5 +1,6 @@
 #include "app/find_window.h"
 
+#include "accessibility/contrast.h"
 #include "accessibility/focus_return.h"
 #include "app/accessible_texts.h"
 #include "app/texts.h"
@@ -17,10 +18,17 @@ namespace tarbo {
 
 namespace {
 
-const QColor kDetailGrey(96, 96, 96);
+// How far the secondary lines' ink goes towards the list's ground: black on white gives the grey of 96.
+constexpr double kDetailShare = 96.0 / 255;
 constexpr QSize kWindowSize(560, 420);
 constexpr int kRowMargin = 4;
 constexpr qreal kDetailScale = 0.85;
+
+// The ink of the secondary lines, quieter than the list's own and as readable in a dark theme as in a light one.
+QColor detailInk(const QPalette& palette)
+{
+    return quietInk(palette.color(QPalette::Text), palette.color(QPalette::Base), kDetailShare);
+}
 
 // The theme, then the chapter, as one line.
 MarkedText pathOf(const TopicMatch& match)
@@ -63,7 +71,7 @@ void drawMarked(QPainter* painter, const QRect& room, const MarkedText& text, co
 }
 
 // Draws each topic found on three lines of the same height: the caption;
-// under it, smaller and grey, the theme and chapter, then the words of the
+// under it, smaller and quieter, the theme and chapter, then the words of the
 // description around the first match. Rows of one height let the list lay
 // out and paint only what shows, whatever the number of topics found.
 class ResultDelegate : public QStyledItemDelegate {
@@ -94,7 +102,7 @@ public:
         painter->save();
         painter->setPen(ink);
         drawMarked(painter, QRect(inside.topLeft(), QSize(inside.width(), captionHeight)), match.caption, look.font);
-        painter->setPen(selected ? ink : kDetailGrey);
+        painter->setPen(selected ? ink : detailInk(look.palette));
         QRect line(inside.left(), inside.top() + captionHeight, inside.width(), detailHeight);
         drawMarked(painter, line, pathOf(match), detail);
         drawMarked(painter, line.translated(0, detailHeight), match.excerpt, detail);
@@ -178,7 +186,7 @@ void FindWindow::listMatches()
     if (matches_.isEmpty()) {
         auto* none = new QListWidgetItem(texts::kNoTopicMatches, results_);
         none->setFlags(Qt::NoItemFlags);
-        none->setForeground(kDetailGrey);
+        none->setForeground(detailInk(results_->palette()));
         results_->setCurrentItem(none); // a screen reader says it, as it says the first topic found
         return;
     }

@@ -75,4 +75,12 @@ QList<TopicMatch> TopicSearch::find(const QString& typed) const
     return byHeading + byDescription;
 }
 
+QStringList keysOf(const QList<TopicMatch>& matches)
+{
+    QStringList keys;
+    for (const TopicMatch& match : matches)
+        keys.append(QString::fromUtf8(match.topic->key));
+    return keys;
+}
+
 } // namespace tarbo

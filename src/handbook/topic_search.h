@@ -51,4 +51,7 @@ private:
     std::vector<Topic> topics_;
 };
 
+// The keys of the topics found, in the order found.
+QStringList keysOf(const QList<TopicMatch>& matches);
+
 } // namespace tarbo

@@ -1,6 +1,7 @@
 #include "help/help_browser.h"
 
 #include "help/help_texts.h"
+#include "help/page_colours.h"
 #include "help_file/help_file.h"
 #include "help_file/links.h"
 
@@ -35,6 +36,7 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    setPalette(onPaper(palette()));
     // A caret, as in a document: the keyboard reads and selects the text as the mouse does.
     setTextInteractionFlags(textInteractionFlags() | Qt::TextSelectableByKeyboard);
     connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::followLink);
@@ -106,6 +108,7 @@ void HelpBrowser::markPage(const QUrl& shown)
 
 void HelpBrowser::showMessage(const QString& text)
 {
+    document()->setDefaultStyleSheet(pageBaseStyle({}));
     setHtml(asParagraph(text));
     zoom_->applyToNewText();
     clearHistory();
@@ -164,10 +167,14 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
     const QString objectPath = withoutAnchor(*page);
     switch (type) {
     case QTextDocument::HtmlResource:
-    case QTextDocument::UnknownResource:
-        if (const std::optional<QString> text = file_->readText(objectPath))
+    case QTextDocument::UnknownResource: {
+        // The document reads the page as soon as it is returned, beneath the style sheet its body asks for.
+        const std::optional<QString> text = file_->readText(objectPath);
+        document()->setDefaultStyleSheet(pageBaseStyle(text.value_or(QString())));
+        if (text)
             return withLinksResolved(withStyleSheetsTyped(*text), objectPath);
         return asParagraph(pageProblem(objectPath));
+    }
     case QTextDocument::StyleSheetResource:
         if (const std::optional<QString> style = file_->readText(objectPath))
             return *style;

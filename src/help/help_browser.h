@@ -15,6 +15,7 @@ class HelpFile;
 
 // Shows the pages of a help file. Pages, pictures and style sheets come from the file itself, never from
 // the disk; links to the web or to mail are handed on, never shown here, and scripts are not run.
+// A page shows in its own colours, on white paper where it gives none, whatever the desktop's theme.
 class HelpBrowser : public QTextBrowser {
     Q_OBJECT
 public:

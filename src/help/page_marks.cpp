@@ -7,6 +7,8 @@ namespace tarbo {
 
 namespace {
 
+// Marks are drawn in black on their own light ground, readable over any page.
+const QColor kMarkInk(Qt::black);
 const QColor kSearchHit(255, 255, 102);
 const QColor kFound(255, 210, 140);
 const QColor kCurrentFound(255, 150, 50);
@@ -18,6 +20,7 @@ QTextEdit::ExtraSelection mark(QTextDocument* document, const TextRange& range, 
     cursor.setPosition(range.start + range.length, QTextCursor::KeepAnchor);
     QTextCharFormat look;
     look.setBackground(colour);
+    look.setForeground(kMarkInk);
     return {cursor, look};
 }
 

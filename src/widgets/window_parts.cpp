@@ -219,6 +219,9 @@ void setBackground(QWidget* widget, const QColor& colour)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
     palette.setColor(QPalette::Button, colour);
+    // Its buttons' texts go with the colour fixed here, not with the desktop's theme: a dark theme's light
+    // button text would all but vanish on the handbook's greys.
+    palette.setColor(QPalette::ButtonText, Qt::black);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }

@@ -129,7 +129,7 @@ void onMouseDown(QWidget* widget, std::function<void(Qt::MouseButton)> handler);
 // the installation (a missing file leaves the toolkit's own).
 void loadWindowIcon(QWidget* window, const QString& applicationFolder);
 
-// Fills a widget's background with a colour (buttons take it too).
+// Fills a widget's background with a colour (buttons take it too, with black texts).
 void setBackground(QWidget* widget, const QColor& colour);
 
 // A timer that is enabled in the window's definition: it starts counting

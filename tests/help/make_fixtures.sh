@@ -64,3 +64,6 @@ compile documentos WINDOWS-1252
 # No contents, an index, and pages that chmlib's enumeration misses: one
 # named by the index only, two reached only by links.
 compile enumeracion WINDOWS-1252
+# Pages in colours of their own, in a style sheet and in the attributes of
+# their body, beside a page that gives none.
+compile colores WINDOWS-1252

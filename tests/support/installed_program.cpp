@@ -144,4 +144,16 @@ bool reachMainWindow(const InstalledProgram& program)
     return !QTest::currentTestFailed();
 }
 
+bool salir(const InstalledProgram& program)
+{
+    [&] {
+        QVERIFY(program.window(texts::kMainWindowTitle));
+        QVERIFY(chooseFromMenu(*program.window(texts::kMainWindowTitle), "alt+a", {"s"}));
+        QTRY_VERIFY_WITH_TIMEOUT(program.window("SALIR"), 10000);
+        typeKeys(*program.window("SALIR"), {"Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(!program.running(), 30000);
+    }();
+    return !QTest::currentTestFailed();
+}
+
 } // namespace tarbo::test

@@ -65,5 +65,8 @@ private:
 // installation has none), to the main window, as a user does at each start.
 // A step that does not come fails the running test and answers false.
 [[nodiscard]] bool reachMainWindow(const InstalledProgram& program);
+// Archivo, Salir and Aceptar in the program's main window; true once the
+// program has ended. A step that does not come fails the running test.
+[[nodiscard]] bool salir(const InstalledProgram& program);
 
 } // namespace tarbo::test

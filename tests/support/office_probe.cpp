@@ -176,6 +176,11 @@ void OfficeProbe::closeAsUser(const QString& path) const
     Reference<util::XCloseable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->close(true);
 }
 
+void OfficeProbe::save(const QString& path) const
+{
+    Reference<frame::XStorable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->store();
+}
+
 void OfficeProbe::saveAs(const QString& path, const QString& as) const
 {
     const Reference<frame::XModel> document = theDocument(connector_->session()->desktop(), path);

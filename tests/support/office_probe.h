@@ -39,6 +39,8 @@ public:
     void changeContents(const QString& path) const;
     void forgetChanges(const QString& path) const;
     void closeAsUser(const QString& path) const;
+    // Saves the document from `path` where it is, as the user's Ctrl+S.
+    void save(const QString& path) const;
     // Saves the document from `path` under `as`, in its own format.
     void saveAs(const QString& path, const QString& as) const;
     // What the office does on its own: load a protected file, given the

@@ -42,6 +42,17 @@ QString usersSpreadsheetTitle()
 
 namespace {
 
+QString officeSettingsFile(const QString& home)
+{
+    return home + QStringLiteral("/.config/libreoffice/4/user/registrymodifications.xcu");
+}
+
+QString localOrUri(const QString& uri)
+{
+    const QUrl url(uri);
+    return url.isLocalFile() ? url.toLocalFile() : uri;
+}
+
 bool runOffice(const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess office;
@@ -69,7 +80,7 @@ bool newSpreadsheetAsTheUser(const QProcessEnvironment& environment)
 // document, its title and its saved copy among the node's properties.
 QMap<QString, QString> recoveryList(const QString& home)
 {
-    QFile settings(home + QStringLiteral("/.config/libreoffice/4/user/registrymodifications.xcu"));
+    QFile settings(officeSettingsFile(home));
     QMap<QString, QString> documents;
     if (!settings.open(QIODevice::ReadOnly))
         return documents;
@@ -83,6 +94,23 @@ QMap<QString, QString> recoveryList(const QString& home)
         const QRegularExpressionMatch named = title.match(properties);
         if (named.hasMatch())
             documents.insert(named.captured(1), QUrl(copy.match(properties).captured(1)).toLocalFile());
+    }
+    return documents;
+}
+
+// One node per document in the list's items; a document taken off the list
+// is a node the settings remove.
+QStringList officeRecentDocuments(const QString& home)
+{
+    QFile settings(officeSettingsFile(home));
+    QStringList documents;
+    if (!settings.open(QIODevice::ReadOnly))
+        return documents;
+    static const QRegularExpression item(QStringLiteral(
+        R"x(<item oor:path="[^"]*HistoryInfo\['PickList'\]/ItemList"><node oor:name="([^"]*)" oor:op="(\w+)")x"));
+    for (const QRegularExpressionMatch& node : item.globalMatch(QString::fromUtf8(settings.readAll()))) {
+        if (node.captured(2) != QLatin1String("remove"))
+            documents << localOrUri(node.captured(1));
     }
     return documents;
 }

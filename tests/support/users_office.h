@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 namespace tarbo::test {
 
@@ -29,5 +30,10 @@ bool newSpreadsheetAsTheUser(const QProcessEnvironment& environment = QProcessEn
 // recover at its next start, by their titles ("1000UNID.xls", "Untitled 1"),
 // each with the copy the office saved of it (empty until it has saved one).
 QMap<QString, QString> recoveryList(const QString& home);
+
+// The files in the office's own Recent Documents of the profile under
+// `home`, as it has saved them (it saves its settings by and by, and at its
+// end): local paths, and the URIs of anything else.
+QStringList officeRecentDocuments(const QString& home);
 
 } // namespace tarbo::test
