@@ -1,7 +1,8 @@
 #include "office/office_connector.h"
 
+#include "office/office_log.h"
+#include "office/office_start.h"
 #include "office/running_offices.h"
-
 #include "office/uno_support.h"
 #include "spreadsheet/spreadsheet_backend.h"
 
@@ -25,6 +26,11 @@ namespace {
 
 constexpr int kDroppedConnectionAttempts = 3;
 constexpr std::chrono::seconds kFirstWindowLook{1};
+
+qint64 msSince(steady_clock::time_point from, steady_clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
 
 // The UNO runtime of this process, bootstrapped once from the office's own
 // installation (the libraries the program links come from there too).
@@ -87,6 +93,7 @@ std::shared_ptr<OfficeProcess> OfficeConnector::startProcess()
     if (startsStopped_)
         throw SpreadsheetError(programEnding());
     process_ = OfficeProcess::start(launch_.program, pipeName_, launch_.windowOf);
+    qCDebug(officeLog) << "started the office" << process_->id();
     return process_;
 }
 
@@ -211,17 +218,41 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
     // A start that answers at once needs no look at the desktop.
     auto waitingFrom = request->startedAt();
     auto nextWindowLook = waitingFrom + kFirstWindowLook;
+    bool showedItsUser = false;
+    int ends = 0;
     for (;;) {
-        if (const Reference<uno::XComponentContext> answered = resolveOffice(pipeName_); answered.is())
+        if (const Reference<uno::XComponentContext> answered = resolveOffice(pipeName_); answered.is()) {
+            qCDebug(officeLog) << "the office answered" << msSince(request->startedAt(), steady_clock::now())
+                               << "ms after its start";
             return sessionOn(answered);
+        }
         const auto now = steady_clock::now();
         if (startsStopped())
             throw giveUp(SpreadsheetError(programEnding()));
-        if (startFailed(*request, now))
-            throw startFailure(*request);
+        if (startFailed(*request, now)) {
+            const EndedStart ended{.killed = request->killed(),
+                                   .answered = request->ledger().answered(),
+                                   .showedItsUser = showedItsUser,
+                                   .mayHoldUserWork = request->ledger().mayHoldUserWork(),
+                                   .earlierEnds = ends++};
+            const bool again = request == started && afterEndedStart(ended) == AfterEndedStart::StartAgain;
+            qCDebug(officeLog).nospace() << "the office (" << request->id() << ") ended before it answered, "
+                                         << request->exitStatus().value_or(-1) << ", after "
+                                         << msSince(request->startedAt(), now) << " ms; "
+                                         << (again ? "starting it once more" : "telling the user")
+                                         << "; its last lines: " << request->lastOutput();
+            if (!again)
+                throw startFailure(*request);
+            // The same start: the bound still counts from its beginning.
+            started = request = startProcess();
+            nextWindowLook = now + kFirstWindowLook;
+            continue;
+        }
         if (now >= nextWindowLook) {
-            if (started->windowAwaitingUser())
+            if (started->windowAwaitingUser()) {
                 waitingFrom = now;
+                showedItsUser = true;
+            }
             nextWindowLook = now + kWindowLookInterval;
         }
         if (now - waitingFrom >= launch_.answerTimeout)
