@@ -5,17 +5,20 @@
 # private X server with a window manager, and a home folder of its own whose
 # office profile has had its first day (one untimed start first). Not a test.
 #
-#   scripts/soak_start.sh [-n STARTS] [-l gtk3|gen] [-c CORES] [-e]
+#   scripts/soak_start.sh [-n STARTS] [-l default|gtk3|gen] [-c CORES] [-e]
 #
-# -n: how many starts (default 50); -l: the office's look (default gtk3, as
-# desktops install it); -c: run the program and its office on these cores
-# only (taskset -c, e.g. 0,1 for a two-core machine); -e: with a corporate
-# edition installed, so no message between Aceptar and the main window
-# (otherwise the message is answered with Return as soon as it shows).
+# -n: how many starts (default 50). -l: the office's look; "default" (the
+# default) leaves it to the office, as a desktop's user runs it: GTK 3 where
+# libreoffice-gtk3 is installed, chosen after a look at the desktop's windows
+# that a window going away meanwhile can kill; "gtk3" or "gen" choose it
+# through SAL_USE_VCLPLUGIN, as the tests do. -c: run the program and its
+# office on these cores only (taskset -c, e.g. 0,1 for a two-core machine).
+# -e: with a corporate edition installed, so no message between Aceptar and
+# the main window (otherwise it is answered with Return as soon as it shows).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
-starts=50 look=gtk3 cores="" corporate=""
+starts=50 look=default cores="" corporate=""
 while getopts "n:l:c:e" option; do
     case $option in
     n) starts=$OPTARG ;;
@@ -51,8 +54,9 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
-export HOME="$work/home" SAL_USE_VCLPLUGIN="$look" QT_LOGGING_RULES="tarbo.office.debug=true"
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_RUNTIME_DIR
+export HOME="$work/home" QT_LOGGING_RULES="tarbo.office.debug=true"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_RUNTIME_DIR SAL_USE_VCLPLUGIN
+[ "$look" = default ] || export SAL_USE_VCLPLUGIN="$look"
 pinned=()
 [ -z "$cores" ] || pinned=(taskset -c "$cores")
 echo "look $look${cores:+, cores $cores}${corporate:+, a corporate edition}; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
