@@ -46,13 +46,8 @@ fi
 
 . "$root/scripts/private_display.sh"
 start_private_display
-openbox --sm-disable >/dev/null 2>&1 &
-window_manager_pid=$!
-trap 'kill "$window_manager_pid" "$private_display_pid" 2>/dev/null; rm -rf "$work"; true' EXIT
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+trap 'rm -rf "$work"; stop_private_display' EXIT
+start_window_manager
 
 export HOME="$work/home" QT_LOGGING_RULES="tarbo.office.debug=true"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_RUNTIME_DIR SAL_USE_VCLPLUGIN
