@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts the program many times over as a quick user does (Aceptar within a
-# tenth of a second of the splash showing, a topic's command six seconds
-# later) and prints how many starts ended with the workbook shown. On a
-# private X server with a window manager, and a home folder of its own whose
-# office profile has had its first day (one untimed start first). Not a test.
+# tenth of a second of the splash showing, spread from at once to 100 ms; a
+# topic's command six seconds later) and prints how many starts ended with
+# the workbook shown. On a private X server with a window manager, and a home
+# folder of its own whose office profile has had its first day (one untimed
+# start first). Not a test.
 #
 #   scripts/soak_start.sh [-n STARTS] [-l default|gtk3|gen] [-c CORES] [-e]
 #

@@ -3,18 +3,19 @@
 //
 //   soak_start <application folder> <starts>
 //
-// Each start: the program is launched, Aceptar is clicked as soon as the
-// splash shows, a topic's command (Fundamentos, Unidades) is typed six
-// seconds later, and the start counts when the topic's workbook shows. The
-// workbook is then closed by its close box and the program ended as the
-// desktop would (SIGTERM); every office of the home folder is gone before
-// the next start (one killed then may offer its recovery at the next). The office's look, the home
-// folder (so its profile) and the cores are the caller's environment
-// (scripts/soak_start.sh sets them). Where the folder holds no corporate
-// edition, the message that says so is answered with Return as soon as it
-// shows, as the user of the basic edition does at every start. What the
-// office link logged is printed for each start that did not count, and for
-// each that counted after an office that ended at its start.
+// Each start: the program is launched, Aceptar is clicked within a tenth of
+// a second of the splash showing (from at once to 100 ms, spread over the
+// starts), a topic's command (Fundamentos, Unidades) is typed six seconds
+// later, and the start counts when the topic's workbook shows. The workbook
+// is then closed by its close box and the program ended as the desktop
+// would (SIGTERM); every office of the home folder is gone before the next
+// start (one killed then may offer its recovery at the next). The office's
+// look, the home folder (so its profile) and the cores are the caller's
+// environment (scripts/soak_start.sh sets them). Where the folder holds no
+// corporate edition, the message that says so is answered with Return as
+// soon as it shows, as the user of the basic edition does at every start.
+// What the office link logged is printed for each start that did not count,
+// and for each that counted after an office that ended at its start.
 
 #include "app/texts.h"
 #include "app/window_places.h"
@@ -45,6 +46,11 @@ namespace {
 
 constexpr int kWindowBoundMs = 60000;
 constexpr auto kCommandAfterAceptar = std::chrono::seconds(6);
+// Aceptar comes within this of the splash showing, spread over the starts:
+// the office's start is most fragile some tens of milliseconds in, while it
+// looks at the screen's windows.
+constexpr int kAceptarWithinMs = 100;
+constexpr int kAceptarSteps = 11;
 const QString kSplashTitle = QStringLiteral("Form1");
 const QString kWorkbookTitle = QStringLiteral("TARBO - 1000UNID.xls");
 // The program's message boxes bear its name.
@@ -106,7 +112,7 @@ struct Start {
     QStringList windows; // on screen at the end, when not the workbook
 };
 
-Start quickStart(const QString& folder, const QString& home)
+Start quickStart(const QString& folder, const QString& home, std::chrono::milliseconds aceptarAfter)
 {
     Start start;
     WindowEvents events;
@@ -138,6 +144,7 @@ Start quickStart(const QString& folder, const QString& home)
         return start;
     }
     const Clock::time_point splashSeen = Clock::now();
+    std::this_thread::sleep_until(splashSeen + aceptarAfter);
     clickAt(splash->geometry.topLeft() + places::kSplashAccept.center());
     const Clock::time_point clicked = Clock::now();
     start.splashToClickMs = msBetween(splashSeen, clicked);
@@ -204,7 +211,10 @@ int soak(const QString& folder, int starts)
     int recovered = 0;
     double slowestClickMs = 0;
     for (int round = 1; round <= starts; ++round) {
-        const Start start = quickStart(folder, home);
+        // 70, 30, 100, 60, 20 … ms: each step once in every eleven starts.
+        const auto aceptarAfter =
+            std::chrono::milliseconds(round * 7 % kAceptarSteps * kAceptarWithinMs / (kAceptarSteps - 1));
+        const Start start = quickStart(folder, home, aceptarAfter);
         withWorkbook += start.ending == Ending::Workbook;
         slowestClickMs = std::max(slowestClickMs, start.splashToClickMs);
         if (start.ending != Ending::Workbook) {
