@@ -180,6 +180,23 @@ bool startFailed(const OfficeProcess& started, steady_clock::time_point now)
     return started.killed() || (endedAt && (started.exitStatus() != 0 || now - *endedAt >= kHandOverBound));
 }
 
+// Whether the office this program started, which ended before it answered,
+// is started once more (afterEndedStart); said in the log either way.
+bool startsAgain(const OfficeProcess& ended, bool showedItsUser, int earlierEnds, steady_clock::time_point now)
+{
+    const bool again = afterEndedStart({.killed = ended.killed(),
+                                        .answered = ended.ledger().answered(),
+                                        .showedItsUser = showedItsUser,
+                                        .mayHoldUserWork = ended.ledger().mayHoldUserWork(),
+                                        .earlierEnds = earlierEnds})
+                       == AfterEndedStart::StartAgain;
+    qCDebug(officeLog).nospace() << "the office " << ended.id() << " ended before it answered (exit status "
+                                 << ended.exitStatus().value_or(-1) << ") " << msSince(ended.startedAt(), now)
+                                 << " ms after its start; " << (again ? "starting it once more" : "telling the user")
+                                 << "; its last lines: " << ended.lastOutput();
+    return again;
+}
+
 } // namespace
 
 std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point asked)
@@ -230,20 +247,9 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
         if (startsStopped())
             throw giveUp(SpreadsheetError(programEnding()));
         if (startFailed(*request, now)) {
-            const EndedStart ended{.killed = request->killed(),
-                                   .answered = request->ledger().answered(),
-                                   .showedItsUser = showedItsUser,
-                                   .mayHoldUserWork = request->ledger().mayHoldUserWork(),
-                                   .earlierEnds = ends++};
-            const bool again = request == started && afterEndedStart(ended) == AfterEndedStart::StartAgain;
-            qCDebug(officeLog).nospace() << "the office (" << request->id() << ") ended before it answered, "
-                                         << request->exitStatus().value_or(-1) << ", after "
-                                         << msSince(request->startedAt(), now) << " ms; "
-                                         << (again ? "starting it once more" : "telling the user")
-                                         << "; its last lines: " << request->lastOutput();
-            if (!again)
+            if (request != started || !startsAgain(*request, showedItsUser, ends++, now))
                 throw startFailure(*request);
-            // The same start: the bound still counts from its beginning.
+            // The same start: its bound still counts from its beginning.
             started = request = startProcess();
             nextWindowLook = now + kFirstWindowLook;
             continue;
