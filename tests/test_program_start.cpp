@@ -81,8 +81,9 @@ const QHash<QByteArray, QByteArray> kStandInOffices{
      "while [ ! -e \"$0.adelante\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
      "echo \"X11 error: Can't open display: :77\" >&2\n"
      "exit 1\n"},
-    // Ends at its first start, at the test's word, as the office's GTK look
-    // now and then does; then starts.
+    // Ends at its first start, at the test's word, as the office now and
+    // then does when it chooses its look and a window goes away meanwhile;
+    // then starts.
     {"anOfficeThatEndsOnceAsItStartsIsStartedAgainUnseen",
      "if [ ! -e \"$0.terminado\" ]; then\n"
      "  touch \"$0.terminado\"\n"
@@ -456,19 +457,24 @@ void ProgramStartTest::anOfficeThatCannotStartIsToldAtOnceAndTriedAgain()
 
 void ProgramStartTest::anOfficeThatEndsOnceAsItStartsIsStartedAgainUnseen_data()
 {
-    QTest::addColumn<bool>("whileTheCommandWaits"); // otherwise as the program starts
-    QTest::newRow("as the program starts") << false;
+    QTest::addColumn<bool>("whileTheCommandWaits"); // otherwise before the command
+    QTest::newRow("after Aceptar, before the command") << false;
     QTest::newRow("while the command waits") << true;
 }
 
 // An office that ends before it ever answered held nothing: the user gets
-// the workbook, and hears nothing of the office that ended.
+// the workbook, and hears nothing of the office that ended. Also when it
+// ends after Aceptar, while the main window's early start of the
+// application waits for it, which would otherwise keep the failure for the
+// first command.
 void ProgramStartTest::anOfficeThatEndsOnceAsItStartsIsStartedAgainUnseen()
 {
     QFETCH(bool, whileTheCommandWaits);
-    if (!whileTheCommandWaits)
-        QVERIFY(openStandInsGate());
     QVERIFY(reachMainWindow(*program_));
+    if (!whileTheCommandWaits) {
+        QVERIFY(openStandInsGate());
+        QTRY_COMPARE_WITH_TIMEOUT(standInStarts(), 2, 10000);
+    }
     QVERIFY(chooseFromMenu(*program_->window(texts::kMainWindowTitle), "alt+f", {"u"}));
     if (whileTheCommandWaits) {
         QTest::qWait(1000); // the command waits for the office's start
