@@ -38,14 +38,7 @@ chmod +x "$slow_office"
 
 . "$root/scripts/private_display.sh"
 start_private_display
-# A window manager, as on every desktop: the office's GTK look sizes its
-# windows, and waits for them, through one.
-openbox --sm-disable >/dev/null 2>&1 &
-window_manager_pid=$!
-trap 'rm -rf "$work"; kill "$window_manager_pid" "$private_display_pid" 2>/dev/null; true' EXIT
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+trap 'rm -rf "$work"; stop_private_display' EXIT
+start_window_manager
 
 "$build/tools/office/bench_office" "$installation" "$slow_office" "$profiles" "$@"

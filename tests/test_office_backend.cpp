@@ -62,6 +62,7 @@ private slots:
     void createFailsWithTheReason();
     void anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain_data();
     void anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain();
+    void anOfficeThatEndsOnceIsStartedAgainWithinTheSameBound();
     void anOfficeWaitingForItsUserInAWindowHasNoBoundMeanwhile();
     void afterLeavingNoOfficeIsStarted();
 };
@@ -92,10 +93,11 @@ void OfficeBackendTest::createFailsWithTheReason()
 // An office that ends before it answers has not started, whatever its exit
 // status says (LibreOffice's own is 0 when it cannot reach a display); one
 // that ends with 0 may have handed over to an office running before, and
-// is given a moment for that. Either way the user hears of it within two
-// seconds of its end, with its last words; one that never answers is
-// waited for as long as the start's bound. After an office that could not
-// start, the next creation starts another.
+// is given a moment for that. Such an office is started once more at once;
+// when that one ends too, the user hears of it within two seconds of its
+// end, with what to do and the office's last words. One that never answers
+// is waited for as long as the start's bound. After an office that could
+// not start, the next creation starts it again (twice, if need be).
 void OfficeBackendTest::anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain_data()
 {
     QTest::addColumn<QByteArray>("body");
@@ -104,13 +106,16 @@ void OfficeBackendTest::anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain_
     QTest::addColumn<bool>("cannotStart");
     QTest::addColumn<int>("withinMs");
 
+    const QString ended = QStringLiteral("se ha cerrado antes de estar listo. Vuelva a intentarlo");
     QTest::newRow("prints its reason and exits 1")
         << QByteArray("echo 'Warning: failed to launch javaldx'\nsleep 0.5\n"
                       "echo \"X11 error: Can't open display: :77\" >&2\nexit 1\n")
-        << 30000 << QStringList{"no ha podido iniciarse", "javaldx", "X11 error: Can't open display: :77"} << true
-        << 500 + 1000;
+        << 30000
+        << QStringList{ended, "Lo último que ha escrito LibreOffice:\nWarning: failed to launch javaldx",
+                       "X11 error: Can't open display: :77"}
+        << true << 2 * 500 + 1000;
     QTest::newRow("ends at once with 0, saying nothing")
-        << QByteArray("exit 0\n") << 30000 << QStringList{"no ha podido iniciarse"} << true << 2000;
+        << QByteArray("exit 0\n") << 30000 << QStringList{ended} << true << 2 * 1500 + 1000;
     QTest::newRow("says more lines than are kept")
         << QByteArray("for i in 1 2 3 4 5 6 7 8 9; do echo \"linea $i\"; done\nexit 3\n") << 30000
         << QStringList{"linea 4", "linea 9"} << true << 1000;
@@ -139,8 +144,32 @@ void OfficeBackendTest::anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain(
         QVERIFY2(!failure.contains("linea 3"), qPrintable(failure));
         QCOMPARE(kind == SpreadsheetError::Kind::CannotStart, cannotStart);
         QVERIFY2(clock.elapsed() < withinMs, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(office.starts(), cannotStart ? attempt : 1);
+        QCOMPARE(office.starts(), cannotStart ? 2 * attempt : 1);
     }
+    backend->endOnLeaving();
+}
+
+// The office started once more after an end before its answer has what is
+// left of the start's bound, not a bound of its own: the user waits no
+// longer than for one start. The first end is not told of.
+void OfficeBackendTest::anOfficeThatEndsOnceIsStartedAgainWithinTheSameBound()
+{
+    const StandInOffice office("if [ ! -e \"$0.terminado\" ]; then\n"
+                               "  touch \"$0.terminado\"; sleep 1.5\n"
+                               "  echo 'X Error of failed request:  BadWindow (invalid Window parameter)' >&2\n"
+                               "  exit 1\n"
+                               "fi\n"
+                               "exec sleep 60\n");
+    const std::unique_ptr<SpreadsheetBackend> backend = office::makeOfficeBackend({office.program(), 3s});
+
+    QElapsedTimer clock;
+    clock.start();
+    const QString failure = creationFailure(*backend);
+    QVERIFY2(failure.startsWith("LibreOffice no ha respondido en 3 segundos"), qPrintable(failure));
+    QVERIFY2(!failure.contains("BadWindow"), qPrintable(failure));
+    QCOMPARE(office.starts(), 2);
+    // From the first start: a bound of its own would have ended 1.5 s later.
+    QVERIFY2(clock.elapsed() >= 3000 && clock.elapsed() < 3000 + 1000, qPrintable(QString::number(clock.elapsed())));
     backend->endOnLeaving();
 }
 

@@ -1,6 +1,8 @@
-// When the program ends the office, from a table of what is known of it.
+// When the program ends the office, and when it starts one that ended at
+// its start once more, from tables of what is known of it.
 
 #include "office/office_lifetime.h"
+#include "office/office_start.h"
 
 #include <QtTest>
 
@@ -11,6 +13,8 @@ using Starter = OfficeFacts::Starter;
 
 Q_DECLARE_METATYPE(OfficeFacts)
 Q_DECLARE_METATYPE(OfficeFate)
+Q_DECLARE_METATYPE(EndedStart)
+Q_DECLARE_METATYPE(AfterEndedStart)
 
 namespace {
 
@@ -26,6 +30,8 @@ class OfficeFateTest : public QObject {
 private slots:
     void theUsersWorkIsNeverLost_data();
     void theUsersWorkIsNeverLost();
+    void anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore_data();
+    void anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore();
 };
 
 void OfficeFateTest::theUsersWorkIsNeverLost_data()
@@ -93,6 +99,36 @@ void OfficeFateTest::theUsersWorkIsNeverLost()
 
     QCOMPARE(officeFate(facts), fate);
     QCOMPARE(isThisRunsToEnd(facts), thisRunsToEnd);
+}
+
+void OfficeFateTest::anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore_data()
+{
+    QTest::addColumn<EndedStart>("ended");
+    QTest::addColumn<AfterEndedStart>("after");
+
+    const auto endedWith = [](auto&& change) {
+        EndedStart ended;
+        change(ended);
+        return ended;
+    };
+    QTest::newRow("the first end, unseen") << EndedStart{} << AfterEndedStart::StartAgain;
+    QTest::newRow("the second end") << endedWith([](EndedStart& e) { e.earlierEnds = 1; }) << AfterEndedStart::Report;
+    QTest::newRow("killed by the program")
+        << endedWith([](EndedStart& e) { e.killed = true; }) << AfterEndedStart::Report;
+    QTest::newRow("after it answered once")
+        << endedWith([](EndedStart& e) { e.answered = true; }) << AfterEndedStart::Report;
+    QTest::newRow("after it showed its user a window of its own")
+        << endedWith([](EndedStart& e) { e.showedItsUser = true; }) << AfterEndedStart::Report;
+    QTest::newRow("after a document of the user's came up there")
+        << endedWith([](EndedStart& e) { e.mayHoldUserWork = true; }) << AfterEndedStart::Report;
+}
+
+void OfficeFateTest::anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore()
+{
+    QFETCH(EndedStart, ended);
+    QFETCH(AfterEndedStart, after);
+
+    QCOMPARE(afterEndedStart(ended), after);
 }
 
 QTEST_GUILESS_MAIN(OfficeFateTest)

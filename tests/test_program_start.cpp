@@ -45,6 +45,8 @@ private slots:
     void twoRunsShareTheOfficeAndTheLastToLeaveEndsIt();
     void theMainWindowShowsBeforeTheOfficeAnswers();
     void anOfficeThatCannotStartIsToldAtOnceAndTriedAgain();
+    void anOfficeThatEndsOnceAsItStartsIsStartedAgainUnseen_data();
+    void anOfficeThatEndsOnceAsItStartsIsStartedAgainUnseen();
     void theCommandWaitsWhileTheOfficeAsksItsUserAtStart();
 
 private:
@@ -76,6 +78,18 @@ const QHash<QByteArray, QByteArray> kStandInOffices{
      "while [ ! -e \"$0.adelante\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
      "echo \"X11 error: Can't open display: :77\" >&2\n"
      "exit 1\n"},
+    // Ends at its first start, at the test's word, as the office now and
+    // then does when it chooses its look and a window goes away meanwhile;
+    // then starts.
+    {"anOfficeThatEndsOnceAsItStartsIsStartedAgainUnseen",
+     "if [ ! -e \"$0.terminado\" ]; then\n"
+     "  touch \"$0.terminado\"\n"
+     "  i=0\n"
+     "  while [ ! -e \"$0.adelante\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+     "  echo 'X Error of failed request:  BadWindow (invalid Window parameter)' >&2\n"
+     "  exit 1\n"
+     "fi\n"
+     "exec \"$office\" \"$@\"\n"},
     // Asks its user first, in a window of its own, then starts.
     {"theCommandWaitsWhileTheOfficeAsksItsUserAtStart",
      "'" TARBO_OFFICE_WINDOW_STAND_IN "' 'LibreOffice 7.4 Document Recovery'\n"
@@ -399,9 +413,10 @@ void ProgramStartTest::theMainWindowShowsBeforeTheOfficeAnswers()
     openUnidades();
 }
 
-// An office that ends as it starts is told of as soon as it has ended,
-// with its own words (test_office_backend reads them), also by a topic's
-// command; the next command starts it again.
+// An office that ends as it starts, and again when started once more, is
+// told of as soon as it has ended the second time, with its own words
+// (test_office_backend reads them), also by a topic's command; the next
+// command starts it again.
 void ProgramStartTest::anOfficeThatCannotStartIsToldAtOnceAndTriedAgain()
 {
     QVERIFY(reachMainWindow(*program_));
@@ -413,16 +428,49 @@ void ProgramStartTest::anOfficeThatCannotStartIsToldAtOnceAndTriedAgain()
     sinceItEnded.start();
     QTRY_VERIFY_WITH_TIMEOUT(program_->window("TARBO"), 10000);
     QVERIFY2(sinceItEnded.elapsed() < 2000 + 1000, qPrintable(QString::number(sinceItEnded.elapsed())));
-    QCOMPARE(standInStarts(), 1);
+    QCOMPARE(standInStarts(), 2);
     typeKeys(*program_->window("TARBO"), {"Return"});
     QTRY_VERIFY(!program_->window("TARBO"));
 
     QVERIFY(chooseFromMenu(*program_->window(texts::kMainWindowTitle), "alt+f", {"u"}));
     QTRY_VERIFY_WITH_TIMEOUT(program_->window("TARBO"), 10000);
-    QCOMPARE(standInStarts(), 2);
+    QCOMPARE(standInStarts(), 4);
     typeKeys(*program_->window("TARBO"), {"Return"});
     QTRY_VERIFY(!program_->window("TARBO"));
     QVERIFY(program_->running());
+}
+
+void ProgramStartTest::anOfficeThatEndsOnceAsItStartsIsStartedAgainUnseen_data()
+{
+    QTest::addColumn<bool>("whileTheCommandWaits"); // otherwise before the command
+    QTest::newRow("after Aceptar, before the command") << false;
+    QTest::newRow("while the command waits") << true;
+}
+
+// An office that ends before it ever answered held nothing: the user gets
+// the workbook, and hears nothing of the office that ended. Also when it
+// ends after Aceptar, while the main window's early start of the
+// application waits for it, which would otherwise keep the failure for the
+// first command.
+void ProgramStartTest::anOfficeThatEndsOnceAsItStartsIsStartedAgainUnseen()
+{
+    QFETCH(bool, whileTheCommandWaits);
+    QVERIFY(reachMainWindow(*program_));
+    if (!whileTheCommandWaits) {
+        QVERIFY(openStandInsGate());
+        QTRY_COMPARE_WITH_TIMEOUT(standInStarts(), 2, 10000);
+    }
+    QVERIFY(chooseFromMenu(*program_->window(texts::kMainWindowTitle), "alt+f", {"u"}));
+    if (whileTheCommandWaits) {
+        QTest::qWait(1000); // the command waits for the office's start
+        QCOMPARE(standInStarts(), 1);
+        QVERIFY(openStandInsGate());
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO - 1000UNID.xls") || program_->window("TARBO"), 60000);
+    QVERIFY(visibleWindow("TARBO - 1000UNID.xls"));
+    QVERIFY(!program_->window("TARBO"));
+    QCOMPARE(standInStarts(), 2);
 }
 
 // The office's window at its start is the user's: the main window does not

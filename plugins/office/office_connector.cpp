@@ -1,7 +1,8 @@
 #include "office/office_connector.h"
 
+#include "office/office_log.h"
+#include "office/office_start.h"
 #include "office/running_offices.h"
-
 #include "office/uno_support.h"
 #include "spreadsheet/spreadsheet_backend.h"
 
@@ -25,6 +26,11 @@ namespace {
 
 constexpr int kDroppedConnectionAttempts = 3;
 constexpr std::chrono::seconds kFirstWindowLook{1};
+
+qint64 msSince(steady_clock::time_point from, steady_clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
 
 // The UNO runtime of this process, bootstrapped once from the office's own
 // installation (the libraries the program links come from there too).
@@ -87,6 +93,7 @@ std::shared_ptr<OfficeProcess> OfficeConnector::startProcess()
     if (startsStopped_)
         throw SpreadsheetError(programEnding());
     process_ = OfficeProcess::start(launch_.program, pipeName_, launch_.windowOf);
+    qCDebug(officeLog) << "started the office" << process_->id();
     return process_;
 }
 
@@ -173,6 +180,23 @@ bool startFailed(const OfficeProcess& started, steady_clock::time_point now)
     return started.killed() || (endedAt && (started.exitStatus() != 0 || now - *endedAt >= kHandOverBound));
 }
 
+// Whether the office this program started, which ended before it answered,
+// is started once more (afterEndedStart); said in the log either way.
+bool startsAgain(const OfficeProcess& ended, bool showedItsUser, int earlierEnds, steady_clock::time_point now)
+{
+    const bool again = afterEndedStart({.killed = ended.killed(),
+                                        .answered = ended.ledger().answered(),
+                                        .showedItsUser = showedItsUser,
+                                        .mayHoldUserWork = ended.ledger().mayHoldUserWork(),
+                                        .earlierEnds = earlierEnds})
+                       == AfterEndedStart::StartAgain;
+    qCDebug(officeLog).nospace() << "the office " << ended.id() << " ended before it answered (exit status "
+                                 << ended.exitStatus().value_or(-1) << ") " << msSince(ended.startedAt(), now)
+                                 << " ms after its start; " << (again ? "starting it once more" : "telling the user")
+                                 << "; its last lines: " << ended.lastOutput();
+    return again;
+}
+
 } // namespace
 
 std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point asked)
@@ -211,17 +235,30 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
     // A start that answers at once needs no look at the desktop.
     auto waitingFrom = request->startedAt();
     auto nextWindowLook = waitingFrom + kFirstWindowLook;
+    bool showedItsUser = false;
+    int ends = 0;
     for (;;) {
-        if (const Reference<uno::XComponentContext> answered = resolveOffice(pipeName_); answered.is())
+        if (const Reference<uno::XComponentContext> answered = resolveOffice(pipeName_); answered.is()) {
+            qCDebug(officeLog) << "the office answered" << msSince(request->startedAt(), steady_clock::now())
+                               << "ms after its start";
             return sessionOn(answered);
+        }
         const auto now = steady_clock::now();
         if (startsStopped())
             throw giveUp(SpreadsheetError(programEnding()));
-        if (startFailed(*request, now))
-            throw startFailure(*request);
+        if (startFailed(*request, now)) {
+            if (request != started || !startsAgain(*request, showedItsUser, ends++, now))
+                throw startFailure(*request);
+            // The same start: its bound still counts from its beginning.
+            started = request = startProcess();
+            nextWindowLook = now + kFirstWindowLook;
+            continue;
+        }
         if (now >= nextWindowLook) {
-            if (started->windowAwaitingUser())
+            if (started->windowAwaitingUser()) {
                 waitingFrom = now;
+                showedItsUser = true;
+            }
             nextWindowLook = now + kWindowLookInterval;
         }
         if (now - waitingFrom >= launch_.answerTimeout)

@@ -18,11 +18,16 @@ inline QString cannotRunOffice(const QString& program)
     return QStringLiteral("No se ha podido iniciar LibreOffice (%1).").arg(program);
 }
 
-// The office ended before it answered: in its own words, when it said any.
+// The office ended (twice) before it answered: what happened and what the
+// user can do, then its own last words, when it said any, for whoever reads
+// the details.
 inline QString officeEndedAtStart(const QString& lastOutput)
 {
-    const QString ended = QStringLiteral("LibreOffice no ha podido iniciarse: se ha cerrado antes de responder.");
-    return lastOutput.isEmpty() ? ended : ended + QStringLiteral(" Lo último que ha escrito es:\n\n") + lastOutput;
+    const QString ended = QStringLiteral(
+        "LibreOffice se ha cerrado antes de estar listo. Vuelva a intentarlo: TARBO lo iniciará de nuevo. Si "
+        "vuelve a ocurrir, abra LibreOffice Calc desde el menú del escritorio para ver si arranca.");
+    return lastOutput.isEmpty() ? ended
+                                : ended + QStringLiteral("\n\nLo último que ha escrito LibreOffice:\n") + lastOutput;
 }
 
 inline QString officeDidNotAnswer(qint64 seconds)

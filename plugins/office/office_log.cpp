@@ -1,0 +1,7 @@
+#include "office/office_log.h"
+
+namespace tarbo::office {
+
+Q_LOGGING_CATEGORY(officeLog, "tarbo.office", QtWarningMsg)
+
+} // namespace tarbo::office
