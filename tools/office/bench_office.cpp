@@ -98,19 +98,28 @@ double msBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The pointer and the keyboard, as the devices would send them: the moment
-// returned is when the last event has reached the X server.
-class Input {
+// A connection of the bench's own to the X display.
+class XConnection {
 public:
-    Input() : display_(XOpenDisplay(nullptr))
+    XConnection() : display_(XOpenDisplay(nullptr))
     {
         if (!display_)
             fail("no X display");
     }
-    ~Input() { XCloseDisplay(display_); }
-    Input(const Input&) = delete;
-    Input& operator=(const Input&) = delete;
+    ~XConnection() { XCloseDisplay(display_); }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
 
+    ::Display* get() const { return display_; }
+
+private:
+    ::Display* display_;
+};
+
+// The pointer and the keyboard, as the devices would send them: the moment
+// returned is when the last event has reached the X server.
+class Input {
+public:
     Clock::time_point click(QPoint at)
     {
         XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
@@ -190,7 +199,8 @@ private:
         return Clock::now();
     }
 
-    ::Display* display_;
+    XConnection connection_;
+    ::Display* display_ = connection_.get();
 };
 
 // The keys that choose a command of the menu bar: Alt and the letter of its
@@ -297,15 +307,6 @@ constexpr auto kDrawingLook = std::chrono::milliseconds(20);
 // What the bench waits on: a window shown, drawn, or gone.
 class Screen {
 public:
-    Screen() : display_(XOpenDisplay(nullptr))
-    {
-        if (!display_)
-            fail("no X display");
-    }
-    ~Screen() { XCloseDisplay(display_); }
-    Screen(const Screen&) = delete;
-    Screen& operator=(const Screen&) = delete;
-
     // When a window that showed at `shown` last changed on screen before it
     // held still: when its user sees it whole, its bars and its sheet drawn.
     // A window shows before the office has drawn it, the sooner the less it
@@ -383,7 +384,8 @@ private:
     }
 
     WindowEvents events_;
-    ::Display* display_;
+    XConnection connection_;
+    ::Display* display_ = connection_.get();
 };
 
 // The cores of a machine with two, to which a run may be pinned.
