@@ -62,6 +62,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace tarbo;
@@ -498,8 +499,6 @@ struct Series {
     // To the window shown, before it is drawn.
     std::vector<double> programShown;
     std::vector<double> ownShown;
-    // The office's own loads that never showed their window.
-    int hungLoads = 0;
 };
 
 // The time from a command to its window shown, and to it drawn.
@@ -525,6 +524,8 @@ struct Figures {
     Series topicsOnTwoCores;
     std::vector<double> coldPath;
     std::vector<double> ownColdLoad;
+    // The office's own loads that hung, left out.
+    int hungLoads = 0;
 };
 
 // The office's look, and whether its profile has had its first day.
@@ -620,6 +621,8 @@ private:
     void coldOffice()
     {
         endOffices();
+        if (std::exchange(officeKilled_, false))
+            forgetRecovery();
         if (case_.firstStart)
             useHome(home_ + QStringLiteral("/start-%1").arg(++coldStarts_));
     }
@@ -670,6 +673,7 @@ private:
     {
         QString failure;
         std::atomic<bool> failed = false;
+        std::atomic<bool> over = false;
         const Clock::time_point from = Clock::now();
         std::thread loading([&] {
             try {
@@ -681,16 +685,22 @@ private:
                 failure = QString::fromLocal8Bit(error.what());
                 failed = true;
             }
+            over = true;
         });
         const auto shown = screen_.shownUnless(title, [&] { return bool(failed); });
         const Clock::time_point drawn = shown ? screen_.drawn(shown->first, shown->second) : Clock::now();
-        if (!shown && !failed)
+        // A call that does not return hangs, though its window may have shown.
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kWindowBoundMs);
+        while (!over && Clock::now() < until)
+            QThread::msleep(10);
+        const bool hung = !over;
+        if (hung)
             killOffice(kPeerPipe);
         loading.join();
-        if (!shown && !failed)
-            throw LoadHung(QStringLiteral("the office's own load of %1 shows no window").arg(title).toStdString());
+        if (hung)
+            throw LoadHung(QStringLiteral("the office's own load of %1 does not end").arg(title).toStdString());
         if (!shown)
-            fail(failure);
+            fail(failed ? failure : QStringLiteral("the office's own load of %1 shows no window").arg(title));
         return {shown->first, msBetween(from, shown->second), msBetween(from, drawn)};
     }
     // Closes the window as its user does, with its close box.
@@ -728,14 +738,11 @@ private:
             for (int round = 0; round < kRounds; ++round)
                 figures_.laterAbrir.push_back(abrirOnce());
         }
-        coldOffice();
-        const PeerOffice peer;
-        QThread::msleep(3000);
-        for (int round = 0; round < kRounds; ++round) {
+        ownLoadsInTurn(kRounds, {}, [&](const OfficeProbe& office, std::size_t) {
             figures_.ownLoad.push_back(closedAfter(
-                ownLoadOpened(kWorkbook, [&] { peer.probe().openAsUser(workbook(kWorkbook), *passwords_.toOpen); }),
+                ownLoadOpened(kWorkbook, [&] { office.openAsUser(workbook(kWorkbook), *passwords_.toOpen); }),
                 kWorkbook));
-        }
+        });
     }
 
     // The first topics chosen in the index one after another, Abrir pressed
@@ -805,27 +812,60 @@ private:
             {&series.programsWay, &OfficeProbe::loadHiddenThenShow},
         };
         for (const auto& [times, load] : ways) {
-            coldOffice();
-            std::optional<PeerOffice> peer(std::in_place, cores);
-            QThread::msleep(3000);
-            for (const CatalogueEntry* topic : chosen) {
-                const QString file = QString::fromUtf8(topic->workbook);
-                try {
-                    const Opening opened = ownLoadOpened(
-                        file, [&, load = load] { (peer->probe().*load)(workbook(file), *passwords_.toOpen); });
-                    times->push_back(opened.drawn);
-                    if (times == &series.own)
-                        series.ownShown.push_back(opened.shown);
-                } catch (const LoadHung& hang) {
-                    // The rest go on in a new office, its own windows gone.
-                    std::fprintf(stderr, "  (%s; the office was killed)\n", hang.what());
-                    ++series.hungLoads;
-                    peer.reset();
-                    coldOffice();
-                    peer.emplace(cores);
-                }
+            ownLoadsInTurn(chosen.size(), cores,
+                           [&, times = times, load = load](const OfficeProbe& office, std::size_t which) {
+                               const QString file = QString::fromUtf8(chosen[which]->workbook);
+                               const Opening opened =
+                                   ownLoadOpened(file, [&] { (office.*load)(workbook(file), *passwords_.toOpen); });
+                               times->push_back(opened.drawn);
+                               if (times == &series.own)
+                                   series.ownShown.push_back(opened.shown);
+                           });
+        }
+    }
+
+    // Each of `count` loads of the office's own, in an office of its own on
+    // `cores`, 3 s after it answered. One that hangs is left out and
+    // counted; the rest go on in a new office, as the one it hung in is
+    // killed.
+    void ownLoadsInTurn(std::size_t count, const QString& cores,
+                        const std::function<void(const OfficeProbe&, std::size_t)>& load)
+    {
+        coldOffice();
+        std::optional<PeerOffice> peer(std::in_place, cores);
+        QThread::msleep(3000);
+        for (std::size_t each = 0; each < count; ++each) {
+            try {
+                load(peer->probe(), each);
+            } catch (const LoadHung& hang) {
+                noteHung(hang);
+                peer.reset();
+                coldOffice();
+                peer.emplace(cores);
+                QThread::msleep(3000);
             }
         }
+    }
+    void noteHung(const LoadHung& hang)
+    {
+        std::fprintf(stderr, "  (%s; its office was killed)\n", hang.what());
+        ++figures_.hungLoads;
+        officeKilled_ = true;
+    }
+    // A killed office leaves its profile a recovery to offer, which would
+    // stand before every later start on it: the bench's own profile forgets
+    // it, as nothing there was changed.
+    static void forgetRecovery()
+    {
+        QFile settings(QFile::decodeName(qgetenv("HOME"))
+                       + QStringLiteral("/.config/libreoffice/4/user/registrymodifications.xcu"));
+        if (!settings.open(QIODevice::ReadOnly))
+            return;
+        QList<QByteArray> lines = settings.readAll().split('\n');
+        settings.close();
+        lines.removeIf([](const QByteArray& line) { return line.contains("/org.openoffice.Office.Recovery/"); });
+        if (settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            settings.write(lines.join('\n'));
     }
 
     // A user who clicks at once, with no office running: launch, Aceptar as
@@ -848,10 +888,14 @@ private:
             const Clock::time_point started = Clock::now();
             const PeerOffice peer;
             const Clock::time_point answered = Clock::now();
-            const double load = ownLoadOpened(kWorkbook, [&] {
-                                    peer.probe().openAsUser(workbook(kWorkbook), *passwords_.toOpen);
-                                }).drawn;
-            figures_.ownColdLoad.push_back(msBetween(started, answered) + load);
+            try {
+                const double load = ownLoadOpened(kWorkbook, [&] {
+                                        peer.probe().openAsUser(workbook(kWorkbook), *passwords_.toOpen);
+                                    }).drawn;
+                figures_.ownColdLoad.push_back(msBetween(started, answered) + load);
+            } catch (const LoadHung& hang) {
+                noteHung(hang);
+            }
         }
     }
 
@@ -873,6 +917,7 @@ private:
     Case case_;
     QString home_;
     int coldStarts_ = 0;
+    bool officeKilled_ = false;
     WorkbookPasswords passwords_;
     QTemporaryDir ownCopies_;
     Screen screen_;
@@ -946,12 +991,6 @@ std::vector<Row> seriesRows(const QString& what, Series Figures::*series)
          [=](const Figures& f) { return against(median((f.*series).programsWay), median((f.*series).own)); }},
         {what + ", to the window shown, not yet drawn / the office's own (medians)", std::nullopt, "",
          [=](const Figures& f) { return against(median((f.*series).programShown), median((f.*series).ownShown)); }},
-        {what + ": the office's own loads that never showed", std::nullopt, "",
-         [=](const Figures& f) {
-             const int hung = (f.*series).hungLoads;
-             return Figure{(f.*series).own.empty() && hung == 0 ? QStringLiteral("-") : QString::number(hung),
-                           double(hung)};
-         }},
     };
 }
 
@@ -986,6 +1025,9 @@ bool print(const std::vector<Case>& cases, const std::vector<Figures>& figures)
     }
     rows.push_back({"Cold path: launch, Aceptar, Unidades -> window / office's cold load", 1.0, "<= 1.0",
                     [](const Figures& f) { return against(median(f.coldPath), median(f.ownColdLoad)); }});
+    rows.push_back({"The office's own loads that hung, killed and left out", std::nullopt, "", [](const Figures& f) {
+                        return Figure{QString::number(f.hungLoads), double(f.hungLoads)};
+                    }});
 
     std::printf("%-84s", "");
     for (const Case& which : cases)
