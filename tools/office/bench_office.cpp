@@ -310,8 +310,8 @@ class Screen {
 public:
     // When a window that showed at `shown` last changed on screen before it
     // held still: when its user sees it whole, its bars and its sheet drawn.
-    // A window shows before the office has drawn it, the sooner the less it
-    // was made ready hidden.
+    // The office shows a window before it has drawn it: a visible load's
+    // soonest, before the load is over.
     Clock::time_point drawn(const XWindow& window, Clock::time_point shown)
     {
         const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kWindowBoundMs);
