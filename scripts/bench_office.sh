@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Times the program as its user sees it, on a private X server, beside the
-# office's own work on the same workbooks: Aceptar with an office that is
-# slow to start and with a cold one, Salir while the office starts, the first
-# Abrir against later ones and later ones against the office's own load, the
-# 58 topics opened one after another, the cold path of a user who clicks at
-# once, and the program's resident memory; with the office in its GTK 3 look
-# and in its plain one, each on a used profile and on a profile's first
-# start. Not a test: it prints figures beside their targets.
+# Times the program as its user sees it, on a private X server with a window
+# manager, beside the office's own work on the same workbooks (its visible
+# load given the password alone, in an office of its own, as a user who
+# opens the workbook in the office gets it): Aceptar with an office that is
+# slow to start and with a cold one, Salir while the office starts, Abrir on
+# the topic made ready, Abrir right after choosing ten topics in turn, the 58
+# topics opened one after another (also with the program and its office on
+# two cores, the office's own likewise), the cold path of a user who clicks
+# at once, and the program's resident memory; with the office in its GTK 3
+# look and in its plain one, each on a used profile and on a profile's first
+# start. Not a test: it prints figures beside their targets, and names those
+# that miss.
 # Needs LibreOffice and a window manager (scripts/setup.sh). With "gtk3" or
-# "gen", only the cases of that look.
+# "gen", only the cases of that look; with a word of the scenarios' names
+# ("choosing", "two cores"), only those scenarios.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace tarbo::bench {
@@ -40,14 +41,19 @@ inline double milliseconds(const std::function<void()>& work)
     return microseconds(work) / 1e3;
 }
 
+// Not a number for no times: a figure not measured.
 inline double median(std::vector<double> times)
 {
+    if (times.empty())
+        return std::numeric_limits<double>::quiet_NaN();
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
 inline double worst(const std::vector<double>& times)
 {
+    if (times.empty())
+        return std::numeric_limits<double>::quiet_NaN();
     return *std::max_element(times.begin(), times.end());
 }
 

@@ -193,9 +193,18 @@ void OfficeProbe::saveAs(const QString& path, const QString& as) const
         ->storeAsURL(office::fileUrl(as), office::properties({office::property("FilterName", uno::Any(filter))}));
 }
 
-// Hidden first: a visible load from outside waits now and then, without
-// end, on the GTK look's window.
-void OfficeProbe::loadWithPassword(const QString& path, const QString& password) const
+// Without a window manager, the GTK look's visible load from outside waits
+// now and then without end for its window to be sized.
+void OfficeProbe::openAsUser(const QString& path, const QString& password) const
+{
+    const Reference<lang::XComponent> loaded = connector_->session()->desktop()->loadComponentFromURL(
+        office::fileUrl(path), "_blank", 0,
+        office::properties({office::property("Password", uno::Any(office::toOUString(password)))}));
+    if (!loaded.is())
+        throw std::runtime_error("the office did not open " + path.toStdString());
+}
+
+void OfficeProbe::loadHiddenThenShow(const QString& path, const QString& password) const
 {
     const Reference<frame::XModel> model(
         connector_->session()->desktop()->loadComponentFromURL(

@@ -43,9 +43,13 @@ public:
     void save(const QString& path) const;
     // Saves the document from `path` under `as`, in its own format.
     void saveAs(const QString& path, const QString& as) const;
-    // What the office does on its own: load a protected file, given the
-    // password and nothing else, and show its window; end.
-    void loadWithPassword(const QString& path, const QString& password) const;
+    // What a user gets who opens a protected file in the office itself: a
+    // load into a window of its own, given the password it asks for and
+    // nothing else. Needs a window manager on the display with the GTK look.
+    void openAsUser(const QString& path, const QString& password) const;
+    // The same file loaded hidden, then its window shown, as the program
+    // loads its workbooks.
+    void loadHiddenThenShow(const QString& path, const QString& password) const;
     void endOffice() const;
 
     // From now on, notes the documents the office loads, as the office

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -58,14 +59,23 @@ QList<ShownWindow> mappedTopLevels()
 
 } // namespace
 
-QList<XWindow> visibleWindows()
+namespace {
+
+QList<XWindow> titled(const QList<ShownWindow>& shown)
 {
     QList<XWindow> windows;
-    for (const ShownWindow& window : mappedTopLevels()) {
+    for (const ShownWindow& window : shown) {
         if (!window.title.isEmpty())
             windows.append({QString::number(window.id), window.title, window.geometry, pid_t(window.process)});
     }
     return windows;
+}
+
+} // namespace
+
+QList<XWindow> visibleWindows()
+{
+    return titled(mappedTopLevels());
 }
 
 int visibleWindowCount()
@@ -154,7 +164,9 @@ void resizeAsWindowManager(const XWindow& window, const QSize& size)
 }
 
 // Without a window manager, the top-level windows come and go as the root
-// window's children; with one, its list of managed windows changes.
+// window's children; with one, its list of managed windows changes. A title
+// set after its window showed is news of that window only: each window on
+// screen is listened to as well.
 namespace {
 
 // A connection of its own that hears the root window's news of one kind.
@@ -266,6 +278,23 @@ bool StartupNotices::waitFor(const QString& message, int boundMs)
 
 struct WindowEvents::Connection : RootListener {
     Connection() : RootListener(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE) {}
+
+    // Whether any of them is new.
+    bool listenTo(const QList<ShownWindow>& windows)
+    {
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        bool any = false;
+        for (const ShownWindow& window : windows) {
+            if (heard.insert(window.id).second) {
+                xcb_change_window_attributes(server, window.id, XCB_CW_EVENT_MASK, &mask);
+                any = true;
+            }
+        }
+        xcb_flush(server);
+        return any;
+    }
+
+    std::set<quint32> heard;
 };
 
 WindowEvents::WindowEvents() : connection_(std::make_unique<Connection>()) {}
@@ -293,15 +322,20 @@ std::optional<WindowEvents::Clock::time_point> WindowEvents::waitUntil(const Con
     using std::chrono::milliseconds;
     const Clock::time_point until = Clock::now() + milliseconds(boundMs);
     Clock::time_point lookedAt = Clock::now();
-    while (!holds(visibleWindows())) {
+    for (;;) {
+        const QList<ShownWindow> shown = mappedTopLevels();
+        if (holds(titled(shown)))
+            return lookedAt;
+        // A window heard from now on may have changed since the look.
+        if (connection_->listenTo(shown)) {
+            lookedAt = Clock::now();
+            continue;
+        }
         const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now()).count();
         if (left <= 0)
             return std::nullopt;
-        // A title set after its window showed is no news to the root window:
-        // a look every 100 ms finds it too.
         lookedAt = nextNews(int(std::min<long long>(left, 100))).value_or(Clock::now());
     }
-    return lookedAt;
 }
 
 std::optional<std::pair<XWindow, WindowEvents::Clock::time_point>> WindowEvents::waitShown(const QString& title,
