@@ -1,7 +1,7 @@
 // How creating an application object fails when the office cannot serve.
 // No office runs here: each case points the backend at a program that is not one.
 
-#include "office/office_backend.h"
+#include "office/public/office_backend.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

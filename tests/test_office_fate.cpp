@@ -1,8 +1,8 @@
 // When the program ends the office, and when it starts one that ended at
 // its start once more, from tables of what is known of it.
 
-#include "office/office_lifetime.h"
-#include "office/office_start.h"
+#include "office/public/office_lifetime.h"
+#include "office/public/office_start.h"
 
 #include <QtTest>
 

@@ -4,9 +4,9 @@
 // profile of this file.
 
 #include "desktop/desktop_windows.h"
-#include "office/first_loads.h"
-#include "office/office_backend.h"
-#include "office/office_users.h"
+#include "office/life/first_loads.h"
+#include "office/life/office_users.h"
+#include "office/public/office_backend.h"
 #include "spreadsheet/threaded_spreadsheet_link.h"
 #include "support/failing_on_exception.h"
 #include "support/office_probe.h"

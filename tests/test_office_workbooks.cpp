@@ -1,8 +1,8 @@
 // The office backend on the real office, under a private X server. One office serves
 // the whole file; the tests run in order and share it, as the program does.
 
-#include "office/office_backend.h"
-#include "office/workbook_writer.h"
+#include "office/public/office_backend.h"
+#include "office/public/workbook_writer.h"
 #include "support/failing_on_exception.h"
 #include "support/office_probe.h"
 #include "support/test_installation.h"

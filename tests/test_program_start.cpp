@@ -1,5 +1,5 @@
 #include "app/texts.h"
-#include "office/running_offices.h"
+#include "office/public/running_offices.h"
 #include "widgets/twips.h"
 
 #include "support/failing_on_exception.h"

@@ -3,8 +3,8 @@
 // edited byte for byte; the file replaced only as it was read; and the
 // sweeper that does it each time a writer has written the file.
 
-#include "office/recent_files.h"
-#include "office/recent_files_sweeper.h"
+#include "office/public/recent_files.h"
+#include "office/public/recent_files_sweeper.h"
 #include "support/desktop_recent_files.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
-#include "office/office_backend.h"
+#include "office/public/office_backend.h"
 
-#include "office/office_application.h"
-#include "office/office_connector.h"
-#include "office/office_lifetime.h"
-#include "office/office_users.h"
-#include "office/ready_workbook.h"
-#include "office/recent_files_sweeper.h"
-#include "office/running_offices.h"
-#include "office/uno_support.h"
+#include "office/connection/office_connector.h"
+#include "office/life/office_users.h"
+#include "office/public/office_lifetime.h"
+#include "office/public/recent_files_sweeper.h"
+#include "office/public/running_offices.h"
+#include "office/uno/uno_support.h"
+#include "office/workbooks/office_application.h"
+#include "office/workbooks/ready_workbook.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 // The office layer as a plugin: the program loads it at run time and links
 // no office library itself.
 
-#include "office/office_backend.h"
+#include "office/public/office_backend.h"
 
 #include <QObject>
 

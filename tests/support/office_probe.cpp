@@ -1,7 +1,7 @@
 #include "support/office_probe.h"
 
-#include "office/office_connector.h"
-#include "office/uno_support.h"
+#include "office/connection/office_connector.h"
+#include "office/uno/uno_support.h"
 
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>

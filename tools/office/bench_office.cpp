@@ -26,9 +26,9 @@
 #include "desktop/desktop_windows.h"
 #include "handbook/catalogue.h"
 #include "handbook/menu_table.h"
-#include "office/office_process.h"
-#include "office/running_offices.h"
-#include "office/uno_support.h"
+#include "office/process/office_process.h"
+#include "office/public/running_offices.h"
+#include "office/uno/uno_support.h"
 #include "workbooks/workbook_password.h"
 
 #include "bench_support.h"

@@ -6,7 +6,7 @@
 
 #include "handbook/catalogue.h"
 #include "handbook/descriptions.h"
-#include "office/workbook_writer.h"
+#include "office/public/workbook_writer.h"
 #include "workbooks/workbook_password.h"
 
 #include "bench_support.h"

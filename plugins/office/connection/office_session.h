@@ -2,8 +2,8 @@
 
 // A connection to a running office. Internal to the office layer.
 
-#include "office/first_loads.h"
-#include "office/office_process.h"
+#include "office/life/first_loads.h"
+#include "office/process/office_process.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>

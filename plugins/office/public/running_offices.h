@@ -3,7 +3,7 @@
 // The offices of this user's profile that runs of the program started, and
 // how they are known. Internal to the office layer.
 
-#include "office/office_process.h"
+#include "office/process/office_process.h"
 
 #include <QProcessEnvironment>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "office/recent_files.h"
+#include "office/public/recent_files.h"
 
 #include <QDir>
 #include <QFile>

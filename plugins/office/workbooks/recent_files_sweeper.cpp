@@ -1,4 +1,4 @@
-#include "office/recent_files_sweeper.h"
+#include "office/public/recent_files_sweeper.h"
 
 #include <QDir>
 #include <QFile>

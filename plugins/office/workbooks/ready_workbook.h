@@ -3,7 +3,7 @@
 // The workbook the user is likely to open next, loaded beforehand. Internal
 // to the office layer.
 
-#include "office/workbook_loading.h"
+#include "office/workbooks/workbook_loading.h"
 
 #include <QString>
 

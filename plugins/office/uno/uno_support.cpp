@@ -1,4 +1,4 @@
-#include "office/uno_support.h"
+#include "office/uno/uno_support.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "office/first_loads.h"
+#include "office/life/first_loads.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 
 // The office process this program starts. Internal to the office layer.
 
-#include "office/office_ledger.h"
+#include "office/life/office_ledger.h"
 #include "spreadsheet/spreadsheet_backend.h"
 
 #include <QString>

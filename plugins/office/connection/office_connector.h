@@ -3,9 +3,9 @@
 // Finding the office on this program's pipe and connecting to it, starting
 // it when none answers. Internal to the office layer.
 
-#include "office/office_process.h"
-#include "office/office_session.h"
-#include "office/running_offices.h"
+#include "office/connection/office_session.h"
+#include "office/process/office_process.h"
+#include "office/public/running_offices.h"
 
 #include <QString>
 

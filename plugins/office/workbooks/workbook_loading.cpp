@@ -1,8 +1,8 @@
-#include "office/workbook_loading.h"
+#include "office/workbooks/workbook_loading.h"
 
-#include "office/load_answerer.h"
-#include "office/protected_workbook.h"
-#include "office/uno_support.h"
+#include "office/uno/uno_support.h"
+#include "office/workbooks/load_answerer.h"
+#include "office/workbooks/protected_workbook.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>

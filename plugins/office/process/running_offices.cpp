@@ -1,4 +1,4 @@
-#include "office/running_offices.h"
+#include "office/public/running_offices.h"
 
 #include <QDir>
 #include <QFile>

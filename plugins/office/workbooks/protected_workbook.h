@@ -3,7 +3,7 @@
 // A workbook made in the office and saved protected. Internal to the office
 // layer.
 
-#include "office/office_session.h"
+#include "office/connection/office_session.h"
 
 #include <com/sun/star/lang/XComponent.hpp>
 

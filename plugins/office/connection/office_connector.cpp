@@ -1,9 +1,9 @@
-#include "office/office_connector.h"
+#include "office/connection/office_connector.h"
 
 #include "office/office_log.h"
-#include "office/office_start.h"
-#include "office/running_offices.h"
-#include "office/uno_support.h"
+#include "office/public/office_start.h"
+#include "office/public/running_offices.h"
+#include "office/uno/uno_support.h"
 #include "spreadsheet/spreadsheet_backend.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>

@@ -3,9 +3,9 @@
 // One application object: the workbook windows it opened in the office, and
 // how it shows and names them. Internal to the office layer.
 
-#include "office/office_session.h"
-#include "office/ready_workbook.h"
-#include "office/workbook_loading.h"
+#include "office/connection/office_session.h"
+#include "office/workbooks/ready_workbook.h"
+#include "office/workbooks/workbook_loading.h"
 #include "spreadsheet/spreadsheet_link.h"
 
 #include <com/sun/star/frame/XModel.hpp>

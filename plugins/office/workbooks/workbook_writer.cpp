@@ -1,8 +1,8 @@
-#include "office/workbook_writer.h"
+#include "office/public/workbook_writer.h"
 
-#include "office/office_connector.h"
-#include "office/protected_workbook.h"
-#include "office/uno_support.h"
+#include "office/connection/office_connector.h"
+#include "office/uno/uno_support.h"
+#include "office/workbooks/protected_workbook.h"
 
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/XStorable.hpp>

@@ -1,4 +1,4 @@
-#include "office/office_start.h"
+#include "office/public/office_start.h"
 
 namespace tarbo::office {
 

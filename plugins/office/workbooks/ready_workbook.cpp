@@ -1,4 +1,4 @@
-#include "office/ready_workbook.h"
+#include "office/workbooks/ready_workbook.h"
 
 #include <com/sun/star/uno/Exception.hpp>
 

@@ -1,6 +1,6 @@
-#include "office/office_users.h"
+#include "office/life/office_users.h"
 
-#include "office/running_offices.h"
+#include "office/public/running_offices.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "office/office_lifetime.h"
+#include "office/public/office_lifetime.h"
 
 namespace tarbo::office {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/office_process.h"
+#include "office/process/office_process.h"
 #include "spreadsheet/spreadsheet_backend.h"
 
 #include <memory>

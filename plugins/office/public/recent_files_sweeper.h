@@ -3,7 +3,7 @@
 // Keeping the program's files out of the desktop's Recent files while the
 // program runs. Internal to the office layer; Qt Core only.
 
-#include "office/recent_files.h"
+#include "office/public/recent_files.h"
 
 #include <QString>
 

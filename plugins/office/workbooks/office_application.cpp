@@ -1,8 +1,8 @@
-#include "office/office_application.h"
+#include "office/workbooks/office_application.h"
 
-#include "office/protected_workbook.h"
-#include "office/recent_files.h"
-#include "office/uno_support.h"
+#include "office/public/recent_files.h"
+#include "office/uno/uno_support.h"
+#include "office/workbooks/protected_workbook.h"
 
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>

@@ -3,8 +3,8 @@
 // Loading a workbook into the office, and closing it again. Internal to the
 // office layer.
 
-#include "office/load_answerer.h"
-#include "office/office_session.h"
+#include "office/connection/office_session.h"
+#include "office/workbooks/load_answerer.h"
 #include "spreadsheet/spreadsheet_link.h"
 
 #include <com/sun/star/frame/XFrame.hpp>

@@ -1,9 +1,9 @@
-#include "office/office_session.h"
+#include "office/connection/office_session.h"
 
-#include "office/office_lifetime.h"
-#include "office/office_users.h"
-#include "office/recent_files_sweeper.h"
-#include "office/uno_support.h"
+#include "office/life/office_users.h"
+#include "office/public/office_lifetime.h"
+#include "office/public/recent_files_sweeper.h"
+#include "office/uno/uno_support.h"
 
 #include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>
