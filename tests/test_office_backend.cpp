@@ -146,7 +146,7 @@ void OfficeBackendTest::anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain(
         QVERIFY2(clock.elapsed() < withinMs, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(office.starts(), cannotStart ? 2 * attempt : 1);
     }
-    backend->endOnLeaving();
+    backend->leave();
 }
 
 // The office started once more after an end before its answer has what is
@@ -170,7 +170,7 @@ void OfficeBackendTest::anOfficeThatEndsOnceIsStartedAgainWithinTheSameBound()
     QCOMPARE(office.starts(), 2);
     // From the first start: a bound of its own would have ended 1.5 s later.
     QVERIFY2(clock.elapsed() >= 3000 && clock.elapsed() < 3000 + 1000, qPrintable(QString::number(clock.elapsed())));
-    backend->endOnLeaving();
+    backend->leave();
 }
 
 // Its document recovery, or a question about its profile: while a process of
@@ -203,7 +203,7 @@ void OfficeBackendTest::anOfficeWaitingForItsUserInAWindowHasNoBoundMeanwhile()
     QCOMPARE(backend->windowAwaitingUser(), std::nullopt);
     // What the office asks its user is the user's to answer: leaving the
     // program does not end an office that asks it.
-    backend->endOnLeaving();
+    backend->leave();
 }
 
 // Leaving stops every start: a creation still waiting for the office gives
@@ -218,7 +218,7 @@ void OfficeBackendTest::afterLeavingNoOfficeIsStarted()
     backend->startEarly();
     std::future<QString> waiting = std::async(std::launch::async, creation);
     QTRY_COMPARE(office.starts(), 1);
-    backend->endOnLeaving();
+    backend->leave();
 
     QVERIFY(waiting.wait_for(5s) == std::future_status::ready);
     QVERIFY(!waiting.get().isEmpty());

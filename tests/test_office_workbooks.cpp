@@ -484,7 +484,7 @@ void OfficeWorkbooksTest::quitClosesTheWindowsAndLeavingEndsTheOffice()
 
         QTRY_VERIFY(visibleWindowTitles().isEmpty());
         QVERIFY(!officeProcesses(home_.path()).isEmpty());
-        backend_->endOnLeaving();
+        backend_->leave();
         QTRY_VERIFY(officeProcesses(home_.path()).isEmpty());
     });
 }

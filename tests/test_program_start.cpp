@@ -1,5 +1,5 @@
 #include "app/texts.h"
-#include "office/public/running_offices.h"
+#include "office/public/office_processes.h"
 #include "widgets/twips.h"
 
 #include "support/failing_on_exception.h"

@@ -5,7 +5,7 @@
 // office on a spreadsheet of their own.
 
 #include "app/texts.h"
-#include "office/public/running_offices.h"
+#include "office/public/office_processes.h"
 
 #include "support/desktop_recent_files.h"
 #include "support/failing_on_exception.h"

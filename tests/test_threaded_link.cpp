@@ -82,7 +82,7 @@ public:
         if (whileChecking)
             whileChecking();
     }
-    bool endUnanswering() override
+    bool killUnanswering() override
     {
         ++endRequests;
         thaw();
@@ -93,7 +93,7 @@ public:
         const std::lock_guard lock(windowMutex);
         return awaitingUserIn;
     }
-    void endOnLeaving() override {}
+    void leave() override {}
     bool hasLoadedAWorkbook() override { return loadedAWorkbook; }
     void prepareWorkbook(const QString& path, const WorkbookPasswords&) override
     {
@@ -229,9 +229,9 @@ public:
         }
     }
     void checkAnswers() override {}
-    bool endUnanswering() override { return false; }
+    bool killUnanswering() override { return false; }
     std::optional<QString> windowAwaitingUser() override { return std::nullopt; }
-    void endOnLeaving() override {}
+    void leave() override {}
 };
 
 } // namespace

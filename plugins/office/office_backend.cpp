@@ -1,13 +1,14 @@
 #include "office/public/office_backend.h"
 
 #include "office/connection/office_connector.h"
-#include "office/life/office_users.h"
-#include "office/public/office_lifetime.h"
+#include "office/life/office_runs.h"
+#include "office/public/office_processes.h"
+#include "office/public/office_rules.h"
 #include "office/public/recent_files_sweeper.h"
-#include "office/public/running_offices.h"
 #include "office/uno/uno_support.h"
 #include "office/workbooks/office_application.h"
 #include "office/workbooks/ready_workbook.h"
+#include "office/workbooks/warm_up.h"
 
 #include <QFileInfo>
 
@@ -28,7 +29,7 @@ public:
 
     void startEarly() override { connector_.startOffice(); }
 
-    void warmUp(const std::function<bool()>& wanted) override { OfficeApplication::warmUp(session(), wanted); }
+    void warmUp(const std::function<bool()>& wanted) override { warmUpOffice(session(), wanted); }
 
     void tellWhenShownWorkbookGoes(std::function<void()> gone) override { ready_->tellWhenShownGoes(std::move(gone)); }
 
@@ -58,14 +59,14 @@ public:
         }
     }
 
-    bool endUnanswering() override
+    bool killUnanswering() override
     {
         const std::shared_ptr<OfficeProcess> process = connector_.process();
         if (!process || !process->runs())
             return false;
         const OfficeFate fate = officeFate({.occasion = OfficeFacts::Occasion::Frozen,
                                             .startedBy = OfficeFacts::Starter::ThisRun,
-                                            .otherRunsUseIt = users_.othersUse(),
+                                            .otherRunsUseIt = runs_.othersUse(),
                                             .awaitsUser = process->windowAwaitingUser().has_value(),
                                             .userWorkSeen = process->ledger().mayHoldUserWork()});
         if (fate != OfficeFate::Kill)
@@ -89,11 +90,11 @@ public:
 
     // The office that a run started (this one or another) is ended by the
     // last run to leave, as the lifetime rule says.
-    void endOnLeaving() override
+    void leave() override
     {
         const std::shared_ptr<OfficeProcess> started = connector_.stopStarting();
         ready_->drop();
-        const bool othersUseIt = !users_.leave();
+        const bool othersUseIt = !runs_.leave();
         const bool ownStart = started && started->runs();
         const std::shared_ptr<OfficeProcess> office = ownStart ? started : findProgramsOffice();
         OfficeFacts facts{.occasion = OfficeFacts::Occasion::Leaving,
@@ -114,7 +115,7 @@ public:
             session.reset();
         }
         switch (officeFate(facts)) {
-        case OfficeFate::Leave:
+        case OfficeFate::Keep:
             return;
         case OfficeFate::End:
             session->endOffice(*office);
@@ -153,7 +154,7 @@ private:
     }
 
     OfficeConnector connector_;
-    OfficeUsers users_;
+    OfficeRuns runs_;
     const std::shared_ptr<ReadyWorkbook> ready_ = std::make_shared<ReadyWorkbook>();
     const std::shared_ptr<RecentFilesSweeper> recentFiles_ = std::make_shared<RecentFilesSweeper>();
     std::mutex watchMutex_;

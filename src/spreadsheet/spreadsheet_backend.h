@@ -21,8 +21,8 @@ using WindowOfProcessGroup = std::function<std::optional<QString>(qint64 process
 // Every call may block for as long as the application takes. The program
 // makes them on threads of its own (ThreadedSpreadsheetLink), never on the
 // window's: the link's calls one at a time on one thread, warmUp and
-// prepareWorkbook one at a time on another, checkAnswers and endOnLeaving on
-// others, endUnanswering anywhere.
+// prepareWorkbook one at a time on another, checkAnswers and leave on
+// others, killUnanswering anywhere.
 class SpreadsheetBackend : public SpreadsheetLink {
 public:
     // Starts the application's process, unless it runs already, and returns
@@ -39,12 +39,12 @@ public:
     // nothing to ask (not started, or gone). A frozen application never
     // answers: the call does not return until its process ends.
     virtual void checkAnswers() = 0;
-    // For an application that does not answer: ends at once the process this
-    // backend started, unless the user could lose something there (it showed
-    // a workbook window, or waits for its user); never one that was running
-    // before. True when it was ended; the next creation starts a fresh one.
-    // Does not block.
-    virtual bool endUnanswering() = 0;
+    // For an application that does not answer: kills at once the process
+    // this backend started, unless the user could lose something there (it
+    // showed a workbook window, or waits for its user); never one that was
+    // running before. True when it was killed; the next creation starts a
+    // fresh one. Does not block.
+    virtual bool killUnanswering() = 0;
     // While the application this backend started shows the user a window of
     // its own before it has shown anything else (its document recovery, a
     // question about its profile), that window's title. Calls that need the
@@ -62,12 +62,12 @@ public:
     // again. `gone` runs on a thread of the backend's, returns at once and
     // calls nothing of it. A backend that shows nothing tells nothing.
     virtual void tellWhenShownWorkbookGoes(std::function<void()> /*gone*/) {}
-    // On leaving the program: quits the application this backend started
+    // On leaving the program: ends the application this backend started
     // unless it holds a window or unsaved changes of the user's, or waits for
-    // its user in a window of its own. Blocks while
+    // its user in a window of its own; then it is kept running. Blocks while
     // the application takes to answer. From then on no application is
     // started: a call still under way on another thread fails instead.
-    virtual void endOnLeaving() = 0;
+    virtual void leave() = 0;
 };
 
 // The plugin's entry point.

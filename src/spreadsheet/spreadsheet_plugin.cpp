@@ -12,9 +12,9 @@ public:
     void startEarly() override {}
     void warmUp(const std::function<bool()>&) override {}
     void checkAnswers() override { throw SpreadsheetError(spreadsheetNotInstalled()); }
-    bool endUnanswering() override { return false; }
+    bool killUnanswering() override { return false; }
     std::optional<QString> windowAwaitingUser() override { return std::nullopt; }
-    void endOnLeaving() override {}
+    void leave() override {}
 };
 
 } // namespace

@@ -311,7 +311,7 @@ void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
     }
     pending->abandon();
     if (frozenFor) {
-        const bool ended = backend_->endUnanswering();
+        const bool ended = backend_->killUnanswering();
         if (ended) {
             *answered_ = false; // the next call starts a fresh one
             // The question still waiting on the ended office means nothing
@@ -365,12 +365,12 @@ bool ThreadedSpreadsheetLink::leave()
     CallThread ender;
     const std::shared_ptr<PendingCall> end = ender.post([backend = backend_] {
         try {
-            backend->endOnLeaving();
+            backend->leave();
         } catch (const SpreadsheetError&) {
         }
     });
     if (!end->waitOver(waits_.leaving))
-        backend_->endUnanswering();
+        backend_->killUnanswering();
     const std::initializer_list<CallThread*> threads{&ender, worker_.get(), warmer_.get(), checker_.get()};
     for (CallThread* thread : threads)
         thread->stop();

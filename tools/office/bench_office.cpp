@@ -27,7 +27,7 @@
 #include "handbook/catalogue.h"
 #include "handbook/menu_table.h"
 #include "office/process/office_process.h"
-#include "office/public/running_offices.h"
+#include "office/public/office_processes.h"
 #include "office/uno/uno_support.h"
 #include "workbooks/workbook_password.h"
 

@@ -1,8 +1,8 @@
 #include "office/connection/office_connector.h"
 
 #include "office/office_log.h"
-#include "office/public/office_start.h"
-#include "office/public/running_offices.h"
+#include "office/public/office_processes.h"
+#include "office/public/office_rules.h"
 #include "office/uno/uno_support.h"
 #include "spreadsheet/spreadsheet_backend.h"
 

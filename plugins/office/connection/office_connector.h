@@ -5,7 +5,7 @@
 
 #include "office/connection/office_session.h"
 #include "office/process/office_process.h"
-#include "office/public/running_offices.h"
+#include "office/public/office_processes.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "office/connection/office_session.h"
 
-#include "office/life/office_users.h"
-#include "office/public/office_lifetime.h"
+#include "office/life/office_runs.h"
+#include "office/public/office_rules.h"
 #include "office/public/recent_files_sweeper.h"
 #include "office/uno/uno_support.h"
 

@@ -1,7 +1,7 @@
 #include "office/process/office_process.h"
 
 #include "office/office_texts.h"
-#include "office/public/running_offices.h"
+#include "office/public/office_processes.h"
 #include "spreadsheet/spreadsheet_link.h"
 
 #include <QDir>

@@ -1,8 +1,6 @@
 #include "office/workbooks/office_application.h"
 
-#include "office/public/recent_files.h"
 #include "office/uno/uno_support.h"
-#include "office/workbooks/protected_workbook.h"
 
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
@@ -12,10 +10,7 @@
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
-#include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -186,7 +181,7 @@ void OfficeApplication::showCommandBar(const QString& name)
 // The workbooks the program loaded only, each with the office's own
 // question about unsaved changes. The office itself is ended as the program
 // leaves, unless it holds something of the user's or another run of the
-// program uses it (the backend's endOnLeaving).
+// program uses it (the backend's leave).
 void OfficeApplication::quit()
 {
     forgetClosedWorkbooks();
@@ -199,29 +194,6 @@ void OfficeApplication::quit()
 void OfficeApplication::forgetClosedWorkbooks()
 {
     std::erase_if(workbooks_, [](const OfficeWorkbook& workbook) { return workbook.watch->closed(); });
-}
-
-// The first spreadsheet loads the office's spreadsheet code, which the
-// user's first workbook needs most; writing the workbook and loading it
-// follow.
-void OfficeApplication::warmUp(const std::shared_ptr<OfficeSession>& session, const std::function<bool()>& wanted)
-{
-    if (wanted())
-        return;
-    session->waitWhileOfficeAwaitsUser();
-    const QTemporaryDir folder(QDir::tempPath() + QLatin1Char('/') + QLatin1String(kWarmUpFolderPrefix)
-                               + QStringLiteral("XXXXXX"));
-    const QString file = folder.filePath(QLatin1String(kWarmUpFileName));
-    // The .xls format keeps 15 characters of a password to modify.
-    const QString password = QUuid::createUuid().toString(QUuid::Id128).left(15);
-    const ProtectedWorkbook workbook(*session);
-    if (wanted())
-        return;
-    workbook.store(file, password);
-    if (wanted())
-        return;
-    const OfficeWorkbook loaded = loadWorkbook(*session, file, {password, password});
-    guarded(texts::kNoAnswer, [&] { closeWorkbook(loaded); });
 }
 
 } // namespace tarbo::office

@@ -10,7 +10,6 @@
 
 #include <com/sun/star/frame/XModel.hpp>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,12 +26,6 @@ public:
     void openWorkbook(const QString& path, const WorkbookPasswords& passwords) override;
     void showCommandBar(const QString& name) override;
     void quit() override;
-
-    // Makes the office load what opening a workbook needs (its spreadsheet
-    // code, the type detection, the workbook format's filter and decryption),
-    // without a window: a protected workbook written into a temporary folder,
-    // opened hidden, closed again. Stops between its steps once `wanted`.
-    static void warmUp(const std::shared_ptr<OfficeSession>& session, const std::function<bool()>& wanted);
 
 private:
     OfficeWorkbook workbookOf(const QString& file, const WorkbookPasswords& passwords);

@@ -1,8 +1,7 @@
 // When the program ends the office, and when it starts one that ended at
 // its start once more, from tables of what is known of it.
 
-#include "office/public/office_lifetime.h"
-#include "office/public/office_start.h"
+#include "office/public/office_rules.h"
 
 #include <QtTest>
 
@@ -25,7 +24,7 @@ constexpr std::optional<bool> kNoAnswer = std::nullopt;
 
 } // namespace
 
-class OfficeFateTest : public QObject {
+class OfficeRulesTest : public QObject {
     Q_OBJECT
 private slots:
     void theUsersWorkIsNeverLost_data();
@@ -34,7 +33,7 @@ private slots:
     void anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore();
 };
 
-void OfficeFateTest::theUsersWorkIsNeverLost_data()
+void OfficeRulesTest::theUsersWorkIsNeverLost_data()
 {
     QTest::addColumn<OfficeFacts>("facts");
     QTest::addColumn<OfficeFate>("fate");
@@ -47,33 +46,33 @@ void OfficeFateTest::theUsersWorkIsNeverLost_data()
     // Leaving, the last run: the office's own answer decides.
     QTest::newRow("own office, holding nothing") << leaving(Starter::ThisRun, kHoldsNothing) << OfficeFate::End << true;
     QTest::newRow("own office, holding the user's work")
-        << leaving(Starter::ThisRun, kHoldsWork) << OfficeFate::Leave << true;
+        << leaving(Starter::ThisRun, kHoldsWork) << OfficeFate::Keep << true;
     QTest::newRow("own office, holding nothing though a window was shown")
         << leaving(Starter::ThisRun, kHoldsNothing, true) << OfficeFate::End << true;
     QTest::newRow("another run's office, holding nothing")
         << leaving(Starter::AnotherRun, kHoldsNothing) << OfficeFate::End << true;
     QTest::newRow("another run's office, holding the user's work")
-        << leaving(Starter::AnotherRun, kHoldsWork) << OfficeFate::Leave << true;
+        << leaving(Starter::AnotherRun, kHoldsWork) << OfficeFate::Keep << true;
     // Without an answer, only what this run saw: an office that never showed
     // anything holds nothing to lose.
     QTest::newRow("own office, no answer, nothing seen")
         << leaving(Starter::ThisRun, kNoAnswer) << OfficeFate::Kill << true;
     QTest::newRow("own office, no answer, a window shown")
-        << leaving(Starter::ThisRun, kNoAnswer, true) << OfficeFate::Leave << true;
+        << leaving(Starter::ThisRun, kNoAnswer, true) << OfficeFate::Keep << true;
     QTest::newRow("another run's office, no answer")
-        << leaving(Starter::AnotherRun, kNoAnswer) << OfficeFate::Leave << true;
+        << leaving(Starter::AnotherRun, kNoAnswer) << OfficeFate::Keep << true;
 
     // Not this run's to end, whatever it holds.
     OfficeFacts othersUseIt = leaving(Starter::ThisRun, kHoldsNothing);
     othersUseIt.otherRunsUseIt = true;
-    QTest::newRow("own office that other runs use") << othersUseIt << OfficeFate::Leave << false;
+    QTest::newRow("own office that other runs use") << othersUseIt << OfficeFate::Keep << false;
     QTest::newRow("the user's office, which took the program's request")
-        << leaving(Starter::NoRun, kHoldsNothing) << OfficeFate::Leave << false;
+        << leaving(Starter::NoRun, kHoldsNothing) << OfficeFate::Keep << false;
 
     // Its recovery at start, or another question of its own, is the user's.
     OfficeFacts awaiting = leaving(Starter::ThisRun, kHoldsNothing);
     awaiting.awaitsUser = true;
-    QTest::newRow("own office asking its user, leaving") << awaiting << OfficeFate::Leave << true;
+    QTest::newRow("own office asking its user, leaving") << awaiting << OfficeFate::Keep << true;
 
     // Frozen while a call waits: ended only where this run saw nothing of
     // the user's, nobody else uses it and it does not wait for its user.
@@ -81,17 +80,17 @@ void OfficeFateTest::theUsersWorkIsNeverLost_data()
         return OfficeFacts{.occasion = Occasion::Frozen, .startedBy = starter, .userWorkSeen = seen};
     };
     QTest::newRow("own office frozen, nothing seen") << frozen(Starter::ThisRun, false) << OfficeFate::Kill << true;
-    QTest::newRow("own office frozen, a window shown") << frozen(Starter::ThisRun, true) << OfficeFate::Leave << true;
-    QTest::newRow("another run's office frozen") << frozen(Starter::AnotherRun, false) << OfficeFate::Leave << true;
+    QTest::newRow("own office frozen, a window shown") << frozen(Starter::ThisRun, true) << OfficeFate::Keep << true;
+    QTest::newRow("another run's office frozen") << frozen(Starter::AnotherRun, false) << OfficeFate::Keep << true;
     OfficeFacts frozenShared = frozen(Starter::ThisRun, false);
     frozenShared.otherRunsUseIt = true;
-    QTest::newRow("own office frozen, that other runs use") << frozenShared << OfficeFate::Leave << false;
+    QTest::newRow("own office frozen, that other runs use") << frozenShared << OfficeFate::Keep << false;
     OfficeFacts frozenAwaiting = frozen(Starter::ThisRun, false);
     frozenAwaiting.awaitsUser = true;
-    QTest::newRow("own office asking its user, no answer") << frozenAwaiting << OfficeFate::Leave << true;
+    QTest::newRow("own office asking its user, no answer") << frozenAwaiting << OfficeFate::Keep << true;
 }
 
-void OfficeFateTest::theUsersWorkIsNeverLost()
+void OfficeRulesTest::theUsersWorkIsNeverLost()
 {
     QFETCH(OfficeFacts, facts);
     QFETCH(OfficeFate, fate);
@@ -101,7 +100,7 @@ void OfficeFateTest::theUsersWorkIsNeverLost()
     QCOMPARE(isThisRunsToEnd(facts), thisRunsToEnd);
 }
 
-void OfficeFateTest::anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore_data()
+void OfficeRulesTest::anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore_data()
 {
     QTest::addColumn<EndedStart>("ended");
     QTest::addColumn<AfterEndedStart>("after");
@@ -123,7 +122,7 @@ void OfficeFateTest::anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore_data()
         << endedWith([](EndedStart& e) { e.mayHoldUserWork = true; }) << AfterEndedStart::Report;
 }
 
-void OfficeFateTest::anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore()
+void OfficeRulesTest::anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore()
 {
     QFETCH(EndedStart, ended);
     QFETCH(AfterEndedStart, after);
@@ -131,5 +130,5 @@ void OfficeFateTest::anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore()
     QCOMPARE(afterEndedStart(ended), after);
 }
 
-QTEST_GUILESS_MAIN(OfficeFateTest)
-#include "test_office_fate.moc"
+QTEST_GUILESS_MAIN(OfficeRulesTest)
+#include "test_office_rules.moc"

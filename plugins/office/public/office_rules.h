@@ -1,12 +1,43 @@
 #pragma once
 
-// When the program ends the office: one rule, from what is known of the
-// office at the moment of asking. Internal to the office layer.
+// The rules of the office's life, each a pure decision from what is known
+// of the office at the moment of asking: whether an office that ended at
+// its start is started once more, and when the program ends it.
 
 #include <optional>
 
 namespace tarbo::office {
 
+struct EndedStart {
+    // This program ended it (it did not answer in time, or the program
+    // leaves): that is no accident of the office's.
+    bool killed = false;
+    // It answered the program once, or showed its user a window of its own
+    // (its document recovery), or the user had a document there: its end
+    // was seen, or could lose something.
+    bool answered = false;
+    bool showedItsUser = false;
+    bool mayHoldUserWork = false;
+    // How many offices of the same start had ended so before this one.
+    int earlierEnds = 0;
+};
+
+enum class AfterEndedStart { StartAgain, Report };
+
+// Seen with LibreOffice 7.4 choosing its look itself (no SAL_USE_VCLPLUGIN,
+// on a desktop that its variables do not name): before it loads its look, it
+// reads the name of each of the screen's top windows on an X connection
+// whose errors end it, and a window that goes away meanwhile ends it with
+// BadWindow (X_GetProperty), before its pipe ever answered. The program's
+// splash giving way at a quick Aceptar is such a window, as is any other
+// program's: nothing outside the office can keep it from happening, and the
+// next start goes well. Such an office held nothing and showed nothing:
+// starting it once more costs the user only the moment its death took. A
+// second end is no accident (no display, a broken installation), and the
+// user is told.
+AfterEndedStart afterEndedStart(const EndedStart& ended);
+
+// When the program ends the office.
 struct OfficeFacts {
     // Leaving the program (Salir, a close request, the desktop session's
     // end, a signal), or a call that found the office frozen. Salir and a
@@ -34,7 +65,8 @@ struct OfficeFacts {
 };
 
 enum class OfficeFate {
-    Leave,
+    // Kept running, as it is.
+    Keep,
     // Asked to end; killed when it refuses or takes too long.
     End,
     // Ended at once, whatever it is doing.
@@ -46,7 +78,7 @@ enum class OfficeFate {
 bool isThisRunsToEnd(const OfficeFacts& facts);
 
 // The user's work is never lost: an office that may hold some, or that the
-// program cannot ask, is left, but one that this run started and that never
+// program cannot ask, is kept, but one that this run started and that never
 // showed anything; and what the office asks its user as it starts is the
 // user's to answer.
 OfficeFate officeFate(const OfficeFacts& facts);

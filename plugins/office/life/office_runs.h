@@ -14,13 +14,13 @@ namespace tarbo::office {
 // locked for as long as the run lives (the system drops the lock of a run
 // that ended in any way). So a run can tell whether it is the last.
 // Where no mark can be kept, each run counts as the last.
-class OfficeUsers {
+class OfficeRuns {
 public:
     // Joins the runs that use the office of this user's profile.
-    OfficeUsers();
-    ~OfficeUsers();
-    OfficeUsers(const OfficeUsers&) = delete;
-    OfficeUsers& operator=(const OfficeUsers&) = delete;
+    OfficeRuns();
+    ~OfficeRuns();
+    OfficeRuns(const OfficeRuns&) = delete;
+    OfficeRuns& operator=(const OfficeRuns&) = delete;
 
     // Drops this run's mark; true when no other run uses the office.
     bool leave();

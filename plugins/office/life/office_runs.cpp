@@ -1,6 +1,6 @@
-#include "office/life/office_users.h"
+#include "office/life/office_runs.h"
 
-#include "office/public/running_offices.h"
+#include "office/public/office_processes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 // The marks of the runs that use the office of this profile; empty when
 // the session has no runtime folder for them.
-QString recordFolder()
+QString runsFolder()
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
@@ -48,7 +48,7 @@ int openRecordFile(const QString& path)
 
 // The marks' own lock, for the moment a run reads or changes them. A run
 // never waits long for another: past a bound it goes on without.
-class OfficeUsers::Lock {
+class OfficeRuns::Lock {
 public:
     explicit Lock(const QString& folder) : file_(openRecordFile(folder + QStringLiteral("/cerrojo")))
     {
@@ -68,7 +68,7 @@ private:
     int file_;
 };
 
-OfficeUsers::OfficeUsers() : folder_(recordFolder())
+OfficeRuns::OfficeRuns() : folder_(runsFolder())
 {
     if (folder_.isEmpty())
         return;
@@ -80,13 +80,13 @@ OfficeUsers::OfficeUsers() : folder_(recordFolder())
     }
 }
 
-OfficeUsers::~OfficeUsers()
+OfficeRuns::~OfficeRuns()
 {
     if (mark_ >= 0)
         leave();
 }
 
-bool OfficeUsers::leave()
+bool OfficeRuns::leave()
 {
     if (folder_.isEmpty())
         return true;
@@ -99,7 +99,7 @@ bool OfficeUsers::leave()
     return !othersMarked();
 }
 
-bool OfficeUsers::othersUse() const
+bool OfficeRuns::othersUse() const
 {
     if (folder_.isEmpty())
         return false;
@@ -109,7 +109,7 @@ bool OfficeUsers::othersUse() const
 
 // A mark that can be locked belongs to a run that ended without leaving:
 // it goes. Under the marks' own lock.
-bool OfficeUsers::othersMarked() const
+bool OfficeRuns::othersMarked() const
 {
     const QDir marks(folder_ + QStringLiteral("/usos"));
     bool othersRun = false;
@@ -130,11 +130,11 @@ bool OfficeUsers::othersMarked() const
 
 QString firstLoadsLockFile()
 {
-    const QString folder = recordFolder();
+    const QString folder = runsFolder();
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/primeras-cargas");
 }
 
-QString OfficeUsers::markPath(pid_t run) const
+QString OfficeRuns::markPath(pid_t run) const
 {
     return folder_ + QStringLiteral("/usos/%1").arg(run);
 }

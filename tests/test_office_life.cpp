@@ -5,7 +5,7 @@
 
 #include "desktop/desktop_windows.h"
 #include "office/life/first_loads.h"
-#include "office/life/office_users.h"
+#include "office/life/office_runs.h"
 #include "office/public/office_backend.h"
 #include "spreadsheet/threaded_spreadsheet_link.h"
 #include "support/failing_on_exception.h"
@@ -119,7 +119,7 @@ void crashWhileIdle(pid_t process)
 
 } // namespace
 
-class OfficeLifetimeTest : public QObject {
+class OfficeLifeTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -155,7 +155,7 @@ private:
     QString workbook_;
 };
 
-void OfficeLifetimeTest::initTestCase()
+void OfficeLifeTest::initTestCase()
 {
     QVERIFY(firstStarted_.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -169,7 +169,7 @@ void OfficeLifetimeTest::initTestCase()
     qunsetenv("XDG_CONFIG_HOME");
 }
 
-void OfficeLifetimeTest::init()
+void OfficeLifeTest::init()
 {
     home_.emplace();
     QCOMPARE(
@@ -183,14 +183,14 @@ void OfficeLifetimeTest::init()
     QFile::setPermissions(workbook_, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-void OfficeLifetimeTest::cleanup()
+void OfficeLifeTest::cleanup()
 {
     for (const pid_t process : officeProcesses(home_->path()))
         kill(process, SIGKILL);
     QTRY_VERIFY(officeProcesses(home_->path()).isEmpty());
 }
 
-std::unique_ptr<SpreadsheetApplication> OfficeLifetimeTest::showWorkbook(ThreadedSpreadsheetLink& link) const
+std::unique_ptr<SpreadsheetApplication> OfficeLifeTest::showWorkbook(ThreadedSpreadsheetLink& link) const
 {
     std::unique_ptr<SpreadsheetApplication> application = link.create();
     application->setVisible(true);
@@ -199,7 +199,7 @@ std::unique_ptr<SpreadsheetApplication> OfficeLifetimeTest::showWorkbook(Threade
     return application;
 }
 
-void OfficeLifetimeTest::leavingEndsAHiddenOfficeWhateverItsStage_data()
+void OfficeLifeTest::leavingEndsAHiddenOfficeWhateverItsStage_data()
 {
     QTest::addColumn<int>("afterMs");
     QTest::newRow("just started") << 0;
@@ -207,7 +207,7 @@ void OfficeLifetimeTest::leavingEndsAHiddenOfficeWhateverItsStage_data()
     QTest::newRow("answering, warmed") << 6000;
 }
 
-void OfficeLifetimeTest::leavingEndsAHiddenOfficeWhateverItsStage()
+void OfficeLifeTest::leavingEndsAHiddenOfficeWhateverItsStage()
 {
     failingOnException([&] {
         QFETCH(int, afterMs);
@@ -227,7 +227,7 @@ void OfficeLifetimeTest::leavingEndsAHiddenOfficeWhateverItsStage()
     });
 }
 
-void OfficeLifetimeTest::leavingKeepsAnOfficeWithUnsavedChanges()
+void OfficeLifeTest::leavingKeepsAnOfficeWithUnsavedChanges()
 {
     failingOnException([&] {
         ThreadedSpreadsheetLink link(office::makeOfficeBackend());
@@ -255,7 +255,7 @@ void OfficeLifetimeTest::leavingKeepsAnOfficeWithUnsavedChanges()
 
 // The workbook made ready is the one the opening shows; once the user has
 // closed its window, it is made ready again, hidden, for the next opening.
-void OfficeLifetimeTest::aWorkbookTheUserClosesIsMadeReadyAgain()
+void OfficeLifeTest::aWorkbookTheUserClosesIsMadeReadyAgain()
 {
     failingOnException([&] {
         ThreadedSpreadsheetLink link(office::makeOfficeBackend());
@@ -278,7 +278,7 @@ void OfficeLifetimeTest::aWorkbookTheUserClosesIsMadeReadyAgain()
 // Another run of the profile holds the turn of the office's first loads
 // here: the program's first workbook waits until that run's turn ends. Once
 // it has loaded, the office is set up, and the next one loads at once.
-void OfficeLifetimeTest::theFirstLoadTakesItsTurnWithTheOtherRuns()
+void OfficeLifeTest::theFirstLoadTakesItsTurnWithTheOtherRuns()
 {
     failingOnException([&] {
         const int anotherRun =
@@ -313,7 +313,7 @@ void OfficeLifetimeTest::theFirstLoadTakesItsTurnWithTheOtherRuns()
     });
 }
 
-void OfficeLifetimeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
+void OfficeLifeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
 {
     failingOnException([&] {
         // Started by the first creation, it is not warming up; at work, past
@@ -354,7 +354,7 @@ void OfficeLifetimeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
 // The office that the program started takes the user's own documents as
 // any office does, and shows them; quitting closes the program's workbook
 // only, and leaving keeps the office for the user's.
-void OfficeLifetimeTest::theUsersOwnDocumentShowsAndOutlivesTheProgram()
+void OfficeLifeTest::theUsersOwnDocumentShowsAndOutlivesTheProgram()
 {
     failingOnException([&] {
         ThreadedSpreadsheetLink link(office::makeOfficeBackend());
@@ -381,7 +381,7 @@ void OfficeLifetimeTest::theUsersOwnDocumentShowsAndOutlivesTheProgram()
 
 // Frozen while it holds a document of the user's, the office is reported
 // and left as it is, though the program never showed anything in it.
-void OfficeLifetimeTest::aStoppedOfficeWithTheUsersDocumentIsLeftAlone()
+void OfficeLifeTest::aStoppedOfficeWithTheUsersDocumentIsLeftAlone()
 {
     failingOnException([&] {
         // It loads no workbook: still starting, it is given as long.
@@ -419,7 +419,7 @@ void OfficeLifetimeTest::aStoppedOfficeWithTheUsersDocumentIsLeftAlone()
 // a crash, the next start of the office offers what was changed and not
 // saved there, a new spreadsheet of the user's as a workbook of the
 // program's.
-void OfficeLifetimeTest::aCrashOfTheProgramsOfficeLosesNothingToRecover_data()
+void OfficeLifeTest::aCrashOfTheProgramsOfficeLosesNothingToRecover_data()
 {
     QTest::addColumn<bool>("usersNewSpreadsheet");
     QTest::addColumn<QString>("title");
@@ -427,7 +427,7 @@ void OfficeLifetimeTest::aCrashOfTheProgramsOfficeLosesNothingToRecover_data()
     QTest::newRow("a workbook of the program's") << false << "1000UNID.xls";
 }
 
-void OfficeLifetimeTest::aCrashOfTheProgramsOfficeLosesNothingToRecover()
+void OfficeLifeTest::aCrashOfTheProgramsOfficeLosesNothingToRecover()
 {
     failingOnException([&] {
         QFETCH(bool, usersNewSpreadsheet);
@@ -440,7 +440,7 @@ void OfficeLifetimeTest::aCrashOfTheProgramsOfficeLosesNothingToRecover()
 // recovery first. The program's command waits while the user answers, and
 // tells of the office's window meanwhile; then the workbook that the
 // recovery brought back is the one brought forward, not a second copy.
-void OfficeLifetimeTest::aRecoveryAtTheOfficesStartIsAnsweredFirstAndItsWorkbookBroughtForward()
+void OfficeLifeTest::aRecoveryAtTheOfficesStartIsAnsweredFirstAndItsWorkbookBroughtForward()
 {
     failingOnException([&] {
         crashWithChanges(false, QStringLiteral("1000UNID.xls"));
@@ -504,7 +504,7 @@ void OfficeLifetimeTest::aRecoveryAtTheOfficesStartIsAnsweredFirstAndItsWorkbook
     });
 }
 
-void OfficeLifetimeTest::crashWithChanges(bool usersNewSpreadsheet, const QString& title)
+void OfficeLifeTest::crashWithChanges(bool usersNewSpreadsheet, const QString& title)
 {
     ThreadedSpreadsheetLink link(office::makeOfficeBackend());
     std::unique_ptr<SpreadsheetApplication> application;
@@ -534,5 +534,5 @@ void OfficeLifetimeTest::crashWithChanges(bool usersNewSpreadsheet, const QStrin
     QTRY_VERIFY_WITH_TIMEOUT(recoveryWindow(crashing.owner), 30000);
 }
 
-QTEST_GUILESS_MAIN(OfficeLifetimeTest)
-#include "test_office_lifetime.moc"
+QTEST_GUILESS_MAIN(OfficeLifeTest)
+#include "test_office_life.moc"

@@ -1,4 +1,4 @@
-#include "office/public/running_offices.h"
+#include "office/public/office_processes.h"
 
 #include <QDir>
 #include <QFile>
