@@ -4,9 +4,8 @@
 // profile of this file.
 
 #include "desktop/desktop_windows.h"
-#include "office/life/first_loads.h"
-#include "office/life/office_runs.h"
 #include "office/public/office_backend.h"
+#include "office/public/office_runs.h"
 #include "spreadsheet/threaded_spreadsheet_link.h"
 #include "support/failing_on_exception.h"
 #include "support/office_probe.h"
@@ -185,9 +184,9 @@ void OfficeLifeTest::init()
 
 void OfficeLifeTest::cleanup()
 {
-    for (const pid_t process : officeProcesses(home_->path()))
+    for (const pid_t process : office::officeProcesses(home_->path()))
         kill(process, SIGKILL);
-    QTRY_VERIFY(officeProcesses(home_->path()).isEmpty());
+    QTRY_VERIFY(office::officeProcesses(home_->path()).isEmpty());
 }
 
 std::unique_ptr<SpreadsheetApplication> OfficeLifeTest::showWorkbook(ThreadedSpreadsheetLink& link) const
@@ -213,7 +212,7 @@ void OfficeLifeTest::leavingEndsAHiddenOfficeWhateverItsStage()
         QFETCH(int, afterMs);
         ThreadedSpreadsheetLink link(office::makeOfficeBackend());
         link.startEarly();
-        QTRY_VERIFY(std::ranges::any_of(officeProcesses(home_->path()), isOfficeItself));
+        QTRY_VERIFY(std::ranges::any_of(office::officeProcesses(home_->path()), office::isOfficeItself));
         QTest::qWait(afterMs);
 
         QElapsedTimer clock;
@@ -222,7 +221,7 @@ void OfficeLifeTest::leavingEndsAHiddenOfficeWhateverItsStage()
         // (the first start of the UNO runtime, say): the program ends either way.
         link.leave();
 
-        QTRY_VERIFY_WITH_TIMEOUT(officeProcesses(home_->path()).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(office::officeProcesses(home_->path()).isEmpty(), 10000);
         QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
     });
 }
@@ -245,7 +244,7 @@ void OfficeLifeTest::leavingKeepsAnOfficeWithUnsavedChanges()
         link.leave();
 
         QTest::qWait(2000);
-        QVERIFY(!officeProcesses(home_->path()).isEmpty());
+        QVERIFY(!office::officeProcesses(home_->path()).isEmpty());
         QCOMPARE(probe.documentsOf(workbook_), 1);
         QCOMPARE(probe.documentsOf(ready), 0);
         QVERIFY(visibleWindow(kWorkbookTitle));
@@ -307,7 +306,7 @@ void OfficeLifeTest::theFirstLoadTakesItsTurnWithTheOtherRuns()
         QElapsedTimer clock;
         clock.start();
         hidden->openWorkbook(another, passwords);
-        QVERIFY2(clock.elapsed() < std::chrono::milliseconds(office::FirstLoads::kBound).count(),
+        QVERIFY2(clock.elapsed() < office::OfficeLaunch{}.answerTimeout.count(),
                  qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(probe.documentsOf(another), 1);
     });
@@ -325,7 +324,7 @@ void OfficeLifeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
         hidden->openWorkbook(workbook_, passwords);
         const QString another = QFileInfo(workbook_).path() + QStringLiteral("/1100ARIT.xls");
         QVERIFY(QFile::copy(sampleInstallation() + QStringLiteral("/Excel/1100ARIT.xls"), another));
-        const QList<pid_t> stopped = officeProcesses(home_->path());
+        const QList<pid_t> stopped = office::officeProcesses(home_->path());
         QVERIFY(!stopped.isEmpty());
         for (const pid_t process : stopped)
             kill(process, SIGSTOP);
@@ -341,12 +340,12 @@ void OfficeLifeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
         QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
         // It showed nothing of the user's: it is ended, and a fresh one serves,
         // starting again: its first load may take longer than a frozen call.
-        QTRY_VERIFY_WITH_TIMEOUT(officeProcesses(home_->path()) != stopped, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(office::officeProcesses(home_->path()) != stopped, 5000);
 
         const std::unique_ptr<SpreadsheetApplication> fresh = showWorkbook(link);
         QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 20000);
         for (const pid_t process : stopped)
-            QVERIFY(!officeProcesses(home_->path()).contains(process));
+            QVERIFY(!office::officeProcesses(home_->path()).contains(process));
         fresh->quit();
     });
 }
@@ -372,7 +371,7 @@ void OfficeLifeTest::theUsersOwnDocumentShowsAndOutlivesTheProgram()
         link.leave();
 
         QVERIFY(!visibleWindow(kWorkbookTitle));
-        QVERIFY(!officeProcesses(home_->path()).isEmpty());
+        QVERIFY(!office::officeProcesses(home_->path()).isEmpty());
         QCOMPARE(probe.documentsOf(own), 1);
         QVERIFY(visibleWindow(usersSpreadsheetTitle()));
         probe.forgetChanges(own);
@@ -396,7 +395,7 @@ void OfficeLifeTest::aStoppedOfficeWithTheUsersDocumentIsLeftAlone()
         // A call on the program's own connection: by its answer, the office's
         // word of the new document has come that way too.
         QVERIFY(!hidden->visible());
-        const QList<pid_t> office = officeProcesses(home_->path());
+        const QList<pid_t> office = office::officeProcesses(home_->path());
         for (const pid_t process : office)
             kill(process, SIGSTOP);
         const auto thaw = qScopeGuard([&] {
@@ -411,7 +410,7 @@ void OfficeLifeTest::aStoppedOfficeWithTheUsersDocumentIsLeftAlone()
             QVERIFY2(error.notAnswering(), qPrintable(error.message()));
             QVERIFY2(error.message().contains("Sigue abierto"), qPrintable(error.message()));
         }
-        QCOMPARE(officeProcesses(home_->path()), office);
+        QCOMPARE(office::officeProcesses(home_->path()), office);
     });
 }
 
@@ -446,9 +445,9 @@ void OfficeLifeTest::aRecoveryAtTheOfficesStartIsAnsweredFirstAndItsWorkbookBrou
         crashWithChanges(false, QStringLiteral("1000UNID.xls"));
         if (QTest::currentTestFailed())
             return;
-        for (const pid_t process : officeProcesses(home_->path()))
+        for (const pid_t process : office::officeProcesses(home_->path()))
             kill(process, SIGKILL);
-        QTRY_VERIFY(officeProcesses(home_->path()).isEmpty());
+        QTRY_VERIFY(office::officeProcesses(home_->path()).isEmpty());
 
         office::OfficeLaunch launch;
         launch.windowOf = windowOfProcessGroup;
@@ -489,7 +488,7 @@ void OfficeLifeTest::aRecoveryAtTheOfficesStartIsAnsweredFirstAndItsWorkbookBrou
             // Unanswered, the office would hold the program's command for
             // ever: ended, it fails the command.
             if (!done) {
-                for (const pid_t process : officeProcesses(home_->path()))
+                for (const pid_t process : office::officeProcesses(home_->path()))
                     kill(process, SIGKILL);
             }
             return done;
@@ -519,8 +518,8 @@ void OfficeLifeTest::crashWithChanges(bool usersNewSpreadsheet, const QString& t
     OfficeProbe().changeContents(usersNewSpreadsheet ? QString() : workbook_);
 
     // The office itself; its launcher stays, to start it again.
-    for (const pid_t process : officeProcesses(home_->path())) {
-        if (isOfficeItself(process))
+    for (const pid_t process : office::officeProcesses(home_->path())) {
+        if (office::isOfficeItself(process))
             crashWhileIdle(process);
     }
     // The crashing office offers to save what it holds; saved, it starts

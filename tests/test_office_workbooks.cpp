@@ -422,17 +422,17 @@ void OfficeWorkbooksTest::aKilledOfficeFailsAndTheNextCreateStartsAnother()
         // follow: they are closed, and the list written, first.
         shown_->quit();
         QTRY_VERIFY_WITH_TIMEOUT(recoveryList(home_.path()).isEmpty(), 30000);
-        const QList<pid_t> office = officeProcesses(home_.path());
+        const QList<pid_t> office = office::officeProcesses(home_.path());
         QVERIFY(!office.isEmpty());
         for (const pid_t process : office)
             kill(process, SIGKILL);
-        QTRY_VERIFY(officeProcesses(home_.path()).isEmpty());
+        QTRY_VERIFY(office::officeProcesses(home_.path()).isEmpty());
 
         QVERIFY_THROWS_EXCEPTION(SpreadsheetError, shown_->visible());
 
         shown_ = backend_->create();
         QVERIFY(!shown_->visible());
-        QVERIFY(!officeProcesses(home_.path()).isEmpty());
+        QVERIFY(!office::officeProcesses(home_.path()).isEmpty());
     });
 }
 
@@ -469,7 +469,7 @@ void OfficeWorkbooksTest::quitKeepsAWorkbookWithUnsavedChangesOnCancel()
         QVERIFY2(answeredInMs >= 0 && answeredInMs < 1000, qPrintable(QString::number(answeredInMs)));
         QCOMPARE(probe_->documentsOf(workbook(kFirst)), 1);
         QTRY_COMPARE(visibleWindowTitles(), QStringList{titleOf(kFirst)});
-        QVERIFY(!officeProcesses(home_.path()).isEmpty());
+        QVERIFY(!office::officeProcesses(home_.path()).isEmpty());
     });
 }
 
@@ -483,16 +483,16 @@ void OfficeWorkbooksTest::quitClosesTheWindowsAndLeavingEndsTheOffice()
         shown_->quit();
 
         QTRY_VERIFY(visibleWindowTitles().isEmpty());
-        QVERIFY(!officeProcesses(home_.path()).isEmpty());
+        QVERIFY(!office::officeProcesses(home_.path()).isEmpty());
         backend_->leave();
-        QTRY_VERIFY(officeProcesses(home_.path()).isEmpty());
+        QTRY_VERIFY(office::officeProcesses(home_.path()).isEmpty());
     });
 }
 
 void OfficeWorkbooksTest::cleanupTestCase()
 {
     // Whatever a failed test left behind.
-    for (const pid_t process : officeProcesses(home_.path()))
+    for (const pid_t process : office::officeProcesses(home_.path()))
         kill(process, SIGKILL);
 }
 

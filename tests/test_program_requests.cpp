@@ -134,7 +134,7 @@ std::unique_ptr<InstalledProgram> ProgramRequestsTest::laterStart(const QStringL
 int ProgramRequestsTest::officesRunning() const
 {
     const QList<pid_t> office = program_->officeProcessIds();
-    return int(std::count_if(office.begin(), office.end(), isOfficeItself));
+    return int(std::count_if(office.begin(), office.end(), office::isOfficeItself));
 }
 
 void ProgramRequestsTest::aCommandLineForATextStartsNothing_data()

@@ -2,10 +2,11 @@
 
 #include "office/connection/office_connector.h"
 #include "office/life/office_runs.h"
-#include "office/public/office_processes.h"
+#include "office/office_texts.h"
+#include "office/process/office_processes.h"
 #include "office/public/office_rules.h"
 #include "office/public/recent_files_sweeper.h"
-#include "office/uno/uno_support.h"
+#include "office/public/uno_border.h"
 #include "office/workbooks/office_application.h"
 #include "office/workbooks/ready_workbook.h"
 #include "office/workbooks/warm_up.h"
@@ -96,7 +97,10 @@ public:
         ready_->drop();
         const bool othersUseIt = !runs_.leave();
         const bool ownStart = started && started->runs();
-        const std::shared_ptr<OfficeProcess> office = ownStart ? started : findProgramsOffice();
+        const pid_t found = ownStart ? 0 : programsOffice();
+        const std::shared_ptr<OfficeProcess> office = ownStart ? started
+                                                      : found  ? OfficeProcess::running(found)
+                                                               : nullptr;
         OfficeFacts facts{.occasion = OfficeFacts::Occasion::Leaving,
                           .startedBy = ownStart ? OfficeFacts::Starter::ThisRun
                                        : office ? OfficeFacts::Starter::AnotherRun

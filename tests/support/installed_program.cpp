@@ -73,7 +73,7 @@ InstalledProgram::~InstalledProgram()
     program_.waitForFinished(5000);
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
-        const QList<pid_t> office = officeProcesses(home_);
+        const QList<pid_t> office = office::officeProcesses(home_);
         if (office.isEmpty())
             break;
         for (pid_t process : office)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "office/public/office_processes.h"
 #include "support/x_desktop.h"
 
 #include <QProcess>
@@ -48,8 +49,8 @@ public:
     qint64 pid() const { return program_.processId(); }
     // Sends the program a signal, as kill, a terminal or the session would.
     void signal(int signalNumber) const;
-    bool officeRunning() const { return !officeProcesses(home_).isEmpty(); }
-    QList<pid_t> officeProcessIds() const { return officeProcesses(home_); }
+    bool officeRunning() const { return !office::officeProcesses(home_).isEmpty(); }
+    QList<pid_t> officeProcessIds() const { return office::officeProcesses(home_); }
     // Clicks Aceptar on the splash, once the splash is on screen.
     bool clickSplashAceptar() const;
 

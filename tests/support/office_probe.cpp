@@ -1,13 +1,15 @@
 #include "support/office_probe.h"
 
-#include "office/connection/office_connector.h"
-#include "office/uno/uno_support.h"
+#include "office/public/office_connector.h"
+#include "office/public/office_processes.h"
+#include "office/public/uno_border.h"
 
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/document/XDocumentEventBroadcaster.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XLayoutManager.hpp>
@@ -98,38 +100,56 @@ private:
     QSet<QString> loaded_;
 };
 
-OfficeProbe::OfficeProbe() : connector_(std::make_unique<office::OfficeConnector>(office::OfficeLaunch{})) {}
+// As long as the office may take to start.
+OfficeProbe::OfficeProbe() : OfficeProbe(office::officePipeName(), 30000) {}
 
-OfficeProbe::OfficeProbe(const QString& pipeName, int boundMs)
-    : connector_(std::make_unique<office::OfficeConnector>(office::OfficeLaunch{.program = {}}, pipeName))
+OfficeProbe::OfficeProbe(const QString& pipeName, int boundMs) : pipeName_(pipeName), boundMs_(boundMs)
 {
+    context();
+}
+
+Reference<uno::XComponentContext> OfficeProbe::context() const
+{
+    try {
+        if (context_.is()) {
+            context_->getServiceManager();
+            return context_;
+        }
+    } catch (const uno::Exception&) { // the office that answered is gone
+    }
     QElapsedTimer bound;
     bound.start();
-    while (!connector_->separateSession()) {
-        if (bound.hasExpired(boundMs))
-            throw std::runtime_error("no office answers on " + pipeName.toStdString());
+    while (!(context_ = office::connectToOffice(pipeName_)).is()) {
+        if (bound.hasExpired(boundMs_))
+            throw std::runtime_error("no office answers on " + pipeName_.toStdString());
         QThread::msleep(10);
     }
+    return context_;
+}
+
+Reference<frame::XDesktop2> OfficeProbe::desktop() const
+{
+    return frame::Desktop::create(context());
 }
 
 OfficeProbe::~OfficeProbe()
 {
-    if (!loads_.is())
+    // The office the watch was given to, if it still answers.
+    if (!loads_.is() || !context_.is())
         return;
     try {
-        Reference<document::XDocumentEventBroadcaster>(
-            frame::theGlobalEventBroadcaster::get(connector_->session()->context()), uno::UNO_QUERY_THROW)
+        Reference<document::XDocumentEventBroadcaster>(frame::theGlobalEventBroadcaster::get(context_),
+                                                       uno::UNO_QUERY_THROW)
             ->removeDocumentEventListener(loads_);
     } catch (const uno::Exception&) {
-    } catch (const SpreadsheetError&) {
     }
 }
 
 void OfficeProbe::watchLoads()
 {
     loads_ = new LoadWatch;
-    Reference<document::XDocumentEventBroadcaster>(
-        frame::theGlobalEventBroadcaster::get(connector_->session()->context()), uno::UNO_QUERY_THROW)
+    Reference<document::XDocumentEventBroadcaster>(frame::theGlobalEventBroadcaster::get(context()),
+                                                   uno::UNO_QUERY_THROW)
         ->addDocumentEventListener(loads_);
 }
 
@@ -140,50 +160,47 @@ bool OfficeProbe::sawLoaded(const QString& path) const
 
 int OfficeProbe::documentsOf(const QString& path) const
 {
-    return documentsFrom(connector_->session()->desktop(), path).size();
+    return documentsFrom(desktop(), path).size();
 }
 
 bool OfficeProbe::isReadOnly(const QString& path) const
 {
-    return Reference<frame::XStorable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)
-        ->isReadonly();
+    return Reference<frame::XStorable>(theDocument(desktop(), path), uno::UNO_QUERY_THROW)->isReadonly();
 }
 
 bool OfficeProbe::toolbarShows(const QString& path, const QString& resource) const
 {
-    return layoutOf(connector_->session()->desktop(), path)->isElementVisible(office::toOUString(resource));
+    return layoutOf(desktop(), path)->isElementVisible(office::toOUString(resource));
 }
 
 void OfficeProbe::hideToolbar(const QString& path, const QString& resource) const
 {
-    layoutOf(connector_->session()->desktop(), path)->hideElement(office::toOUString(resource));
+    layoutOf(desktop(), path)->hideElement(office::toOUString(resource));
 }
 
 void OfficeProbe::changeContents(const QString& path) const
 {
-    Reference<util::XModifiable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)
-        ->setModified(true);
+    Reference<util::XModifiable>(theDocument(desktop(), path), uno::UNO_QUERY_THROW)->setModified(true);
 }
 
 void OfficeProbe::forgetChanges(const QString& path) const
 {
-    Reference<util::XModifiable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)
-        ->setModified(false);
+    Reference<util::XModifiable>(theDocument(desktop(), path), uno::UNO_QUERY_THROW)->setModified(false);
 }
 
 void OfficeProbe::closeAsUser(const QString& path) const
 {
-    Reference<util::XCloseable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->close(true);
+    Reference<util::XCloseable>(theDocument(desktop(), path), uno::UNO_QUERY_THROW)->close(true);
 }
 
 void OfficeProbe::save(const QString& path) const
 {
-    Reference<frame::XStorable>(theDocument(connector_->session()->desktop(), path), uno::UNO_QUERY_THROW)->store();
+    Reference<frame::XStorable>(theDocument(desktop(), path), uno::UNO_QUERY_THROW)->store();
 }
 
 void OfficeProbe::saveAs(const QString& path, const QString& as) const
 {
-    const Reference<frame::XModel> document = theDocument(connector_->session()->desktop(), path);
+    const Reference<frame::XModel> document = theDocument(desktop(), path);
     rtl::OUString filter;
     for (const beans::PropertyValue& argument : document->getArgs()) {
         if (argument.Name == "FilterName")
@@ -197,7 +214,7 @@ void OfficeProbe::saveAs(const QString& path, const QString& as) const
 // now and then without end for its window to be sized.
 void OfficeProbe::openAsUser(const QString& path, const QString& password) const
 {
-    const Reference<lang::XComponent> loaded = connector_->session()->desktop()->loadComponentFromURL(
+    const Reference<lang::XComponent> loaded = desktop()->loadComponentFromURL(
         office::fileUrl(path), "_blank", 0,
         office::properties({office::property("Password", uno::Any(office::toOUString(password)))}));
     if (!loaded.is())
@@ -207,7 +224,7 @@ void OfficeProbe::openAsUser(const QString& path, const QString& password) const
 void OfficeProbe::loadHiddenThenShow(const QString& path, const QString& password) const
 {
     const Reference<frame::XModel> model(
-        connector_->session()->desktop()->loadComponentFromURL(
+        desktop()->loadComponentFromURL(
             office::fileUrl(path), "_blank", 0,
             office::properties({office::property("Password", uno::Any(office::toOUString(password))),
                                 office::property("Hidden", uno::Any(true))})),
@@ -218,9 +235,9 @@ void OfficeProbe::loadHiddenThenShow(const QString& path, const QString& passwor
 void OfficeProbe::endOffice() const
 {
     try {
-        connector_->session()->desktop()->terminate();
+        desktop()->terminate();
     } catch (const uno::Exception&) { // gone already, or going
-    } catch (const SpreadsheetError&) {
+    } catch (const std::runtime_error&) {
     }
 }
 

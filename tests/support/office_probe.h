@@ -6,6 +6,8 @@
 #include "support/x_desktop.h"
 
 #include <com/sun/star/document/XDocumentEventListener.hpp>
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <QProcess>
 #include <QString>
@@ -13,10 +15,6 @@
 
 #include <memory>
 #include <sys/types.h>
-
-namespace tarbo::office {
-class OfficeConnector;
-}
 
 namespace tarbo::test {
 
@@ -26,6 +24,8 @@ public:
     OfficeProbe();
     // Talks to the office that answers on `pipeName`, waiting up to
     // `boundMs` for it to answer; throws std::runtime_error if it does not.
+    // Each call waits as long for an office to answer there again: the
+    // office of a later start, once one was killed.
     OfficeProbe(const QString& pipeName, int boundMs);
     ~OfficeProbe();
 
@@ -60,7 +60,14 @@ public:
 private:
     class LoadWatch;
 
-    std::unique_ptr<office::OfficeConnector> connector_;
+    // The office's desktop on the probe's connection, connected again when
+    // the office that answered is gone.
+    css::uno::Reference<css::frame::XDesktop2> desktop() const;
+    css::uno::Reference<css::uno::XComponentContext> context() const;
+
+    QString pipeName_;
+    int boundMs_;
+    mutable css::uno::Reference<css::uno::XComponentContext> context_;
     css::uno::Reference<css::document::XDocumentEventListener> loads_;
 };
 

@@ -370,33 +370,4 @@ QList<pid_t> processesOfThisRun()
     return found;
 }
 
-QList<pid_t> officeProcesses(const QString& home)
-{
-    const QByteArray profileHome = "HOME=" + QFile::encodeName(home);
-    const auto isUnderHome = [&](const QByteArray& variable) {
-        return variable == profileHome || variable.startsWith(profileHome + '/');
-    };
-    QList<pid_t> found;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isProcess = false;
-        const pid_t process = entry.toInt(&isProcess);
-        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
-        if (!isProcess || !command.open(QIODevice::ReadOnly) || !environment.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> variables = environment.readAll().split('\0');
-        const QByteArray line = command.readAll();
-        const bool office = line.contains("soffice") || line.contains("oosplash");
-        if (office && std::any_of(variables.begin(), variables.end(), isUnderHome))
-            found.append(process);
-    }
-    return found;
-}
-
-bool isOfficeItself(pid_t process)
-{
-    QFile name(QStringLiteral("/proc/%1/comm").arg(process));
-    return name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "soffice.bin";
-}
-
 } // namespace tarbo::test

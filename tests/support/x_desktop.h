@@ -112,12 +112,6 @@ private:
     std::unique_ptr<Connection> connection_;
 };
 
-// The office processes whose user profile lies under `home`: its launcher
-// script, the oosplash it becomes, and soffice.bin. (A launcher in the
-// middle of becoming oosplash is out of sight for a moment.)
-QList<pid_t> officeProcesses(const QString& home);
-// Whether a process is the office itself, soffice.bin, not its launcher.
-bool isOfficeItself(pid_t process);
 // The processes that this test program started, directly or not, still running.
 QList<pid_t> processesOfThisRun();
 

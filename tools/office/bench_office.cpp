@@ -26,9 +26,8 @@
 #include "desktop/desktop_windows.h"
 #include "handbook/catalogue.h"
 #include "handbook/menu_table.h"
-#include "office/process/office_process.h"
 #include "office/public/office_processes.h"
-#include "office/uno/uno_support.h"
+#include "office/public/uno_border.h"
 #include "workbooks/workbook_password.h"
 
 #include "bench_support.h"
@@ -241,7 +240,7 @@ QString onlyScenarios;
 // The processes of the offices of the bench's profiles.
 QList<pid_t> offices()
 {
-    return test::officeProcesses(profilesFolder);
+    return office::officeProcesses(profilesFolder);
 }
 
 // Every office of the bench's profile ended. The one on `pipe` is asked to

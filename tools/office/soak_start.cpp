@@ -19,6 +19,7 @@
 
 #include "app/texts.h"
 #include "app/window_places.h"
+#include "office/public/office_processes.h"
 
 #include "support/x_desktop.h"
 
@@ -97,9 +98,9 @@ void clickAt(const QPoint& point)
 void endOffices(const QString& home)
 {
     const QDeadlineTimer deadline(15000);
-    while (!test::officeProcesses(home).isEmpty() && !deadline.hasExpired())
+    while (!office::officeProcesses(home).isEmpty() && !deadline.hasExpired())
         QThread::msleep(50);
-    for (const pid_t office : test::officeProcesses(home)) {
+    for (const pid_t office : office::officeProcesses(home)) {
         std::printf("  (killed an office left running: %d)\n", office);
         kill(office, SIGKILL);
     }

@@ -1,9 +1,12 @@
 #include "office/connection/office_connector.h"
 
 #include "office/office_log.h"
+#include "office/office_texts.h"
+#include "office/public/office_backend.h"
 #include "office/public/office_processes.h"
 #include "office/public/office_rules.h"
-#include "office/uno/uno_support.h"
+#include "office/public/uno_border.h"
+#include "office/uno/guarded.h"
 #include "spreadsheet/spreadsheet_backend.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -48,12 +51,14 @@ Reference<uno::XComponentContext> localContext()
     return context;
 }
 
+} // namespace
+
 // The office's context when an office answers on the pipe, nothing
 // otherwise. Each call makes a connection of its own. A pipe that nobody
 // listens on refuses it; one that takes it and drops it at once (an office
 // that died or is ending, and, seen on a busy machine, now and then one that
 // answers) is asked again, a few times, before that too means no answer.
-Reference<uno::XComponentContext> resolveOffice(const QString& pipeName)
+Reference<uno::XComponentContext> connectToOffice(const QString& pipeName)
 {
     const Reference<uno::XComponentContext> local = localContext();
     const OUString url = "uno:pipe,name=" + toOUString(pipeName) + ";urp;StarOffice.ComponentContext";
@@ -69,8 +74,6 @@ Reference<uno::XComponentContext> resolveOffice(const QString& pipeName)
         }
     }
 }
-
-} // namespace
 
 OfficeConnector::OfficeConnector(OfficeLaunch launch, QString pipeName)
     : launch_(std::move(launch)), pipeName_(std::move(pipeName))
@@ -144,7 +147,7 @@ std::shared_ptr<OfficeSession> OfficeConnector::session()
 
 std::shared_ptr<OfficeSession> OfficeConnector::separateSession()
 {
-    const Reference<uno::XComponentContext> answered = resolveOffice(pipeName_);
+    const Reference<uno::XComponentContext> answered = connectToOffice(pipeName_);
     return answered.is() ? sessionOn(answered) : nullptr;
 }
 
@@ -208,7 +211,7 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
     // to start another.
     std::shared_ptr<OfficeProcess> started = process();
     const bool answeredBefore = started && started->ledger().answered();
-    if (const Reference<uno::XComponentContext> running = resolveOffice(pipeName_); running.is())
+    if (const Reference<uno::XComponentContext> running = connectToOffice(pipeName_); running.is())
         return sessionOn(running);
 
     // A start that this call waited for, and that failed meanwhile, is its
@@ -238,7 +241,7 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
     bool showedItsUser = false;
     int ends = 0;
     for (;;) {
-        if (const Reference<uno::XComponentContext> answered = resolveOffice(pipeName_); answered.is()) {
+        if (const Reference<uno::XComponentContext> answered = connectToOffice(pipeName_); answered.is()) {
             qCDebug(officeLog) << "the office answered" << msSince(request->startedAt(), steady_clock::now())
                                << "ms after its start";
             return sessionOn(answered);

@@ -1,11 +1,12 @@
 #pragma once
 
 // Finding the office on this program's pipe and connecting to it, starting
-// it when none answers. Internal to the office layer.
+// it when none answers.
 
 #include "office/connection/office_session.h"
 #include "office/process/office_process.h"
-#include "office/public/office_processes.h"
+#include "office/public/office_backend.h"
+#include "office/public/office_connector.h"
 
 #include <QString>
 

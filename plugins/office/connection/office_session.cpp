@@ -1,9 +1,12 @@
 #include "office/connection/office_session.h"
 
 #include "office/life/office_runs.h"
+#include "office/office_texts.h"
+#include "office/public/office_backend.h"
 #include "office/public/office_rules.h"
 #include "office/public/recent_files_sweeper.h"
-#include "office/uno/uno_support.h"
+#include "office/public/uno_border.h"
+#include "office/uno/guarded.h"
 
 #include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>

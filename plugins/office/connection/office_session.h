@@ -1,6 +1,6 @@
 #pragma once
 
-// A connection to a running office. Internal to the office layer.
+// A connection to a running office.
 
 #include "office/life/first_loads.h"
 #include "office/process/office_process.h"

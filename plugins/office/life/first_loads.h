@@ -1,6 +1,6 @@
 #pragma once
 
-// The office's first loads, one at a time. Internal to the office layer.
+// The office's first loads, one at a time.
 
 #include <QString>
 

@@ -1,7 +1,6 @@
 #pragma once
 
 // What this run knows of an office it started, learnt as it talks to it.
-// Internal to the office layer.
 
 #include <QSet>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "office/life/office_runs.h"
 
-#include "office/public/office_processes.h"
+#include "office/process/office_processes.h"
 
 #include <QCryptographicHash>
 #include <QDir>

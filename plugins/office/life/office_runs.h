@@ -1,6 +1,8 @@
 #pragma once
 
-// The runs of the program that use one office. Internal to the office layer.
+// The runs of the program that use one office.
+
+#include "office/public/office_runs.h"
 
 #include <QString>
 
@@ -36,9 +38,5 @@ private:
     QString folder_;
     int mark_ = -1;
 };
-
-// The lock file of the office's first loads (FirstLoads) for the runs of
-// this user's profile, in their folder; empty where there is none.
-QString firstLoadsLockFile();
 
 } // namespace tarbo::office

@@ -1,7 +1,8 @@
 #include "office/process/office_process.h"
 
 #include "office/office_texts.h"
-#include "office/public/office_processes.h"
+#include "office/process/office_processes.h"
+#include "office/public/office_backend.h"
 #include "spreadsheet/spreadsheet_link.h"
 
 #include <QDir>
@@ -26,19 +27,6 @@ namespace tarbo::office {
 using std::chrono::steady_clock;
 
 namespace {
-
-bool processRuns(pid_t process)
-{
-    if (process <= 0 || ::kill(process, 0) != 0)
-        return false;
-    // An ended process that nobody reaped yet still answers kill().
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray fields = stat.readAll();
-    const qsizetype afterName = fields.lastIndexOf(')');
-    return afterName < 0 || fields.mid(afterName + 2, 1) != "Z";
-}
 
 // This program's environment, but for the UNO runtime's bootstrap, which is
 // this program's own.
@@ -109,18 +97,6 @@ QString lastLines(int file, int count)
 }
 
 } // namespace
-
-QString defaultOfficeProgram()
-{
-    if (const QString chosen = qEnvironmentVariable("TARBO_SOFFICE"); !chosen.isEmpty())
-        return chosen;
-    QString program = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (program.isEmpty() && QFileInfo(QStringLiteral(TARBO_OFFICE_PROGRAM "/soffice")).isExecutable())
-        program = QStringLiteral(TARBO_OFFICE_PROGRAM "/soffice");
-    // The office without its spreadsheet part cannot show a workbook.
-    const QDir programFolder = QFileInfo(program).canonicalPath();
-    return !program.isEmpty() && programFolder.exists(QStringLiteral("libsclo.so")) ? program : QString();
-}
 
 std::shared_ptr<OfficeProcess> OfficeProcess::start(const QString& program, const QString& pipeName,
                                                     WindowOfProcessGroup windowOf)

@@ -1,6 +1,6 @@
 #pragma once
 
-// The office process this program starts. Internal to the office layer.
+// The office process this program starts.
 
 #include "office/life/office_ledger.h"
 #include "spreadsheet/spreadsheet_backend.h"
@@ -16,30 +16,6 @@
 #include <sys/types.h>
 
 namespace tarbo::office {
-
-// The office program that TARBO_SOFFICE names (an office installed out of
-// the usual places, or a stand-in); otherwise soffice on the PATH or in
-// LibreOffice's usual folder. Empty when neither has it, or when the office
-// lacks its spreadsheet part.
-QString defaultOfficeProgram();
-
-// How the program reaches the office.
-struct OfficeLaunch {
-    QString program = defaultOfficeProgram();
-    // How long a starting office may take to answer, not counting the time
-    // it waits for its user in a window of its own.
-    std::chrono::milliseconds answerTimeout{30000};
-    // Which window the office's processes show; none where nobody can tell.
-    WindowOfProcessGroup windowOf;
-};
-
-// How long an office that has not answered may take to end once told to.
-inline constexpr std::chrono::seconds kEndingBound{5};
-// An office started on a profile that an office serves already hands its
-// request over and ends: the office that runs then answers at once.
-inline constexpr std::chrono::milliseconds kHandOverBound{1500};
-// How often a wait looks whether the office still shows its user a window.
-inline constexpr std::chrono::milliseconds kWindowLookInterval{250};
 
 // `soffice` is a script that runs oosplash, which runs soffice.bin as its
 // child: the office is started in a session and process group of its own,

@@ -1,22 +1,22 @@
 #pragma once
 
-// The offices of this user's profile that runs of the program started, and
-// how they are known. Internal to the office layer.
+// The office as it is found on this machine: its program, the pipe a run
+// of the program reaches it on, and its processes as /proc shows them. Qt
+// Core only.
 
-#include "office/process/office_process.h"
-
-#include <QProcessEnvironment>
+#include <QList>
 #include <QString>
 
-#include <memory>
-
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace tarbo::office {
 
-// The office's own profile folder for a process environment: one office
-// serves each.
-QString officeProfileFolder(const QProcessEnvironment& environment);
+// The office program that TARBO_SOFFICE names (an office installed out of
+// the usual places, or a stand-in); otherwise soffice on the PATH or in
+// LibreOffice's usual folder. Empty when neither has it, or when the office
+// lacks its spreadsheet part.
+QString defaultOfficeProgram();
 
 // The name of the pipe the office answers a run of the program on (this
 // one unless told): private to the user and to the run.
@@ -26,8 +26,11 @@ QString officePipeName(qint64 programProcess = getpid());
 // the program started is known by it among its arguments.
 QString acceptArgument(const QString& pipeName);
 
-// The office that a run of the program started (this one or another) and
-// that serves this user's profile, while it runs; null when none does.
-std::shared_ptr<OfficeProcess> findProgramsOffice();
+// The office processes whose user profile lies under `home`: its launcher
+// script, the oosplash it becomes, and soffice.bin. (A launcher in the
+// middle of becoming oosplash is out of sight for a moment.)
+QList<pid_t> officeProcesses(const QString& home);
+// Whether a process is the office itself, soffice.bin, not its launcher.
+bool isOfficeItself(pid_t process);
 
 } // namespace tarbo::office

@@ -1,7 +1,6 @@
 #pragma once
 
-// The program's own files in the desktop's Recent files. Internal to the
-// office layer; Qt Core only.
+// The program's own files in the desktop's Recent files. Qt Core only.
 //
 // Seen with LibreOffice 7.4 in its GTK look: the office adds a file to the
 // desktop's Recent files (recently-used.xbel, with `soffice %u`) when a

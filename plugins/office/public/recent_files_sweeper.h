@@ -1,7 +1,7 @@
 #pragma once
 
 // Keeping the program's files out of the desktop's Recent files while the
-// program runs. Internal to the office layer; Qt Core only.
+// program runs. Qt Core only.
 
 #include "office/public/recent_files.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/process/office_process.h"
+#include "office/public/office_backend.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "office/workbooks/load_answerer.h"
 
-#include "office/uno/uno_support.h"
+#include "office/public/uno_border.h"
 
 #include <com/sun/star/document/OwnLockOnDocumentRequest.hpp>
 #include <com/sun/star/task/DocumentMSPasswordRequest2.hpp>

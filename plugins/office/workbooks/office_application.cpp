@@ -1,6 +1,8 @@
 #include "office/workbooks/office_application.h"
 
-#include "office/uno/uno_support.h"
+#include "office/office_texts.h"
+#include "office/public/uno_border.h"
+#include "office/uno/guarded.h"
 
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>

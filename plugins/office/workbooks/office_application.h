@@ -1,7 +1,7 @@
 #pragma once
 
 // One application object: the workbook windows it opened in the office, and
-// how it shows and names them. Internal to the office layer.
+// how it shows and names them.
 
 #include "office/connection/office_session.h"
 #include "office/workbooks/ready_workbook.h"

@@ -1,6 +1,8 @@
 #include "office/workbooks/protected_workbook.h"
 
-#include "office/uno/uno_support.h"
+#include "office/office_texts.h"
+#include "office/public/uno_border.h"
+#include "office/uno/guarded.h"
 
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/frame/XStorable.hpp>

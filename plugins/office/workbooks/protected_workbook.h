@@ -1,7 +1,6 @@
 #pragma once
 
-// A workbook made in the office and saved protected. Internal to the office
-// layer.
+// A workbook made in the office and saved protected.
 
 #include "office/connection/office_session.h"
 

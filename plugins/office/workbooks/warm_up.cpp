@@ -1,7 +1,9 @@
 #include "office/workbooks/warm_up.h"
 
+#include "office/office_texts.h"
 #include "office/public/recent_files.h"
-#include "office/uno/uno_support.h"
+#include "office/public/uno_border.h"
+#include "office/uno/guarded.h"
 #include "office/workbooks/protected_workbook.h"
 #include "office/workbooks/workbook_loading.h"
 

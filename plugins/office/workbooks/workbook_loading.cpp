@@ -1,6 +1,8 @@
 #include "office/workbooks/workbook_loading.h"
 
-#include "office/uno/uno_support.h"
+#include "office/office_texts.h"
+#include "office/public/uno_border.h"
+#include "office/uno/guarded.h"
 #include "office/workbooks/load_answerer.h"
 #include "office/workbooks/protected_workbook.h"
 

@@ -1,4 +1,4 @@
-#include "office/uno/uno_support.h"
+#include "office/public/uno_border.h"
 
 #include <QFileInfo>
 #include <QUrl>

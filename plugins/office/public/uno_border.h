@@ -1,9 +1,8 @@
 #pragma once
 
-// Small helpers for the code that speaks UNO. Window code never includes this.
-
-#include "office/office_texts.h"
-#include "spreadsheet/spreadsheet_link.h"
+// What crosses the border between Qt and UNO: texts, file URLs, lists of
+// properties, and the references the office may give back empty. For the
+// code that speaks UNO itself; window code never includes this.
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
@@ -15,7 +14,6 @@
 #include <QString>
 
 #include <initializer_list>
-#include <utility>
 
 namespace tarbo::office {
 
@@ -56,19 +54,6 @@ css::uno::Reference<Interface> present(const css::uno::Reference<Interface>& ref
     if (!reference.is())
         throw css::lang::DisposedException(OUString("closed meanwhile"), nullptr);
     return reference;
-}
-
-// Runs one conversation with the office. Whatever the office throws (it may
-// have died in the middle) reaches the caller as a SpreadsheetError carrying
-// `failure`; the program never sees a UNO exception.
-template <typename Work>
-auto guarded(const QString& failure, Work&& work) -> decltype(work())
-{
-    try {
-        return std::forward<Work>(work)();
-    } catch (const css::uno::Exception&) {
-        throw SpreadsheetError(failure);
-    }
 }
 
 } // namespace tarbo::office
