@@ -14,8 +14,8 @@ using Clock = FreezeWatch::Clock;
 
 namespace {
 
-const SpreadsheetWaits kWaits{
-    .firstCheck = 1000ms, .checkInterval = 2000ms, .unanswered = 10000ms, .leaving = 4000ms, .starting = 30000ms};
+const ApplicationLimits kLimits{
+    .firstCheck = 1000ms, .checkInterval = 2000ms, .unanswered = 10000ms, .starting = 30000ms};
 // Any moment will do as now; the others are given before it.
 const Clock::time_point kNow = Clock::time_point{} + 1h;
 
@@ -78,7 +78,7 @@ void FreezeWatchTest::verdictAtOneLook()
     std::optional<FreezeWatch::Question> last;
     if (askedAgo)
         last = FreezeWatch::Question{kNow - ms(*askedAgo), overAgo ? std::optional(kNow - ms(*overAgo)) : std::nullopt};
-    FreezeWatch watch(kWaits);
+    FreezeWatch watch(kLimits);
     const FreezeWatch::Verdict verdict = watch.look(kNow, kNow - ms(callAgo), last, starting);
 
     QCOMPARE(verdict.ask, ask);
@@ -90,7 +90,7 @@ void FreezeWatchTest::verdictAtOneLook()
 // the usual bound from the last look that found the application starting.
 void FreezeWatchTest::aQuestionHeldUpByTheStartGetsTheUsualTimeFromItsEnd()
 {
-    FreezeWatch watch(kWaits);
+    FreezeWatch watch(kLimits);
     const Clock::time_point posted = kNow - 40s;
     const FreezeWatch::Question out{kNow - 25s, std::nullopt};
 

@@ -4,6 +4,8 @@
 #include "office/public/office_backend.h"
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,6 +17,12 @@ using namespace tarbo;
 using namespace std::chrono_literals;
 
 namespace {
+
+// A launch of `program` whose start may take `bound` to answer.
+office::OfficeLaunch launchOf(const QString& program, std::chrono::milliseconds bound)
+{
+    return {.program = program, .limits = {.starting = bound}};
+}
 
 // An "office" of the test's own: a script that writes down each start,
 // then runs `body`.
@@ -65,6 +73,7 @@ private slots:
     void anOfficeThatEndsOnceIsStartedAgainWithinTheSameBound();
     void anOfficeWaitingForItsUserInAWindowHasNoBoundMeanwhile();
     void afterLeavingNoOfficeIsStarted();
+    void leavingKillsAnOfficeThatNeverAnsweredAndSaysWhy();
 };
 
 void OfficeBackendTest::createFailsWithTheReason_data()
@@ -81,7 +90,7 @@ void OfficeBackendTest::createFailsWithTheReason()
 {
     QFETCH(QString, program);
     QFETCH(QString, reason);
-    const std::unique_ptr<SpreadsheetLink> backend = office::makeOfficeBackend({program, 2s});
+    const std::unique_ptr<SpreadsheetLink> backend = office::makeOfficeBackend(launchOf(program, 2s));
 
     QElapsedTimer clock;
     clock.start();
@@ -101,7 +110,7 @@ void OfficeBackendTest::createFailsWithTheReason()
 void OfficeBackendTest::anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain_data()
 {
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<int>("answerTimeoutMs");
+    QTest::addColumn<int>("startBoundMs");
     QTest::addColumn<QStringList>("said");
     QTest::addColumn<bool>("cannotStart");
     QTest::addColumn<int>("withinMs");
@@ -126,13 +135,13 @@ void OfficeBackendTest::anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain_
 void OfficeBackendTest::anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain()
 {
     QFETCH(QByteArray, body);
-    QFETCH(int, answerTimeoutMs);
+    QFETCH(int, startBoundMs);
     QFETCH(QStringList, said);
     QFETCH(bool, cannotStart);
     QFETCH(int, withinMs);
     const StandInOffice office(body);
     const std::unique_ptr<SpreadsheetBackend> backend =
-        office::makeOfficeBackend({office.program(), std::chrono::milliseconds(answerTimeoutMs)});
+        office::makeOfficeBackend(launchOf(office.program(), std::chrono::milliseconds(startBoundMs)));
 
     for (int attempt = 1; attempt <= 2; ++attempt) {
         QElapsedTimer clock;
@@ -160,7 +169,7 @@ void OfficeBackendTest::anOfficeThatEndsOnceIsStartedAgainWithinTheSameBound()
                                "  exit 1\n"
                                "fi\n"
                                "exec sleep 60\n");
-    const std::unique_ptr<SpreadsheetBackend> backend = office::makeOfficeBackend({office.program(), 3s});
+    const std::unique_ptr<SpreadsheetBackend> backend = office::makeOfficeBackend(launchOf(office.program(), 3s));
 
     QElapsedTimer clock;
     clock.start();
@@ -181,7 +190,7 @@ void OfficeBackendTest::anOfficeWaitingForItsUserInAWindowHasNoBoundMeanwhile()
     const StandInOffice office("exec sleep 60\n");
     QElapsedTimer clock;
     std::atomic<qint64> askedAboutGroup = 0;
-    office::OfficeLaunch launch{office.program(), 1s};
+    office::OfficeLaunch launch = launchOf(office.program(), 1s);
     launch.windowOf = [&](qint64 group) -> std::optional<QString> {
         askedAboutGroup = group;
         return clock.elapsed() < 2500 ? std::optional(QStringLiteral("Recuperación de documentos")) : std::nullopt;
@@ -195,7 +204,7 @@ void OfficeBackendTest::anOfficeWaitingForItsUserInAWindowHasNoBoundMeanwhile()
 
     QVERIFY(creation.wait_for(10s) == std::future_status::ready);
     // The window was last seen a look before it went.
-    const qint64 lastSeen = 2500 - office::kWindowLookInterval.count();
+    const qint64 lastSeen = 2500 - launch.limits.windowLook.count();
     QVERIFY2(clock.elapsed() >= lastSeen + 1000 && clock.elapsed() < 2500 + 1000 + 1500,
              qPrintable(QString::number(clock.elapsed())));
     const QString failure = creation.get();
@@ -212,7 +221,7 @@ void OfficeBackendTest::afterLeavingNoOfficeIsStarted()
 {
     // An "office" that writes down each start and never answers.
     const StandInOffice office("exec sleep 60\n");
-    const std::unique_ptr<SpreadsheetBackend> backend = office::makeOfficeBackend({office.program(), 30s});
+    const std::unique_ptr<SpreadsheetBackend> backend = office::makeOfficeBackend(launchOf(office.program(), 30s));
     const auto creation = [&] { return creationFailure(*backend); };
 
     backend->startEarly();
@@ -224,6 +233,36 @@ void OfficeBackendTest::afterLeavingNoOfficeIsStarted()
     QVERIFY(!waiting.get().isEmpty());
     QCOMPARE(creation(), programEnding());
     QCOMPARE(office.starts(), 1);
+}
+
+// An office that this run started, that never answered and never showed
+// anything, holds nothing to lose: leaving kills it at once, not at the
+// leaving bound, and the log says why.
+void OfficeBackendTest::leavingKillsAnOfficeThatNeverAnsweredAndSaysWhy()
+{
+    const StandInOffice office("echo $$ > \"$0.pid\"\nexec sleep 60\n");
+    const std::unique_ptr<SpreadsheetBackend> backend = office::makeOfficeBackend(launchOf(office.program(), 30s));
+    backend->startEarly();
+    QFile pidFile(office.program() + QStringLiteral(".pid"));
+    QTRY_VERIFY(QFileInfo(pidFile).size() > 0);
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t started = pid_t(pidFile.readAll().trimmed().toInt());
+    QCOMPARE(backend->stage(), ApplicationStage::Starting);
+    QLoggingCategory::setFilterRules(QStringLiteral("tarbo.office.debug=true"));
+    const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression(QStringLiteral("^the office %1: leaving -> ended: it gives no answer, and "
+                                                           "never showed anything$")
+                                                .arg(started)));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^killed the office %1$").arg(started)));
+
+    QElapsedTimer clock;
+    clock.start();
+    backend->leave();
+
+    QVERIFY2(clock.elapsed() < backend->limits().leaving.count() / 2, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(backend->stage(), ApplicationStage::Ended);
+    QTRY_VERIFY(!office::processRuns(started));
 }
 
 QTEST_GUILESS_MAIN(OfficeBackendTest)

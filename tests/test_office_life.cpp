@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -128,6 +129,7 @@ private slots:
     void leavingEndsAHiddenOfficeWhateverItsStage_data();
     void leavingEndsAHiddenOfficeWhateverItsStage();
     void leavingKeepsAnOfficeWithUnsavedChanges();
+    void anOfficeSlowToEndIsKilledAtTheLeavingBound();
     void aWorkbookTheUserClosesIsMadeReadyAgain();
     void theFirstLoadTakesItsTurnWithTheOtherRuns();
     void aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne();
@@ -156,6 +158,8 @@ private:
 
 void OfficeLifeTest::initTestCase()
 {
+    // The office's life says why it ends as it does.
+    QLoggingCategory::setFilterRules(QStringLiteral("tarbo.office.debug=true"));
     QVERIFY(firstStarted_.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), firstStarted_.path());
@@ -252,6 +256,38 @@ void OfficeLifeTest::leavingKeepsAnOfficeWithUnsavedChanges()
     });
 }
 
+// Told to end as the program leaves, an office that takes longer than the
+// leaving bound to go (its end waits here for a listener of the test's) is
+// killed at the bound by the leaving itself, once: it is not judged frozen,
+// and the program does not wait for it beyond the bound. It showed a
+// workbook, closed since: it holds nothing of the user's.
+void OfficeLifeTest::anOfficeSlowToEndIsKilledAtTheLeavingBound()
+{
+    failingOnException([&] {
+        ThreadedSpreadsheetLink link(office::makeOfficeBackend());
+        const std::unique_ptr<SpreadsheetApplication> application = showWorkbook(link);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindow(kWorkbookTitle), 20000);
+        application->quit();
+        QTRY_VERIFY(!visibleWindow(kWorkbookTitle));
+        const std::chrono::milliseconds bound = ApplicationLimits{}.leaving;
+        OfficeProbe probe;
+        probe.holdUpTheEnd(int(bound.count()) + 3000);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("leaving -> ending: it holds nothing")));
+        QTest::ignoreMessage(
+            QtDebugMsg,
+            QRegularExpression(QStringLiteral("ending -> ended: still there %1 ms after").arg(bound.count())));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^killed the office \\d+$")));
+
+        QElapsedTimer clock;
+        clock.start();
+        link.leave();
+
+        QVERIFY2(clock.elapsed() >= bound.count() && clock.elapsed() < bound.count() + 1500,
+                 qPrintable(QString::number(clock.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(office::officeProcesses(home_->path()).isEmpty(), 5000);
+    });
+}
+
 // The workbook made ready is the one the opening shows; once the user has
 // closed its window, it is made ready again, hidden, for the next opening.
 void OfficeLifeTest::aWorkbookTheUserClosesIsMadeReadyAgain()
@@ -306,8 +342,7 @@ void OfficeLifeTest::theFirstLoadTakesItsTurnWithTheOtherRuns()
         QElapsedTimer clock;
         clock.start();
         hidden->openWorkbook(another, passwords);
-        QVERIFY2(clock.elapsed() < office::OfficeLaunch{}.answerTimeout.count(),
-                 qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < ApplicationLimits{}.starting.count(), qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(probe.documentsOf(another), 1);
     });
 }
@@ -317,8 +352,8 @@ void OfficeLifeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
     failingOnException([&] {
         // Started by the first creation, it is not warming up; at work, past
         // its first workbook (loaded hidden), it is no longer starting.
-        const SpreadsheetWaits waits{500ms, 500ms, 4000ms, 5000ms};
-        ThreadedSpreadsheetLink link(office::makeOfficeBackend(), waits);
+        const ApplicationLimits limits{.firstCheck = 500ms, .checkInterval = 500ms, .unanswered = 4000ms};
+        ThreadedSpreadsheetLink link(office::makeOfficeBackend({.limits = limits}));
         const std::unique_ptr<SpreadsheetApplication> hidden = link.create();
         const WorkbookPasswords passwords = readWorkbookPasswords(sampleInstallation());
         hidden->openWorkbook(workbook_, passwords);
@@ -384,8 +419,9 @@ void OfficeLifeTest::aStoppedOfficeWithTheUsersDocumentIsLeftAlone()
 {
     failingOnException([&] {
         // It loads no workbook: still starting, it is given as long.
-        const SpreadsheetWaits waits{500ms, 500ms, 4000ms, 5000ms, 4000ms};
-        ThreadedSpreadsheetLink link(office::makeOfficeBackend(), waits);
+        const ApplicationLimits limits{
+            .firstCheck = 500ms, .checkInterval = 500ms, .unanswered = 4000ms, .starting = 4000ms};
+        ThreadedSpreadsheetLink link(office::makeOfficeBackend({.limits = limits}));
         const std::unique_ptr<SpreadsheetApplication> hidden = link.create();
         OfficeProbe probe;
         probe.watchLoads();

@@ -1,5 +1,6 @@
-// When the program ends the office, and when it starts one that ended at
-// its start once more, from tables of what is known of it.
+// When the program ends the office, when it starts one that ended at its
+// start once more, and which stage of the office's life follows which, from
+// tables of what is known of it and of what happens to it.
 
 #include "office/public/office_rules.h"
 
@@ -14,6 +15,7 @@ Q_DECLARE_METATYPE(OfficeFacts)
 Q_DECLARE_METATYPE(OfficeFate)
 Q_DECLARE_METATYPE(EndedStart)
 Q_DECLARE_METATYPE(AfterEndedStart)
+Q_DECLARE_METATYPE(QList<LifeEvent>)
 
 namespace {
 
@@ -21,6 +23,23 @@ namespace {
 constexpr std::optional<bool> kHoldsWork = true;
 constexpr std::optional<bool> kHoldsNothing = false;
 constexpr std::optional<bool> kNoAnswer = std::nullopt;
+
+using Kind = LifeEvent::Kind;
+
+// What happens to an office until it is at work: started, answering, its
+// first load done.
+const QList<LifeEvent> kAtWork{{Kind::Started}, {Kind::Answered}, {Kind::Loaded}};
+const QStringList kAtWorkStages{"starting", "answering", "at work"};
+
+LifeEvent unanswered(OfficeFate fate)
+{
+    return {Kind::Unanswered, fate};
+}
+
+LifeEvent decided(OfficeFate fate)
+{
+    return {Kind::Decided, fate};
+}
 
 } // namespace
 
@@ -31,6 +50,8 @@ private slots:
     void theUsersWorkIsNeverLost();
     void anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore_data();
     void anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore();
+    void theOfficeMovesOnlyToTheStagesThatMayFollow_data();
+    void theOfficeMovesOnlyToTheStagesThatMayFollow();
 };
 
 void OfficeRulesTest::theUsersWorkIsNeverLost_data()
@@ -128,6 +149,104 @@ void OfficeRulesTest::anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore()
     QFETCH(AfterEndedStart, after);
 
     QCOMPARE(afterEndedStart(ended), after);
+}
+
+// Each row a story of the office's life: what happens to it, and after each
+// event its stage ("killed," when the office is killed then; "refused" when
+// the event changes nothing).
+void OfficeRulesTest::theOfficeMovesOnlyToTheStagesThatMayFollow_data()
+{
+    QTest::addColumn<QList<LifeEvent>>("events");
+    QTest::addColumn<QStringList>("stages");
+
+    QTest::newRow("a start, the user's first workbook its first load") << kAtWork << kAtWorkStages;
+    QTest::newRow("a start that the program warms up")
+        << QList<LifeEvent>{{Kind::Started}, {Kind::WarmUpBegan}, {Kind::Answered}, {Kind::Loaded}, {Kind::WarmUpOver}}
+        << QStringList{"starting", "starting", "answering", "warming up", "at work"};
+    QTest::newRow("a warm-up after the first load leaves it at work")
+        << kAtWork + QList<LifeEvent>{{Kind::WarmUpBegan}, {Kind::Loaded}, {Kind::WarmUpOver}}
+        << kAtWorkStages + QStringList{"at work", "at work", "at work"};
+    QTest::newRow("no load before it answers")
+        << QList<LifeEvent>{{Kind::Started}, {Kind::Loaded}} << QStringList{"starting", "refused"};
+    QTest::newRow("ended before it answered, and started once more")
+        << QList<LifeEvent>{{Kind::Started}, {Kind::Ended}, {Kind::Started}, {Kind::Answered}}
+        << QStringList{"starting", "not running", "starting", "answering"};
+    QTest::newRow("its start handed over to another run's office")
+        << QList<LifeEvent>{{Kind::Started}, {Kind::Ended}, {Kind::Answered}, {Kind::Loaded}}
+        << QStringList{"starting", "not running", "answering", "at work"};
+    QTest::newRow("killed as frozen, and a fresh one at the next call")
+        << kAtWork + QList<LifeEvent>{{Kind::FoundFrozen}, {Kind::FoundFrozen}, {Kind::Started}}
+        << kAtWorkStages + QStringList{"killed, not running", "refused", "starting"};
+    QTest::newRow("started again by its launcher after a crash")
+        << kAtWork + QList<LifeEvent>{{Kind::StartedAgain}, {Kind::Answered}, {Kind::Loaded}}
+        << kAtWorkStages + QStringList{"starting", "answering", "at work"};
+
+    QTest::newRow("leaving: kept for the user's work")
+        << kAtWork + QList<LifeEvent>{{Kind::Leaving}, unanswered(OfficeFate::Keep), decided(OfficeFate::Keep)}
+        << kAtWorkStages + QStringList{"leaving", "leaving", "kept"};
+    QTest::newRow("leaving: told to end, it ends")
+        << kAtWork
+               + QList<LifeEvent>{{Kind::Leaving},
+                                  unanswered(OfficeFate::Kill),
+                                  decided(OfficeFate::End),
+                                  {Kind::Ended},
+                                  {Kind::LeavingBoundPassed}}
+        << kAtWorkStages + QStringList{"leaving", "leaving", "ending", "ended", "refused"};
+    QTest::newRow("leaving: told to end, still there after the leaving bound")
+        << kAtWork
+               + QList<LifeEvent>{{Kind::Leaving},
+                                  unanswered(OfficeFate::Keep),
+                                  decided(OfficeFate::End),
+                                  {Kind::LeavingBoundPassed},
+                                  {Kind::Ended}}
+        << kAtWorkStages + QStringList{"leaving", "leaving", "ending", "killed, ended", "refused"};
+    QTest::newRow("leaving: told to end, it refuses")
+        << kAtWork + QList<LifeEvent>{{Kind::Leaving}, decided(OfficeFate::End), {Kind::RefusedToEnd}}
+        << kAtWorkStages + QStringList{"leaving", "ending", "killed, ended"};
+    QTest::newRow("leaving: killed at once")
+        << kAtWork + QList<LifeEvent>{{Kind::Leaving}, decided(OfficeFate::Kill), {Kind::LeavingBoundPassed}}
+        << kAtWorkStages + QStringList{"leaving", "killed, ended", "refused"};
+    QTest::newRow("leaving: no answer by the bound, and it never showed anything")
+        << QList<LifeEvent>{{Kind::Started}, {Kind::Leaving}, unanswered(OfficeFate::Kill), {Kind::LeavingBoundPassed}}
+        << QStringList{"starting", "leaving", "leaving", "killed, ended"};
+    QTest::newRow("leaving: no answer by the bound, and it may hold the user's work")
+        << kAtWork + QList<LifeEvent>{{Kind::Leaving}, unanswered(OfficeFate::Keep), {Kind::LeavingBoundPassed}}
+        << kAtWorkStages + QStringList{"leaving", "leaving", "kept"};
+    QTest::newRow("leaving: the bound before anything is known keeps it")
+        << kAtWork + QList<LifeEvent>{{Kind::Leaving}, {Kind::LeavingBoundPassed}}
+        << kAtWorkStages + QStringList{"leaving", "kept"};
+    QTest::newRow("leaving: never judged frozen")
+        << kAtWork
+               + QList<LifeEvent>{{Kind::Leaving}, {Kind::FoundFrozen}, decided(OfficeFate::End), {Kind::FoundFrozen}}
+        << kAtWorkStages + QStringList{"leaving", "refused", "ending", "refused"};
+    QTest::newRow("leaving: no start any more, and it ends as the program leaves")
+        << QList<LifeEvent>{{Kind::Started}, {Kind::Leaving}, {Kind::Started}, {Kind::Answered}, {Kind::Ended}}
+        << QStringList{"starting", "leaving", "refused", "leaving", "ended"};
+    QTest::newRow("left: nothing changes after") << QList<LifeEvent>{{Kind::Leaving},
+                                                                     decided(OfficeFate::Keep),
+                                                                     {Kind::Started},
+                                                                     {Kind::Leaving},
+                                                                     {Kind::LeavingBoundPassed}}
+                                                 << QStringList{"leaving", "kept", "refused", "refused", "refused"};
+}
+
+void OfficeRulesTest::theOfficeMovesOnlyToTheStagesThatMayFollow()
+{
+    QFETCH(QList<LifeEvent>, events);
+    QFETCH(QStringList, stages);
+
+    LifeState state;
+    QStringList went;
+    for (const LifeEvent& event : events) {
+        const std::optional<LifeChange> change = afterEvent(state, event);
+        if (!change) {
+            went << QStringLiteral("refused");
+            continue;
+        }
+        state = change->state;
+        went << (change->kill ? QStringLiteral("killed, ") : QString()) + QLatin1String(stageName(state.stage));
+    }
+    QCOMPARE(went, stages);
 }
 
 QTEST_GUILESS_MAIN(OfficeRulesTest)

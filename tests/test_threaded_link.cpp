@@ -24,6 +24,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+const ApplicationLimits kShortLimits{
+    .firstCheck = 100ms, .checkInterval = 100ms, .unanswered = 600ms, .starting = 1500ms, .leaving = 1000ms};
+
 // A backend busy from its early start to the end of its warm-up, which runs
 // `whileWarming`: creation and checkAnswers wait meanwhile, as for the
 // office's main lock, and then run `whileCreating` (on the worker thread)
@@ -41,7 +44,8 @@ public:
     std::atomic<std::thread::id> releasedOn;
     std::mutex preparedMutex;
     QStringList prepared; // the workbooks made ready, in turn
-    std::atomic<bool> loadedAWorkbook = true;
+    std::atomic<ApplicationStage> atStage = ApplicationStage::AtWork;
+    std::chrono::milliseconds leavingTakes{0};
 
     void freeze()
     {
@@ -93,8 +97,13 @@ public:
         const std::lock_guard lock(windowMutex);
         return awaitingUserIn;
     }
-    void leave() override {}
-    bool hasLoadedAWorkbook() override { return loadedAWorkbook; }
+    void leave() override { std::this_thread::sleep_for(leavingTakes); }
+    ApplicationLimits limits() const override { return kShortLimits; }
+    ApplicationStage stage() override
+    {
+        const std::lock_guard lock(mutex_);
+        return warming_ ? ApplicationStage::WarmingUp : atStage.load();
+    }
     void prepareWorkbook(const QString& path, const WorkbookPasswords&) override
     {
         const std::lock_guard lock(preparedMutex);
@@ -200,8 +209,6 @@ void clickLater(QWindow* window, QPoint at)
     }
 }
 
-const SpreadsheetWaits kShortWaits{100ms, 100ms, 600ms, 1000ms, 1500ms};
-
 // A warm-up of many short steps, which asks before each whether the user
 // wants the application; a creation that waits (for at most five seconds)
 // until the warm-up has given way.
@@ -232,9 +239,13 @@ public:
     bool killUnanswering() override { return false; }
     std::optional<QString> windowAwaitingUser() override { return std::nullopt; }
     void leave() override {}
+    ApplicationLimits limits() const override { return kShortLimits; }
+    ApplicationStage stage() override { return ApplicationStage::AtWork; }
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(tarbo::ApplicationStage)
 
 class ThreadedLinkTest : public QObject {
     Q_OBJECT
@@ -244,8 +255,9 @@ private slots:
     void anApplicationThatAnswersIsWaitedForAsLongAsItTakes();
     void anApplicationWarmingUpIsWaitedForBeyondUnanswered();
     void aWindowTheApplicationShowsItsUserIsToldOfWhileTheCallWaits();
-    void aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded_data();
-    void aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded();
+    void aFrozenApplicationFailsTheCallWithinTheBoundAndIsKilled_data();
+    void aFrozenApplicationFailsTheCallWithinTheBoundAndIsKilled();
+    void leavingWaitsForTheBackendsEndAndKillsNothingAsFrozen();
     void theApplicationObjectIsReleasedOnTheWorker();
     void aCallTheWindowWaitsForStopsTheWarmUpAtItsNextStep();
     void madeInBackgroundTheCallerGoesOnAndTheFirstCallWaits();
@@ -274,7 +286,7 @@ void ThreadedLinkTest::inputAndProgramTimersWaitForTheCallAndFollowInOrder()
         std::this_thread::sleep_for(400ms);
         paintsDuringCall = window.paints - paintsBefore;
     };
-    ThreadedSpreadsheetLink link(std::move(backend), kShortWaits);
+    ThreadedSpreadsheetLink link(std::move(backend));
     window.programTimer.start();
     window.animation.start();
 
@@ -291,7 +303,7 @@ void ThreadedLinkTest::anApplicationThatAnswersIsWaitedForAsLongAsItTakes()
 {
     auto backend = std::make_unique<SlowBackend>();
     backend->whileCreating = [] { std::this_thread::sleep_for(1500ms); }; // beyond `unanswered`
-    ThreadedSpreadsheetLink link(std::move(backend), kShortWaits);
+    ThreadedSpreadsheetLink link(std::move(backend));
 
     QVERIFY(link.create());
 }
@@ -306,7 +318,7 @@ void ThreadedLinkTest::anApplicationWarmingUpIsWaitedForBeyondUnanswered()
     backend.whileWarming = [] { std::this_thread::sleep_for(1200ms); };
     backend.whileChecking = [] { std::this_thread::sleep_for(300ms); };
     backend.whileCreating = [] { std::this_thread::sleep_for(500ms); };
-    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+    ThreadedSpreadsheetLink link(std::move(owned));
     link.startEarly();
 
     try {
@@ -333,7 +345,7 @@ void ThreadedLinkTest::aWindowTheApplicationShowsItsUserIsToldOfWhileTheCallWait
         while (!answered)
             std::this_thread::sleep_for(10ms);
     };
-    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+    ThreadedSpreadsheetLink link(std::move(owned));
     QList<std::optional<QString>> told;
     link.setAwaitingUserNotice([&](const std::optional<QString>& window) { told.append(window); });
     const QString recovery = QStringLiteral("Recuperación de documentos");
@@ -359,30 +371,30 @@ void ThreadedLinkTest::aWindowTheApplicationShowsItsUserIsToldOfWhileTheCallWait
     QCOMPARE(told, (QList<std::optional<QString>>{recovery, std::nullopt}));
 }
 
-void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded_data()
+// The backend's stage says which bound a question passes: the usual one
+// once the application is at work, the starting one before, and while the
+// warm-up is at work in it.
+void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsKilled_data()
 {
-    QTest::addColumn<bool>("answeredBefore");
-    QTest::addColumn<bool>("loadedBefore");
+    QTest::addColumn<ApplicationStage>("stage");
     QTest::addColumn<bool>("startedEarly");
     QTest::addColumn<int>("boundMs");
-    QTest::newRow("after answering") << true << true << false << 600;
-    QTest::newRow("while starting") << false << true << false << 1500;
-    QTest::newRow("answering, before its first workbook") << true << false << false << 1500;
-    QTest::newRow("while warming up") << false << true << true << 1500;
+    QTest::newRow("at work") << ApplicationStage::AtWork << false << 600;
+    QTest::newRow("not running: the call starts it") << ApplicationStage::NotRunning << false << 1500;
+    QTest::newRow("starting") << ApplicationStage::Starting << false << 1500;
+    QTest::newRow("answering, before its first load") << ApplicationStage::Answering << false << 1500;
+    QTest::newRow("warming up") << ApplicationStage::AtWork << true << 1500;
 }
 
-void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded()
+void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsKilled()
 {
-    QFETCH(bool, answeredBefore);
-    QFETCH(bool, loadedBefore);
+    QFETCH(ApplicationStage, stage);
     QFETCH(bool, startedEarly);
     QFETCH(int, boundMs);
     auto owned = std::make_unique<SlowBackend>();
     SlowBackend& backend = *owned;
-    backend.loadedAWorkbook = loadedBefore;
-    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
-    if (answeredBefore)
-        QVERIFY(link.create());
+    backend.atStage = stage;
+    ThreadedSpreadsheetLink link(std::move(owned));
     backend.freeze();
     if (startedEarly)
         link.startEarly();
@@ -400,15 +412,36 @@ void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsEnded()
              qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(backend.endRequests.load(), 1);
 
-    // Ended, it is gone: the next call finds a fresh one.
+    // Killed, it is gone: the next call finds a fresh one.
     QVERIFY(link.create());
+}
+
+// Leaving, the backend ends the application within the leaving bound: the
+// link waits for it, judges nothing frozen meanwhile (an application slow
+// to end is no frozen one), and joins its threads once it is over.
+void ThreadedLinkTest::leavingWaitsForTheBackendsEndAndKillsNothingAsFrozen()
+{
+    auto owned = std::make_unique<SlowBackend>();
+    SlowBackend& backend = *owned;
+    backend.leavingTakes = kShortLimits.leaving + 300ms;
+    ThreadedSpreadsheetLink link(std::move(owned));
+    QVERIFY(link.create());
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(link.leave());
+
+    QCOMPARE(backend.endRequests.load(), 0);
+    QVERIFY2(clock.elapsed() >= backend.leavingTakes.count()
+                 && clock.elapsed() < (kShortLimits.leaving + kShortLimits.joining).count(),
+             qPrintable(QString::number(clock.elapsed())));
 }
 
 void ThreadedLinkTest::theApplicationObjectIsReleasedOnTheWorker()
 {
     auto owned = std::make_unique<SlowBackend>();
     SlowBackend& backend = *owned;
-    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+    ThreadedSpreadsheetLink link(std::move(owned));
 
     link.create().reset();
 
@@ -423,7 +456,7 @@ void ThreadedLinkTest::aCallTheWindowWaitsForStopsTheWarmUpAtItsNextStep()
 {
     auto owned = std::make_unique<SteppedWarmUp>();
     SteppedWarmUp& backend = *owned;
-    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+    ThreadedSpreadsheetLink link(std::move(owned));
     link.startEarly();
     const std::unique_ptr<SpreadsheetApplication> prepared =
         link.makeInBackground([](SpreadsheetLink&) { return nullptr; });
@@ -444,7 +477,7 @@ void ThreadedLinkTest::workbooksAreMadeReadyAfterTheWarmUpTheLastAskedOnly()
     auto owned = std::make_unique<SlowBackend>();
     SlowBackend& backend = *owned;
     backend.whileWarming = [done = warmed.get_future().share()] { done.wait(); };
-    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+    ThreadedSpreadsheetLink link(std::move(owned));
     link.startEarly();
 
     for (const char* path : {"/Excel/A.xls", "/Excel/B.xls", "/Excel/C.xls"})
@@ -462,7 +495,7 @@ void ThreadedLinkTest::theLastAskedForIsMadeReadyAgainWhenAShownWorkbookGoes()
 {
     auto owned = std::make_unique<SlowBackend>();
     SlowBackend& backend = *owned;
-    ThreadedSpreadsheetLink link(std::move(owned), kShortWaits);
+    ThreadedSpreadsheetLink link(std::move(owned));
     QVERIFY(backend.shownGone);
     const auto goes = [&] { std::thread(backend.shownGone).join(); };
 
@@ -478,7 +511,7 @@ void ThreadedLinkTest::theLastAskedForIsMadeReadyAgainWhenAShownWorkbookGoes()
 void ThreadedLinkTest::madeInBackgroundTheCallerGoesOnAndTheFirstCallWaits()
 {
     GatedCreation creation;
-    ThreadedSpreadsheetLink link(creation.backend(), kShortWaits);
+    ThreadedSpreadsheetLink link(creation.backend());
 
     const std::unique_ptr<SpreadsheetApplication> application =
         link.makeInBackground([](SpreadsheetLink& direct) { return direct.create(); });
@@ -501,7 +534,7 @@ void ThreadedLinkTest::madeInBackgroundTheCallerGoesOnAndTheFirstCallWaits()
 void ThreadedLinkTest::leavingDoesNotWaitForAnApplicationStillBeingMade()
 {
     GatedCreation creation;
-    ThreadedSpreadsheetLink link(creation.backend(), kShortWaits);
+    ThreadedSpreadsheetLink link(creation.backend());
     QTimer::singleShot(3000, [&] { creation.answer(); }); // a wait would end here
 
     std::unique_ptr<SpreadsheetApplication> starting =
@@ -531,7 +564,7 @@ void ThreadedLinkTest::madeInBackgroundWithoutAnApplicationEveryCallFails()
 {
     QFETCH(bool, makerFails);
     QFETCH(QString, reason);
-    ThreadedSpreadsheetLink link(std::make_unique<SlowBackend>(), kShortWaits);
+    ThreadedSpreadsheetLink link(std::make_unique<SlowBackend>());
 
     const std::unique_ptr<SpreadsheetApplication> application =
         link.makeInBackground([makerFails](SpreadsheetLink&) -> std::unique_ptr<SpreadsheetApplication> {
@@ -566,7 +599,7 @@ void ThreadedLinkTest::withoutThePluginEveryCreationSaysHowToInstall()
         QVERIFY(plugin.open(QIODevice::WriteOnly));
         plugin.write(pluginBytes);
     }
-    ThreadedSpreadsheetLink link(loadSpreadsheetBackend(plugins.path(), {}), kShortWaits);
+    ThreadedSpreadsheetLink link(loadSpreadsheetBackend(plugins.path(), {}));
     link.startEarly();
 
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -2,6 +2,7 @@
 
 #include "office/connection/office_connector.h"
 #include "office/life/office_runs.h"
+#include "office/office_log.h"
 #include "office/office_texts.h"
 #include "office/process/office_processes.h"
 #include "office/public/office_rules.h"
@@ -21,7 +22,10 @@ namespace {
 
 class OfficeBackend : public SpreadsheetBackend {
 public:
-    explicit OfficeBackend(const OfficeLaunch& launch) : connector_(launch) {}
+    explicit OfficeBackend(const OfficeLaunch& launch) : connector_(launch), runs_(launch.limits.runsLook) {}
+
+    ApplicationLimits limits() const override { return connector_.life().limits(); }
+    ApplicationStage stage() override { return connector_.life().stage(); }
 
     std::unique_ptr<SpreadsheetApplication> create() override
     {
@@ -30,7 +34,11 @@ public:
 
     void startEarly() override { connector_.startOffice(); }
 
-    void warmUp(const std::function<bool()>& wanted) override { warmUpOffice(session(), wanted); }
+    void warmUp(const std::function<bool()>& wanted) override
+    {
+        const OfficeLife::WarmUp warming(connector_.life());
+        warmUpOffice(session(), wanted);
+    }
 
     void tellWhenShownWorkbookGoes(std::function<void()> gone) override { ready_->tellWhenShownGoes(std::move(gone)); }
 
@@ -62,39 +70,35 @@ public:
 
     bool killUnanswering() override
     {
-        const std::shared_ptr<OfficeProcess> process = connector_.process();
+        const std::shared_ptr<OfficeProcess> process = connector_.life().process();
         if (!process || !process->runs())
             return false;
-        const OfficeFate fate = officeFate({.occasion = OfficeFacts::Occasion::Frozen,
-                                            .startedBy = OfficeFacts::Starter::ThisRun,
-                                            .otherRunsUseIt = runs_.othersUse(),
-                                            .awaitsUser = process->windowAwaitingUser().has_value(),
-                                            .userWorkSeen = process->ledger().mayHoldUserWork()});
-        if (fate != OfficeFate::Kill)
+        const OfficeVerdict verdict = officeVerdict({.occasion = OfficeFacts::Occasion::Frozen,
+                                                     .startedBy = OfficeFacts::Starter::ThisRun,
+                                                     .otherRunsUseIt = runs_.othersUse(),
+                                                     .awaitsUser = process->windowAwaitingUser().has_value(),
+                                                     .userWorkSeen = process->ledger().mayHoldUserWork()});
+        const QString why = QStringLiteral("frozen: ") + QString::fromLatin1(verdict.why);
+        if (verdict.fate != OfficeFate::Kill) {
+            qCDebug(officeLog).noquote() << "kept the office" << process->id() << "running," << why;
             return false;
-        process->kill();
-        return true;
-    }
-
-    // An office that another run started is no longer starting.
-    bool hasLoadedAWorkbook() override
-    {
-        const std::shared_ptr<OfficeProcess> process = connector_.process();
-        return !process || !process->runs() || process->ledger().workbookLoaded();
+        }
+        return connector_.life().killFrozen(why);
     }
 
     std::optional<QString> windowAwaitingUser() override
     {
-        const std::shared_ptr<OfficeProcess> process = connector_.process();
+        const std::shared_ptr<OfficeProcess> process = connector_.life().process();
         return process ? process->windowAwaitingUser() : std::nullopt;
     }
 
     // The office that a run started (this one or another) is ended by the
-    // last run to leave, as the lifetime rule says.
+    // last run to leave, as the lifetime rule says, within the leaving
+    // bound: the office's life watches over that.
     void leave() override
     {
-        const std::shared_ptr<OfficeProcess> started = connector_.stopStarting();
-        ready_->drop();
+        OfficeLife& life = connector_.life();
+        const std::shared_ptr<OfficeProcess> started = life.beginLeaving();
         const bool othersUseIt = !runs_.leave();
         const bool ownStart = started && started->runs();
         const pid_t found = ownStart ? 0 : programsOffice();
@@ -106,28 +110,21 @@ public:
                                        : office ? OfficeFacts::Starter::AnotherRun
                                                 : OfficeFacts::Starter::NoRun,
                           .otherRunsUseIt = othersUseIt};
-        if (!isThisRunsToEnd(facts))
-            return;
-        facts.awaitsUser = office->windowAwaitingUser().has_value();
-        facts.userWorkSeen = office->ledger().mayHoldUserWork();
+        if (isThisRunsToEnd(facts)) {
+            facts.awaitsUser = office->windowAwaitingUser().has_value();
+            facts.userWorkSeen = office->ledger().mayHoldUserWork();
+        }
+        const OfficeVerdict unanswered = officeVerdict(facts);
+        life.leaveOffice(office, unanswered.fate,
+                         QStringLiteral("should it not answer: ") + QString::fromLatin1(unanswered.why));
+        ready_->drop();
         std::shared_ptr<OfficeSession> session;
         try {
-            session = connector_.separateSession();
-            if (session)
-                facts.holdsUserWork = session->holdsUserWork();
-        } catch (const SpreadsheetError&) {
-            session.reset();
+            if (isThisRunsToEnd(facts))
+                session = connector_.separateSession();
+        } catch (const SpreadsheetError&) { // gone meanwhile: no answer
         }
-        switch (officeFate(facts)) {
-        case OfficeFate::Keep:
-            return;
-        case OfficeFate::End:
-            session->endOffice(*office);
-            return;
-        case OfficeFate::Kill:
-            office->kill();
-            return;
-        }
+        settleLeaving(life, session, facts, [](const OfficeSession& asked) { return asked.holdsUserWork(); });
     }
 
 private:

@@ -145,23 +145,18 @@ int runApplication(int argc, char* argv[])
         return 0;
 
     // The office takes longest to be ready: it starts first, while the rest
-    // of the program gets ready. Where it cannot, the first command says why.
-    std::unique_ptr<SpreadsheetBackend> backend =
-        loadSpreadsheetBackend(applicationFolder + QStringLiteral("/plugins"), windowOfProcessGroup);
-    try {
-        backend->startEarly();
-    } catch (const SpreadsheetError&) {
-    }
+    // of the program gets ready, and warms up beside it. Where it cannot, the
+    // first command says why.
+    QtMessageBoxes messages;
+    ThreadedSpreadsheetLink spreadsheets(
+        loadSpreadsheetBackend(applicationFolder + QStringLiteral("/plugins"), windowOfProcessGroup));
+    spreadsheets.setAwaitingUserNotice(officeAwaitingUserNotice(messages));
+    spreadsheets.startEarly();
 
     termination.deliverToEventLoop();
     QObject::connect(&termination, &TerminationSignals::terminationRequested,
                      [](int signalNumber) { leaveEventLoop(128 + signalNumber); });
     installSpanishTranslations(app);
-
-    QtMessageBoxes messages;
-    ThreadedSpreadsheetLink spreadsheets(std::move(backend));
-    spreadsheets.setAwaitingUserNotice(officeAwaitingUserNotice(messages));
-    spreadsheets.startEarly();
 
     QtMousePointer pointer;
     QtDesktopServices desktop;

@@ -1,27 +1,11 @@
 #pragma once
 
+#include "spreadsheet/spreadsheet_backend.h"
+
 #include <chrono>
 #include <optional>
 
 namespace tarbo {
-
-// How long the window waits for the spreadsheet application.
-struct SpreadsheetWaits {
-    // A call that takes this long starts asking, on another connection,
-    // whether the application still answers...
-    std::chrono::milliseconds firstCheck{1000};
-    // ...again this long after each answer...
-    std::chrono::milliseconds checkInterval{2000};
-    // ...and a question unanswered this long means it is frozen.
-    std::chrono::milliseconds unanswered{10000};
-    // How long leaving the program waits for the application to end.
-    std::chrono::milliseconds leaving{4000};
-    // While the application starts (until it has answered once and loaded
-    // its first workbook, and while it warms up) it is busy with work of its
-    // own, slowly on a loaded machine: a question may go unanswered this long
-    // before it counts as frozen.
-    std::chrono::milliseconds starting{30000};
-};
 
 // Tells a frozen application from a busy one while a call waits for it, by
 // the times of the questions asked meanwhile on another connection whether
@@ -45,7 +29,7 @@ public:
         std::optional<std::chrono::milliseconds> frozenFor;
     };
 
-    explicit FreezeWatch(const SpreadsheetWaits& waits) : waits_(waits) {}
+    explicit FreezeWatch(const ApplicationLimits& limits) : limits_(limits) {}
 
     // At `now`, for a call posted at `callPosted`, with the last question
     // asked (none yet) and whether the application is still starting.
@@ -53,7 +37,7 @@ public:
                  bool starting);
 
 private:
-    SpreadsheetWaits waits_;
+    ApplicationLimits limits_;
     Clock::time_point startingSeen_{}; // the last look that found it starting
 };
 

@@ -9,6 +9,7 @@ namespace {
 class MissingBackend : public SpreadsheetBackend {
 public:
     std::unique_ptr<SpreadsheetApplication> create() override { throw SpreadsheetError(spreadsheetNotInstalled()); }
+    ApplicationStage stage() override { return ApplicationStage::NotRunning; }
     void startEarly() override {}
     void warmUp(const std::function<bool()>&) override {}
     void checkAnswers() override { throw SpreadsheetError(spreadsheetNotInstalled()); }

@@ -21,14 +21,6 @@ using std::chrono::steady_clock;
 
 namespace {
 
-// How often the waiting window looks at the time.
-constexpr std::chrono::milliseconds kTick{100};
-// How often it looks whether the application waits for its user in a window.
-constexpr std::chrono::milliseconds kWindowLook{300};
-// How long leaving waits for the threads to finish their calls once the
-// application's end is settled.
-constexpr std::chrono::milliseconds kJoinBound{2000};
-
 QString frozenReason(std::chrono::milliseconds unanswered, bool ended)
 {
     return texts::applicationFrozen(std::chrono::duration_cast<std::chrono::seconds>(unanswered).count(), ended);
@@ -188,10 +180,10 @@ void postPreparation(const std::shared_ptr<Preparations>& preparations,
 
 } // namespace
 
-ThreadedSpreadsheetLink::ThreadedSpreadsheetLink(std::unique_ptr<SpreadsheetBackend> backend, SpreadsheetWaits waits)
+ThreadedSpreadsheetLink::ThreadedSpreadsheetLink(std::unique_ptr<SpreadsheetBackend> backend)
     : backend_(std::move(backend)),
-      waits_(waits),
-      freezeWatch_(waits),
+      limits_(backend_->limits()),
+      freezeWatch_(limits_),
       worker_(std::make_unique<CallThread>()),
       checker_(std::make_unique<CallThread>()),
       warmer_(std::make_shared<CallThread>()),
@@ -245,13 +237,11 @@ void ThreadedSpreadsheetLink::startEarly()
         return; // the first creation tells the user
     }
     // Beside the worker, so that the first calls need not wait for it.
-    *warming_ = true;
-    warmer_->post([backend = backend_, warming = warming_, awaited = awaited_] {
+    warmer_->post([backend = backend_, awaited = awaited_] {
         try {
             backend->warmUp([awaited] { return *awaited > 0; });
         } catch (const SpreadsheetError&) {
         }
-        *warming = false;
     });
 }
 
@@ -286,13 +276,13 @@ void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
     QEventLoop loop;
     std::optional<std::chrono::milliseconds> frozenFor;
     std::optional<QString> awaitingUserIn;
-    auto nextWindowLook = pending->posted() + waits_.firstCheck;
+    auto nextWindowLook = pending->posted() + limits_.firstCheck;
     QTimer clock;
-    clock.setInterval(kTick);
+    clock.setInterval(limits_.tick);
     connect(&clock, &QTimer::timeout, &loop, [&] {
         if (const auto now = steady_clock::now(); now >= nextWindowLook) {
             tellAwaitingUser(backend_->windowAwaitingUser(), awaitingUserIn);
-            nextWindowLook = now + kWindowLook;
+            nextWindowLook = now + limits_.windowLook;
         }
         frozenFor = frozen(pending);
         if (frozenFor || ending_)
@@ -306,15 +296,13 @@ void ThreadedSpreadsheetLink::wait(const std::shared_ptr<PendingCall>& pending)
     tellAwaitingUser(std::nullopt, awaitingUserIn);
     if (pending->done()) {
         pending->rethrowError();
-        *answered_ = true;
         return;
     }
     pending->abandon();
     if (frozenFor) {
         const bool ended = backend_->killUnanswering();
         if (ended) {
-            *answered_ = false; // the next call starts a fresh one
-            // The question still waiting on the ended office means nothing
+            // The question still waiting on the killed office means nothing
             // more; its thread ends by itself once the end reaches it.
             checker_->finish(steady_clock::now());
             checker_ = std::make_unique<CallThread>();
@@ -339,14 +327,14 @@ std::optional<std::chrono::milliseconds> ThreadedSpreadsheetLink::frozen(const s
     std::optional<FreezeWatch::Question> last;
     if (check_)
         last = FreezeWatch::Question{check_->posted(), check_->over() ? std::optional(check_->ended()) : std::nullopt};
-    const FreezeWatch::Verdict verdict = freezeWatch_.look(steady_clock::now(), pending->posted(), last, starting());
+    const FreezeWatch::Verdict verdict =
+        freezeWatch_.look(steady_clock::now(), pending->posted(), last, stillStarting(backend_->stage()));
     if (verdict.ask) {
         // A failed question (nothing started yet, or gone) is no sign of a
         // frozen application: the call itself fails soon enough.
-        check_ = checker_->post([backend = backend_, answered = answered_] {
+        check_ = checker_->post([backend = backend_] {
             try {
                 backend->checkAnswers();
-                *answered = true;
             } catch (const SpreadsheetError&) {
             }
         });
@@ -360,8 +348,10 @@ bool ThreadedSpreadsheetLink::leave()
         return joined_;
     left_ = true;
     preparations_->leave();
-    // The application's end on a thread of its own, bounded: one that does
-    // not answer is ended only when nothing of the user's could be lost.
+    // The application's end on a thread of its own: the backend keeps, ends
+    // or kills it within the leaving bound, whatever it is doing. Nothing is
+    // judged frozen meanwhile: a call that waits for it is over, or comes
+    // back once it is gone.
     CallThread ender;
     const std::shared_ptr<PendingCall> end = ender.post([backend = backend_] {
         try {
@@ -369,12 +359,11 @@ bool ThreadedSpreadsheetLink::leave()
         } catch (const SpreadsheetError&) {
         }
     });
-    if (!end->waitOver(waits_.leaving))
-        backend_->killUnanswering();
+    end->waitOver(limits_.leaving);
     const std::initializer_list<CallThread*> threads{&ender, worker_.get(), warmer_.get(), checker_.get()};
     for (CallThread* thread : threads)
         thread->stop();
-    const auto deadline = steady_clock::now() + kJoinBound;
+    const auto deadline = steady_clock::now() + limits_.joining;
     joined_ = true;
     for (CallThread* thread : threads)
         joined_ = thread->finish(deadline) && joined_;

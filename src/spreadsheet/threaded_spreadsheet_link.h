@@ -29,13 +29,14 @@ struct Preparations;
 // An application that waits for its user (its save question, a lock held by
 // someone else) still answers on another connection, and the call goes on
 // waiting. So does one that shows its user a window of its own as it starts
-// (its document recovery): the window is told of meanwhile. One that answers nothing for `unanswered` (for `starting` while
-// it starts) is frozen: the call fails with
-// SpreadsheetError::Kind::NotAnswering, and the backend ends it when nothing
-// of the user's could be lost.
+// (its document recovery): the window is told of meanwhile. One that answers
+// nothing for `unanswered` (for `starting` while it starts, as the backend's
+// stage says) is frozen: the call fails with
+// SpreadsheetError::Kind::NotAnswering, and the backend kills it when nothing
+// of the user's could be lost. Every bound is the backend's own.
 class ThreadedSpreadsheetLink : public QObject, public SpreadsheetLink {
 public:
-    explicit ThreadedSpreadsheetLink(std::unique_ptr<SpreadsheetBackend> backend, SpreadsheetWaits waits = {});
+    explicit ThreadedSpreadsheetLink(std::unique_ptr<SpreadsheetBackend> backend);
     ~ThreadedSpreadsheetLink() override;
 
     std::unique_ptr<SpreadsheetApplication> create() override;
@@ -53,10 +54,11 @@ public:
     // Starts the application's process now and warms it in the background,
     // without waiting, so that the first calls only connect.
     void startEarly();
-    // On leaving the program: refuses further calls, and ends the application
-    // it started unless the user could lose something there, within
-    // `leaving` whatever the application is doing. False when a thread is
-    // still inside a call to the application and cannot be joined.
+    // On leaving the program: refuses further calls, and has the backend end
+    // the application it started unless the user could lose something there,
+    // within `leaving` whatever the application is doing. False when a thread
+    // is still inside a call to the application (one kept frozen) and cannot
+    // be joined.
     bool leave();
 
     // Runs `work` on the worker thread and, unless told not to, waits for it
@@ -71,23 +73,18 @@ private:
     // Tells of the window the application waits for its user in, when it
     // changes; the last one told.
     void tellAwaitingUser(const std::optional<QString>& window, std::optional<QString>& told) const;
-    bool starting() const { return *warming_ || !*answered_ || !backend_->hasLoadedAWorkbook(); }
 
     std::shared_ptr<SpreadsheetBackend> backend_;
-    SpreadsheetWaits waits_;
+    ApplicationLimits limits_;
     FreezeWatch freezeWatch_;
     AwaitingUserNotice awaitingUserNotice_;
     std::unique_ptr<CallThread> worker_;
     std::unique_ptr<CallThread> checker_;
     std::shared_ptr<CallThread> warmer_; // the warm-up, then the workbooks made ready
     std::shared_ptr<PendingCall> check_; // the last question whether the application answers
-    std::shared_ptr<std::atomic<bool>> warming_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<Preparations> preparations_;
     // How many calls the window waits for now: the user's commands.
     std::shared_ptr<std::atomic<int>> awaited_ = std::make_shared<std::atomic<int>>(0);
-    // Whether the application has answered since it started, or since the
-    // link last ended it.
-    std::shared_ptr<std::atomic<bool>> answered_ = std::make_shared<std::atomic<bool>>(false);
     bool ending_ = false;
     bool left_ = false;
     bool joined_ = true;

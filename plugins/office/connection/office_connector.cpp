@@ -28,7 +28,6 @@ using std::chrono::steady_clock;
 namespace {
 
 constexpr int kDroppedConnectionAttempts = 3;
-constexpr std::chrono::seconds kFirstWindowLook{1};
 
 qint64 msSince(steady_clock::time_point from, steady_clock::time_point to)
 {
@@ -76,57 +75,29 @@ Reference<uno::XComponentContext> connectToOffice(const QString& pipeName)
 }
 
 OfficeConnector::OfficeConnector(OfficeLaunch launch, QString pipeName)
-    : launch_(std::move(launch)), pipeName_(std::move(pipeName))
+    : launch_(std::move(launch)), pipeName_(std::move(pipeName)), life_(std::make_shared<OfficeLife>(launch_.limits))
 {
 }
 
 void OfficeConnector::startOffice()
 {
-    const std::shared_ptr<OfficeProcess> current = process();
+    const std::shared_ptr<OfficeProcess> current = life_->process();
     if (!current || !current->runs())
         startProcess();
 }
 
-// Under the lock, so that leaving either finds the office or stops its start.
 std::shared_ptr<OfficeProcess> OfficeConnector::startProcess()
 {
     if (launch_.program.isEmpty())
         throw SpreadsheetError(spreadsheetNotInstalled());
-    const std::lock_guard lock(processMutex_);
-    if (startsStopped_)
-        throw SpreadsheetError(programEnding());
-    process_ = OfficeProcess::start(launch_.program, pipeName_, launch_.windowOf);
-    qCDebug(officeLog) << "started the office" << process_->id();
-    return process_;
+    return life_->start(
+        [&] { return OfficeProcess::start(launch_.program, pipeName_, launch_.windowOf, launch_.limits.windowLook); });
 }
 
 std::shared_ptr<OfficeProcess> OfficeConnector::startRequest() const
 {
-    const std::lock_guard lock(processMutex_);
-    if (startsStopped_)
-        throw SpreadsheetError(programEnding());
-    return OfficeProcess::start(launch_.program, pipeName_, {});
-}
-
-std::shared_ptr<OfficeProcess> OfficeConnector::process() const
-{
-    const std::lock_guard lock(processMutex_);
-    return process_;
-}
-
-bool OfficeConnector::startsStopped() const
-{
-    const std::lock_guard lock(processMutex_);
-    return startsStopped_;
-}
-
-std::shared_ptr<OfficeProcess> OfficeConnector::stopStarting()
-{
-    const std::lock_guard lock(processMutex_);
-    startsStopped_ = true;
-    if (process_)
-        process_->stopWaiting();
-    return process_;
+    return life_->startRequest(
+        [&] { return OfficeProcess::start(launch_.program, pipeName_, {}, launch_.limits.windowLook); });
 }
 
 std::shared_ptr<OfficeSession> OfficeConnector::session()
@@ -155,12 +126,11 @@ std::shared_ptr<OfficeSession> OfficeConnector::sessionOn(const Reference<uno::X
 {
     // An office that answers while the started process has ended took over
     // the start: it was running before, and is not this program's.
-    std::shared_ptr<OfficeProcess> started = process();
+    std::shared_ptr<OfficeProcess> started = life_->process();
     if (!started || !started->runs())
         started = nullptr;
-    else
-        started->ledger().noteAnswered();
-    return std::make_shared<OfficeSession>(context, started);
+    life_->answered();
+    return std::make_shared<OfficeSession>(context, started, life_);
 }
 
 namespace {
@@ -177,18 +147,19 @@ SpreadsheetError startFailure(const OfficeProcess& started)
 // running before, which then answers within moments; or, saying why if it
 // said anything, it could not start. One that ended with an error did not
 // hand over.
-bool startFailed(const OfficeProcess& started, steady_clock::time_point now)
+bool startFailed(const OfficeProcess& started, steady_clock::time_point now, std::chrono::milliseconds handOver)
 {
     const std::optional<steady_clock::time_point> endedAt = started.endedAt();
-    return started.killed() || (endedAt && (started.exitStatus() != 0 || now - *endedAt >= kHandOverBound));
+    return started.killed() || (endedAt && (started.exitStatus() != 0 || now - *endedAt >= handOver));
 }
 
 // Whether the office this program started, which ended before it answered,
 // is started once more (afterEndedStart); said in the log either way.
-bool startsAgain(const OfficeProcess& ended, bool showedItsUser, int earlierEnds, steady_clock::time_point now)
+bool startsAgain(const OfficeProcess& ended, bool answered, bool showedItsUser, int earlierEnds,
+                 steady_clock::time_point now)
 {
     const bool again = afterEndedStart({.killed = ended.killed(),
-                                        .answered = ended.ledger().answered(),
+                                        .answered = answered,
                                         .showedItsUser = showedItsUser,
                                         .mayHoldUserWork = ended.ledger().mayHoldUserWork(),
                                         .earlierEnds = earlierEnds})
@@ -204,19 +175,21 @@ bool startsAgain(const OfficeProcess& ended, bool showedItsUser, int earlierEnds
 
 std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point asked)
 {
-    if (startsStopped())
+    if (life_->leaving())
         throw SpreadsheetError(programEnding());
+    const ApplicationLimits& limits = launch_.limits;
     // Read before asking: a question on another thread (checkAnswers) may
     // meanwhile find the office just started answering, which is no reason
     // to start another.
-    std::shared_ptr<OfficeProcess> started = process();
-    const bool answeredBefore = started && started->ledger().answered();
+    std::shared_ptr<OfficeProcess> started = life_->process();
+    const bool answeredBefore = started && hasAnswered(life_->stage());
     if (const Reference<uno::XComponentContext> running = connectToOffice(pipeName_); running.is())
         return sessionOn(running);
 
     // A start that this call waited for, and that failed meanwhile, is its
     // answer too; a later call tries again.
-    if (started && !answeredBefore && started->endedAt() >= asked && startFailed(*started, steady_clock::now()))
+    if (started && !answeredBefore && started->endedAt() >= asked
+        && startFailed(*started, steady_clock::now(), limits.handOver))
         throw startFailure(*started);
     // The process whose end without an answer means that the office could
     // not start: the office's own, or a request that hands the pipe to the
@@ -225,6 +198,7 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
     if (!started || !started->runs()) {
         started = request = startProcess();
     } else if (answeredBefore) {
+        life_->startedAgainByItsLauncher();
         started->ledger().forget();
         request = startRequest();
     }
@@ -237,7 +211,7 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
     // user in a window of its own.
     // A start that answers at once needs no look at the desktop.
     auto waitingFrom = request->startedAt();
-    auto nextWindowLook = waitingFrom + kFirstWindowLook;
+    auto nextWindowLook = waitingFrom + limits.firstCheck;
     bool showedItsUser = false;
     int ends = 0;
     for (;;) {
@@ -247,14 +221,18 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
             return sessionOn(answered);
         }
         const auto now = steady_clock::now();
-        if (startsStopped())
+        if (life_->leaving())
             throw giveUp(SpreadsheetError(programEnding()));
-        if (startFailed(*request, now)) {
-            if (request != started || !startsAgain(*request, showedItsUser, ends++, now))
+        if (startFailed(*request, now, limits.handOver)) {
+            if (request != started)
+                throw startFailure(*request);
+            const bool again = startsAgain(*request, hasAnswered(life_->stage()), showedItsUser, ends++, now);
+            life_->ended(QStringLiteral("it ended before it answered"));
+            if (!again)
                 throw startFailure(*request);
             // The same start: its bound still counts from its beginning.
             started = request = startProcess();
-            nextWindowLook = now + kFirstWindowLook;
+            nextWindowLook = now + limits.firstCheck;
             continue;
         }
         if (now >= nextWindowLook) {
@@ -262,15 +240,17 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
                 waitingFrom = now;
                 showedItsUser = true;
             }
-            nextWindowLook = now + kWindowLookInterval;
+            nextWindowLook = now + limits.windowLook;
         }
-        if (now - waitingFrom >= launch_.answerTimeout)
+        if (now - waitingFrom >= limits.starting)
             break;
         // Asking an office that is not there yet costs next to nothing: often,
         // so as to find it as soon as it answers.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(launch_.answerTimeout).count();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limits.starting).count();
+    qCDebug(officeLog) << "the office" << request->id() << "did not answer within" << seconds
+                       << "s of its start; telling the user";
     throw giveUp(SpreadsheetError(texts::officeDidNotAnswer(seconds)));
 }
 

@@ -4,6 +4,7 @@
 // it when none answers.
 
 #include "office/connection/office_session.h"
+#include "office/life/office_life.h"
 #include "office/process/office_process.h"
 #include "office/public/office_backend.h"
 #include "office/public/office_connector.h"
@@ -30,11 +31,10 @@ public:
     // A connection of its own to the office that answers now; null when
     // none answers (none started, still starting, or gone).
     std::shared_ptr<OfficeSession> separateSession();
-    // The office this program started last, null if none.
-    std::shared_ptr<OfficeProcess> process() const;
-    // On leaving: no office is started from now on, and a connection under
-    // way gives up. The office this program started last, null if none.
-    std::shared_ptr<OfficeProcess> stopStarting();
+    // The office's life: its stage, the office this program started last.
+    // Leaving it, no office is started from now on, and a connection under
+    // way gives up.
+    OfficeLife& life() const { return *life_; }
 
 private:
     // `asked`: when the caller asked for the session.
@@ -44,15 +44,13 @@ private:
     // A start that only hands the program's pipe to the office that serves
     // the profile.
     std::shared_ptr<OfficeProcess> startRequest() const;
-    bool startsStopped() const;
 
     const OfficeLaunch launch_;
     const QString pipeName_;
+    // Shared with the sessions, which may outlive the connector.
+    const std::shared_ptr<OfficeLife> life_;
     std::mutex sessionMutex_;
     std::shared_ptr<OfficeSession> session_;
-    mutable std::mutex processMutex_;
-    std::shared_ptr<OfficeProcess> process_;
-    bool startsStopped_ = false;
 };
 
 } // namespace tarbo::office

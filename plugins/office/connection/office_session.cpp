@@ -127,15 +127,15 @@ public:
     // that the office's recovery brought back among them).
     void look(const uno::Reference<uno::XInterface>& document)
     {
-        bool users = true;
+        bool theUsers = true;
         try {
             const Reference<frame::XModel> model(document, uno::UNO_QUERY_THROW);
             const QString file = fileOf(model);
             keep(model, file);
-            users = !loadedHidden(model) && !(process_ && !file.isEmpty() && process_->ledger().isOwnDocument(file));
+            theUsers = !loadedHidden(model) && !(process_ && !file.isEmpty() && process_->ledger().isOwnDocument(file));
         } catch (const uno::Exception&) {
         }
-        if (users && process_)
+        if (theUsers && process_)
             process_->ledger().noteUserDocument();
     }
 
@@ -196,8 +196,12 @@ private:
     std::vector<Kept> kept_;
 };
 
-OfficeSession::OfficeSession(Reference<uno::XComponentContext> context, std::shared_ptr<OfficeProcess> process)
-    : context_(std::move(context)), process_(std::move(process)), firstLoads_(firstLoadsLockFile())
+OfficeSession::OfficeSession(Reference<uno::XComponentContext> context, std::shared_ptr<OfficeProcess> process,
+                             std::shared_ptr<OfficeLife> life)
+    : context_(std::move(context)),
+      process_(std::move(process)),
+      life_(std::move(life)),
+      firstLoads_(firstLoadsLockFile(), *life_)
 {
     desktop_ = guarded(texts::kNoAnswer, [&] { return frame::Desktop::create(context_); });
 }
@@ -221,7 +225,7 @@ Reference<lang::XComponent> OfficeSession::load(const OUString& url,
     const FirstLoads::Turn turn = firstLoads_.turn();
     Reference<lang::XComponent> loaded = desktop_->loadComponentFromURL(url, "_blank", 0, arguments);
     if (loaded.is())
-        firstLoads_.noteLoaded();
+        life_->loaded();
     return loaded;
 }
 
@@ -317,22 +321,13 @@ void OfficeSession::keepOwnDocumentsOutOfRecentFiles(std::shared_ptr<RecentFiles
     recentFiles_ = std::move(sweeper);
 }
 
-void OfficeSession::noteWorkbookLoaded() const
-{
-    if (process_)
-        process_->ledger().noteWorkbookLoaded();
-}
-
-std::shared_ptr<OfficeProcess> OfficeSession::ownProcess() const
-{
-    return process_ && process_->runs() ? process_ : nullptr;
-}
-
 bool OfficeSession::holdsDocuments() const
 {
-    bool any = false;
-    forEachDocument(desktop_, [&](const Reference<frame::XModel>&) { any = true; });
-    return any;
+    return guarded(texts::kNoAnswer, [&] {
+        bool any = false;
+        forEachDocument(desktop_, [&](const Reference<frame::XModel>&) { any = true; });
+        return any;
+    });
 }
 
 bool OfficeSession::holdsUserWork() const
@@ -355,31 +350,31 @@ bool OfficeSession::holdsUserWork() const
     });
 }
 
-void OfficeSession::endOffice(OfficeProcess& process)
+bool OfficeSession::tellOfficeToEnd() const
 {
-    bool terminated = true;
     try {
-        terminated = desktop_->terminate();
+        return desktop_->terminate();
     } catch (const lang::DisposedException&) {
-        // The office ended before it could say so.
+        return true; // it ended before it could say so
     } catch (const uno::Exception&) {
-        terminated = false;
+        return false;
     }
-    if (!terminated || !process.waitGone(kEndingBound))
-        process.kill();
 }
 
-// Any document at all counts as the user's here.
-void OfficeSession::endOfficeIfIdle()
+void settleLeaving(OfficeLife& life, const std::shared_ptr<OfficeSession>& session, OfficeFacts facts,
+                   const std::function<bool(const OfficeSession&)>& holdsUserWork)
 {
-    const std::shared_ptr<OfficeProcess> process = ownProcess();
-    if (!process)
-        return;
-    const OfficeFate fate = officeFate({.occasion = OfficeFacts::Occasion::Leaving,
-                                        .startedBy = OfficeFacts::Starter::ThisRun,
-                                        .holdsUserWork = guarded(texts::kNoAnswer, [&] { return holdsDocuments(); })});
-    if (fate == OfficeFate::End)
-        endOffice(*process);
+    if (isThisRunsToEnd(facts)) {
+        try {
+            if (session)
+                facts.holdsUserWork = holdsUserWork(*session);
+        } catch (const SpreadsheetError&) {
+        }
+    }
+    const OfficeVerdict verdict = officeVerdict(facts);
+    if (life.decide(verdict.fate, QString::fromLatin1(verdict.why)) && (!session || !session->tellOfficeToEnd()))
+        life.refusedToEnd();
+    life.waitLeft();
 }
 
 } // namespace tarbo::office

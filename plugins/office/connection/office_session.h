@@ -3,7 +3,9 @@
 // A connection to a running office.
 
 #include "office/life/first_loads.h"
+#include "office/life/office_life.h"
 #include "office/process/office_process.h"
+#include "office/public/office_rules.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
@@ -16,6 +18,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace tarbo::office {
@@ -31,8 +34,10 @@ inline constexpr char kProgramFrameName[] = "tarbo-libro";
 class OfficeSession {
 public:
     // `process` is the office this program started, null when the office
-    // that answered was running before.
-    OfficeSession(css::uno::Reference<css::uno::XComponentContext> context, std::shared_ptr<OfficeProcess> process);
+    // that answered was running before; `life` is the office's life, which
+    // its loads move on.
+    OfficeSession(css::uno::Reference<css::uno::XComponentContext> context, std::shared_ptr<OfficeProcess> process,
+                  std::shared_ptr<OfficeLife> life);
     ~OfficeSession();
     OfficeSession(const OfficeSession&) = delete;
     OfficeSession& operator=(const OfficeSession&) = delete;
@@ -60,8 +65,6 @@ public:
     // From now on, `sweeper` keeps the documents the program opens out of
     // the desktop's Recent files.
     void keepOwnDocumentsOutOfRecentFiles(std::shared_ptr<RecentFilesSweeper> sweeper);
-    // The office has loaded a workbook for the program.
-    void noteWorkbookLoaded() const;
     // From now on, keeps track of the documents the office holds, and tells
     // the office this program started of every document that comes up in it
     // which the program did not open: the user's (and of those there before).
@@ -73,9 +76,9 @@ public:
     // it came there; nothing when it holds none. Only once watching.
     css::uno::Reference<css::frame::XModel> openDocument(const QString& file) const;
 
-    // Ends the office when this program started it and it holds no document,
-    // and waits (bounded) for its process to be gone.
-    void endOfficeIfIdle();
+    // Whether the office holds any document at all. Throws SpreadsheetError
+    // when the office does not tell.
+    bool holdsDocuments() const;
     // Whether the office holds a window or unsaved changes of the user's: a
     // document on screen (the program's workbooks too: the user may have
     // worked in them), a Start Center the user asked for, any document with
@@ -83,15 +86,11 @@ public:
     // in a frame of the program's do not count. Throws SpreadsheetError when
     // the office does not tell.
     bool holdsUserWork() const;
-    // Tells the office to end and waits, bounded, for its process to be gone;
-    // an office that refuses, or takes too long, is killed. Only for an
-    // office that holds nothing the user could lose.
-    void endOffice(OfficeProcess& process);
+    // Tells the office to end: false when it refuses. Only for an office
+    // that holds nothing the user could lose.
+    bool tellOfficeToEnd() const;
 
 private:
-    // The office this program started, while it runs.
-    std::shared_ptr<OfficeProcess> ownProcess() const;
-    bool holdsDocuments() const;
     bool showsDocument() const;
 
     css::uno::Reference<css::uno::XComponentContext> context_;
@@ -100,7 +99,17 @@ private:
     rtl::Reference<DocumentWatch> documentWatch_;
     std::shared_ptr<OfficeProcess> process_;
     std::shared_ptr<RecentFilesSweeper> recentFiles_;
+    std::shared_ptr<OfficeLife> life_;
     FirstLoads firstLoads_;
 };
+
+// Settles the office's end as the program (or a tool) leaves, once `life`
+// knows the office to end: the office's answer on `session` (none when it
+// does not answer) whether it holds the user's work, `holdsUserWork`,
+// decides with the rest of `facts`. One to end is told so, and killed at
+// the leaving bound should it refuse or still be there. Returns once it is
+// kept or gone.
+void settleLeaving(OfficeLife& life, const std::shared_ptr<OfficeSession>& session, OfficeFacts facts,
+                   const std::function<bool(const OfficeSession&)>& holdsUserWork);
 
 } // namespace tarbo::office

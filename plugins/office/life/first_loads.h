@@ -4,28 +4,28 @@
 
 #include <QString>
 
-#include <atomic>
-#include <chrono>
 #include <mutex>
 
 namespace tarbo::office {
 
+class OfficeLife;
+
 // The office in its plain look sets up its colours on its first load, and
 // it locks up for good when another load meets it there (two runs of the
 // program starting together, or the warm-up beside the user's first
-// workbook). So until one load has completed through this connection, its
-// loads take turns: with each other through a mutex, and with the first
-// loads of the other runs of this profile through a file lock. Afterwards
-// they go as they come, as the office is set up by then.
+// workbook). So until one load has completed (the office's stage says so),
+// the loads of this run take turns: with each other through a mutex, and
+// with the first loads of the other runs of this profile through a file
+// lock. Afterwards they go as they come, as the office is set up by then.
 class FirstLoads {
 public:
     // `lockFile` is shared by the runs of one profile; empty where there is
     // no room for it, and this run's loads take turns among themselves only.
-    explicit FirstLoads(QString lockFile);
+    FirstLoads(QString lockFile, const OfficeLife& life);
 
     // A turn at loading, held for as long as it lives; nothing to hold once
-    // a load has completed. A holder that keeps it past the bound is stuck,
-    // and the load goes on without it.
+    // a load has completed. A holder that keeps it past the starting bound
+    // is stuck, and the load goes on without it.
     class Turn {
     public:
         ~Turn();
@@ -41,15 +41,13 @@ public:
     };
 
     Turn turn() { return Turn(*this); }
-    // A load has completed: the office is set up.
-    void noteLoaded() { loaded_ = true; }
-
-    static constexpr std::chrono::seconds kBound{30};
 
 private:
+    bool takeTurns() const;
+
     QString lockFile_;
+    const OfficeLife& life_;
     std::timed_mutex mutex_;
-    std::atomic<bool> loaded_ = false;
 };
 
 } // namespace tarbo::office

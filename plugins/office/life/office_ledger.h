@@ -13,11 +13,6 @@ namespace tarbo::office {
 // Safe to use from any thread.
 class OfficeLedger {
 public:
-    // The office answered the program once: if it does not any more, it is
-    // gone, whatever its process still does.
-    void noteAnswered() { answered_ = true; }
-    bool answered() const { return answered_; }
-
     // The program showed a workbook window there: from then on the user
     // could have work there.
     void noteWindowShown() { windowShown_ = true; }
@@ -36,11 +31,6 @@ public:
     }
     void noteUserDocument() { userDocumentSeen_ = true; }
 
-    // The office loaded a workbook for the program: its spreadsheet code is
-    // loaded.
-    void noteWorkbookLoaded() { workbookLoaded_ = true; }
-    bool workbookLoaded() const { return workbookLoaded_; }
-
     // Whether the user could lose something if the office were killed.
     bool mayHoldUserWork() const { return windowShown_ || userDocumentSeen_; }
 
@@ -50,17 +40,13 @@ public:
     {
         const std::lock_guard lock(documentsMutex_);
         ownDocuments_.clear();
-        answered_ = false;
         windowShown_ = false;
         userDocumentSeen_ = false;
-        workbookLoaded_ = false;
     }
 
 private:
-    std::atomic<bool> answered_ = false;
     std::atomic<bool> windowShown_ = false;
     std::atomic<bool> userDocumentSeen_ = false;
-    std::atomic<bool> workbookLoaded_ = false;
     mutable std::mutex documentsMutex_;
     QSet<QString> ownDocuments_;
 };

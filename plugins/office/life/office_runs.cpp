@@ -50,9 +50,10 @@ int openRecordFile(const QString& path)
 // never waits long for another: past a bound it goes on without.
 class OfficeRuns::Lock {
 public:
-    explicit Lock(const QString& folder) : file_(openRecordFile(folder + QStringLiteral("/cerrojo")))
+    Lock(const QString& folder, std::chrono::milliseconds bound)
+        : file_(openRecordFile(folder + QStringLiteral("/cerrojo")))
     {
-        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        const auto deadline = std::chrono::steady_clock::now() + bound;
         while (file_ >= 0 && ::flock(file_, LOCK_EX | LOCK_NB) != 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(10ms);
     }
@@ -68,11 +69,11 @@ private:
     int file_;
 };
 
-OfficeRuns::OfficeRuns() : folder_(runsFolder())
+OfficeRuns::OfficeRuns(std::chrono::milliseconds lookBound) : folder_(runsFolder()), lookBound_(lookBound)
 {
     if (folder_.isEmpty())
         return;
-    const Lock lock(folder_);
+    const Lock lock(folder_, lookBound_);
     mark_ = openRecordFile(markPath(getpid()));
     if (mark_ >= 0 && ::flock(mark_, LOCK_EX | LOCK_NB) != 0) {
         ::close(mark_);
@@ -90,7 +91,7 @@ bool OfficeRuns::leave()
 {
     if (folder_.isEmpty())
         return true;
-    const Lock lock(folder_);
+    const Lock lock(folder_, lookBound_);
     if (mark_ >= 0) {
         QFile::remove(markPath(getpid()));
         ::close(mark_);
@@ -103,7 +104,7 @@ bool OfficeRuns::othersUse() const
 {
     if (folder_.isEmpty())
         return false;
-    const Lock lock(folder_);
+    const Lock lock(folder_, lookBound_);
     return othersMarked();
 }
 

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 #include <sys/types.h>
 
 namespace tarbo::office {
@@ -18,8 +20,9 @@ namespace tarbo::office {
 // Where no mark can be kept, each run counts as the last.
 class OfficeRuns {
 public:
-    // Joins the runs that use the office of this user's profile.
-    OfficeRuns();
+    // Joins the runs that use the office of this user's profile; a look at
+    // their marks waits at most `lookBound` for another run's.
+    explicit OfficeRuns(std::chrono::milliseconds lookBound);
     ~OfficeRuns();
     OfficeRuns(const OfficeRuns&) = delete;
     OfficeRuns& operator=(const OfficeRuns&) = delete;
@@ -36,6 +39,7 @@ private:
     QString markPath(pid_t run) const;
 
     QString folder_;
+    std::chrono::milliseconds lookBound_;
     int mark_ = -1;
 };
 

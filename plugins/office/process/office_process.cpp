@@ -2,7 +2,6 @@
 
 #include "office/office_texts.h"
 #include "office/process/office_processes.h"
-#include "office/public/office_backend.h"
 #include "spreadsheet/spreadsheet_link.h"
 
 #include <QDir>
@@ -99,7 +98,7 @@ QString lastLines(int file, int count)
 } // namespace
 
 std::shared_ptr<OfficeProcess> OfficeProcess::start(const QString& program, const QString& pipeName,
-                                                    WindowOfProcessGroup windowOf)
+                                                    WindowOfProcessGroup windowOf, std::chrono::milliseconds windowLook)
 {
     // No Start Center, no splash: nothing of the office shows until the
     // program opens a workbook, but what the office itself must ask its user
@@ -118,11 +117,17 @@ std::shared_ptr<OfficeProcess> OfficeProcess::start(const QString& program, cons
         close(output);
         throw SpreadsheetError(texts::cannotRunOffice(program), SpreadsheetError::Kind::CannotStart);
     }
-    return std::shared_ptr<OfficeProcess>(new OfficeProcess(process, process, output, std::move(windowOf)));
+    return std::shared_ptr<OfficeProcess>(new OfficeProcess(process, process, output, std::move(windowOf), windowLook));
 }
 
-OfficeProcess::OfficeProcess(pid_t process, pid_t group, int output, WindowOfProcessGroup windowOf)
-    : process_(process), group_(group), output_(output), windowOf_(std::move(windowOf)), startedAt_(steady_clock::now())
+OfficeProcess::OfficeProcess(pid_t process, pid_t group, int output, WindowOfProcessGroup windowOf,
+                             std::chrono::milliseconds windowLook)
+    : process_(process),
+      group_(group),
+      output_(output),
+      windowOf_(std::move(windowOf)),
+      windowLook_(windowLook),
+      startedAt_(steady_clock::now())
 {
 }
 
@@ -193,7 +198,7 @@ void OfficeProcess::waitWhileAwaitingUser(const std::function<void()>& look) con
             throw SpreadsheetError(programEnding());
         if (look)
             look();
-        std::this_thread::sleep_for(kWindowLookInterval);
+        std::this_thread::sleep_for(windowLook_);
     }
 }
 
@@ -212,17 +217,6 @@ void OfficeProcess::kill()
         ::kill(-group_, SIGKILL);
     else if (runs())
         ::kill(process_, SIGKILL);
-}
-
-bool OfficeProcess::waitGone(std::chrono::milliseconds bound) const
-{
-    const auto deadline = steady_clock::now() + bound;
-    while (runs()) {
-        if (steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 } // namespace tarbo::office

@@ -28,9 +28,10 @@ public:
     // of documents on, and takes the user's documents opened on the same
     // profile meanwhile as any office does. What it prints is kept, for
     // when it cannot start. Throws SpreadsheetError when it cannot be run.
-    // `windowOf` tells which window its processes show.
+    // `windowOf` tells which window its processes show; a wait for its user
+    // looks at it every `windowLook`.
     static std::shared_ptr<OfficeProcess> start(const QString& program, const QString& pipeName,
-                                                WindowOfProcessGroup windowOf);
+                                                WindowOfProcessGroup windowOf, std::chrono::milliseconds windowLook);
     // An office that this run did not start, to end when it is the
     // program's to end.
     static std::shared_ptr<OfficeProcess> running(pid_t process);
@@ -55,9 +56,6 @@ public:
     // Ends the whole group at once, whatever it is doing (also when stopped).
     void kill();
     bool killed() const { return killed_; }
-    // Waits, bounded, until the process is gone; true when it is.
-    bool waitGone(std::chrono::milliseconds bound) const;
-
     // What this run knows of the office, while it is the one this run
     // started; an office that its launcher started again after a crash knows
     // nothing of the program (nor of its pipe), and may first offer its
@@ -87,7 +85,8 @@ private:
         int status;
     };
 
-    OfficeProcess(pid_t process, pid_t group, int output = -1, WindowOfProcessGroup windowOf = {});
+    OfficeProcess(pid_t process, pid_t group, int output = -1, WindowOfProcessGroup windowOf = {},
+                  std::chrono::milliseconds windowLook = {});
     // This program's own child is reaped here, and its end kept.
     bool reaped() const;
 
@@ -95,6 +94,7 @@ private:
     pid_t group_;
     int output_; // what the office prints, for a child of this program
     WindowOfProcessGroup windowOf_;
+    std::chrono::milliseconds windowLook_;
     std::atomic<bool> waitingStopped_ = false;
     std::chrono::steady_clock::time_point startedAt_;
     mutable std::mutex endingMutex_;

@@ -16,8 +16,4 @@ QString officeProfileFolder(const QProcessEnvironment& environment);
 // that serves this user's profile, while it runs; 0 when none does.
 pid_t programsOffice();
 
-// Whether a process runs: one that ended, and that nobody reaped yet, does
-// not.
-bool processRuns(pid_t process);
-
 } // namespace tarbo::office

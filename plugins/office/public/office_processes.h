@@ -32,5 +32,8 @@ QString acceptArgument(const QString& pipeName);
 QList<pid_t> officeProcesses(const QString& home);
 // Whether a process is the office itself, soffice.bin, not its launcher.
 bool isOfficeItself(pid_t process);
+// Whether a process runs: one that ended, and that nobody reaped yet, does
+// not.
+bool processRuns(pid_t process);
 
 } // namespace tarbo::office

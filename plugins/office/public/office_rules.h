@@ -2,7 +2,10 @@
 
 // The rules of the office's life, each a pure decision from what is known
 // of the office at the moment of asking: whether an office that ended at
-// its start is started once more, and when the program ends it.
+// its start is started once more, when the program ends it, and which
+// stage follows which.
+
+#include "spreadsheet/spreadsheet_backend.h"
 
 #include <optional>
 
@@ -58,7 +61,7 @@ struct OfficeFacts {
     bool awaitsUser = false;
     // The office's own answer, whether it holds a window or unsaved changes
     // of the user's; nothing when it does not answer.
-    std::optional<bool> holdsUserWork;
+    std::optional<bool> holdsUserWork = std::nullopt;
     // What this run saw there: a workbook window shown, a document of the
     // user's.
     bool userWorkSeen = false;
@@ -82,5 +85,68 @@ bool isThisRunsToEnd(const OfficeFacts& facts);
 // showed anything; and what the office asks its user as it starts is the
 // user's to answer.
 OfficeFate officeFate(const OfficeFacts& facts);
+// The same, with the fact that decided it, for the log.
+struct OfficeVerdict {
+    OfficeFate fate;
+    const char* why;
+};
+OfficeVerdict officeVerdict(const OfficeFacts& facts);
+
+// The office's life as its owner keeps it: its stage, and what the stages
+// to come depend on.
+struct LifeState {
+    ApplicationStage stage = ApplicationStage::NotRunning;
+    // The program's warm-up is at work in it: until it is over, the office
+    // is still starting.
+    bool warmingUp = false;
+    // Leaving: what becomes of it should it not answer by the leaving bound.
+    OfficeFate unanswered = OfficeFate::Keep;
+};
+
+// What happens to the office, as its owner learns it.
+struct LifeEvent {
+    enum class Kind {
+        Started, // its process was started
+        Answered, // it answered on the program's pipe
+        Loaded, // a load through the program's connection completed
+        WarmUpBegan,
+        WarmUpOver,
+        Ended, // its process ended, of itself or killed
+        StartedAgain, // its launcher started it again after a crash
+        FoundFrozen, // a call found it frozen, and the rule says kill it
+        Leaving, // the program leaves
+        Unanswered, // leaving: `fate` becomes it should it not answer
+        Decided, // leaving: `fate` becomes it, on its answer
+        RefusedToEnd, // leaving: told to end, it refused
+        LeavingBoundPassed,
+    };
+    Kind kind;
+    OfficeFate fate = OfficeFate::Keep;
+};
+
+struct LifeChange {
+    LifeState state;
+    // The office is killed now, whatever it is doing.
+    bool kill = false;
+};
+
+// The office's life after `event`: once started, it answers, loads its
+// first workbook (warming up meanwhile, if the program's warm-up is at
+// work) and is at work; it may end, or be killed as frozen, and be started
+// anew. Once the program leaves, no office is started, none is killed as
+// frozen, and it is kept, killed, or told to end and waited for, within the
+// leaving bound: at the bound one told to end is killed, one that never
+// answered meets its fate without an answer. Nothing when the event cannot
+// happen now.
+std::optional<LifeChange> afterEvent(const LifeState& state, const LifeEvent& event);
+
+// Whether it has answered the program since it started.
+bool hasAnswered(ApplicationStage stage);
+// Whether the program's loads take turns: none has completed yet.
+bool loadsTakeTurns(ApplicationStage stage);
+// Whether the program is done with it: ended, or kept as it left.
+bool isOver(ApplicationStage stage);
+// For the log.
+const char* stageName(ApplicationStage stage);
 
 } // namespace tarbo::office

@@ -1,5 +1,7 @@
 #include "office/workbooks/ready_workbook.h"
 
+#include "office/office_log.h"
+
 #include <com/sun/star/uno/Exception.hpp>
 
 #include <utility>
@@ -16,14 +18,21 @@ void ReadyWorkbook::prepare(OfficeSession& session, const QString& file, const W
         replaced = std::exchange(ready_, std::nullopt);
         loading_ = file;
     }
+    if (replaced)
+        qCDebug(officeLog) << "closing the ready workbook" << replaced->workbook.file << "for" << file;
     close(replaced);
     std::optional<HiddenWorkbook> loaded;
     try {
         // The office's recovery, answered first, may bring the workbook back.
         session.waitWhileOfficeAwaitsUser();
-        if (!session.openDocument(file).is())
+        if (!session.openDocument(file).is()) {
             loaded = loadHidden(session, file, passwords);
-    } catch (const SpreadsheetError&) {
+            qCDebug(officeLog) << "made" << file << "ready";
+        } else {
+            qCDebug(officeLog) << file << "is open in the office already: none made ready";
+        }
+    } catch (const SpreadsheetError& error) {
+        qCDebug(officeLog).noquote() << "could not make" << file << "ready, left to its opening:" << error.message();
     }
     bool dropped = false;
     {
@@ -34,8 +43,10 @@ void ReadyWorkbook::prepare(OfficeSession& session, const QString& file, const W
             ready_ = loaded;
     }
     loaded_.notify_all();
-    if (dropped)
+    if (dropped && loaded) {
+        qCDebug(officeLog) << "dropped the ready workbook" << file << "as the program leaves";
         close(loaded);
+    }
 }
 
 std::optional<HiddenWorkbook> ReadyWorkbook::take(const QString& file)
@@ -44,6 +55,7 @@ std::optional<HiddenWorkbook> ReadyWorkbook::take(const QString& file)
     loaded_.wait(lock, [&] { return loading_ != file; });
     if (!ready_ || ready_->workbook.file != file || ready_->workbook.watch->closed())
         return std::nullopt;
+    qCDebug(officeLog) << "opening the ready workbook" << file;
     return std::exchange(ready_, std::nullopt);
 }
 
@@ -55,6 +67,8 @@ void ReadyWorkbook::drop()
         dropped_ = true;
         dropped = std::exchange(ready_, std::nullopt);
     }
+    if (dropped)
+        qCDebug(officeLog) << "dropped the ready workbook" << dropped->workbook.file << "as the program leaves";
     close(dropped);
 }
 

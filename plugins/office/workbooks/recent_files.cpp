@@ -1,10 +1,11 @@
 #include "office/public/recent_files.h"
 
+#include "office/office_log.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
@@ -15,8 +16,6 @@
 namespace tarbo::office {
 
 namespace {
-
-Q_LOGGING_CATEGORY(recentFilesLog, "tarbo.office.recentfiles", QtWarningMsg)
 
 constexpr int kSweepAttempts = 3;
 
@@ -116,13 +115,13 @@ void sweepRecentFiles(const QString& path, const ProgramsFiles& files)
             return;
         switch (replaceIfUnchanged(path, read, *swept)) {
         case Replacement::Done:
-            qCInfo(recentFilesLog) << "took the program's entries out of" << path;
+            qCDebug(officeLog) << "took the program's entries out of" << path;
             return;
         case Replacement::Failed:
-            qCWarning(recentFilesLog) << "could not write" << path;
+            qCWarning(officeLog) << "could not write" << path;
             return;
         case Replacement::ChangedMeanwhile:
-            qCInfo(recentFilesLog) << path << "changed meanwhile; try" << attempt << "of" << kSweepAttempts;
+            qCDebug(officeLog) << path << "changed meanwhile; try" << attempt << "of" << kSweepAttempts;
             break;
         }
     }

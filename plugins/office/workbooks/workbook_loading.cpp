@@ -163,7 +163,6 @@ HiddenWorkbook loadHidden(OfficeSession& session, const QString& file, const Wor
     }
     if (!loaded.is())
         throw SpreadsheetError(failure());
-    session.noteWorkbookLoaded();
     try {
         // Whatever may throw comes before the aggregate: g++ 12 may release
         // a member twice when an initializer after it throws.

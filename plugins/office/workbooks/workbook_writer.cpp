@@ -10,15 +10,19 @@ ProtectedWorkbookWriter::ProtectedWorkbookWriter(const OfficeLaunch& launch)
 {
 }
 
+// As a program that leaves; any document at all counts as the user's here.
 ProtectedWorkbookWriter::~ProtectedWorkbookWriter()
 {
-    if (!session_)
-        return;
-    try {
-        session_->endOfficeIfIdle();
-    } catch (const SpreadsheetError&) {
-        // Gone already.
-    }
+    OfficeLife& life = connector_->life();
+    const std::shared_ptr<OfficeProcess> started = life.beginLeaving();
+    const bool ownStart = started && started->runs();
+    const OfficeFacts facts{.occasion = OfficeFacts::Occasion::Leaving,
+                            .startedBy = ownStart ? OfficeFacts::Starter::ThisRun : OfficeFacts::Starter::NoRun};
+    const OfficeVerdict unanswered = officeVerdict(facts);
+    life.leaveOffice(ownStart ? started : nullptr, unanswered.fate,
+                     QStringLiteral("should it not answer: ") + QString::fromLatin1(unanswered.why));
+    settleLeaving(life, ownStart ? session_ : nullptr, facts,
+                  [](const OfficeSession& asked) { return asked.holdsDocuments(); });
 }
 
 void ProtectedWorkbookWriter::write(const QString& path, const QList<QStringList>& rows, const QString& password)
