@@ -172,8 +172,8 @@ void ProgramRequestsTest::aCommandLineForATextStartsNothing_data()
     QTest::addColumn<QString>("output"); // its first line
     QTest::addColumn<QString>("error"); // its first line
 
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << QStringLiteral("Uso: tarbo [OPCIÓN]... [TEMA]...")
-                            << QString();
+    QTest::newRow("--help") << QStringList{"--help"} << 0
+                            << QStringLiteral("Modo de empleo: tarbo [OPCIÓN]... [TEMA]...") << QString();
     QTest::newRow("--version") << QStringList{"--version"} << 0 << QStringLiteral("tarbo " TARBO_VERSION) << QString();
     QTest::newRow("an unknown option") << QStringList{"--norestore"} << 2 << QString()
                                        << QStringLiteral("tarbo: opción desconocida «--norestore»");
