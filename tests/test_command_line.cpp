@@ -118,7 +118,7 @@ void CommandLineTest::aLineThatStartsNothingPrints_data()
     QTest::addColumn<Outcome>("outcome");
     QTest::addColumn<QString>("message"); // the first line, folders as written in the case
 
-    const QString usage = QStringLiteral("Uso: tarbo [OPCIÓN]... [TEMA]...");
+    const QString usage = QStringLiteral("Modo de empleo: tarbo [OPCIÓN]... [TEMA]...");
     const QString version = QStringLiteral("tarbo " TARBO_VERSION);
     QTest::newRow("--help") << QStringList{"--help"} << Outcome::Print << usage;
     QTest::newRow("-h") << QStringList{"-h"} << Outcome::Print << usage;

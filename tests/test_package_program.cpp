@@ -71,6 +71,7 @@ class PackageProgramTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void userOpensATopicIntoTheirOwnCopy_data();
     void userOpensATopicIntoTheirOwnCopy();
 
 private:
@@ -90,17 +91,28 @@ void PackageProgramTest::initTestCase()
     QVERIFY(leadAbsoluteLinksIntoRoot(root_));
 }
 
+// From the desktop's menu, through the splash and the main window's
+// menu; or from the command line, straight to the topic.
+void PackageProgramTest::userOpensATopicIntoTheirOwnCopy_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("from the menu bar") << QStringList{};
+    QTest::newRow("from the command line") << QStringList{"final111"};
+}
+
 void PackageProgramTest::userOpensATopicIntoTheirOwnCopy()
 {
+    QFETCH(QStringList, arguments);
     // The program started through the launcher, by a user who may not write
     // in the installation: root stands aside for "nobody".
     const QString launcher = root_ + QStringLiteral("/usr/bin/tarbo");
     const bool root = geteuid() == 0;
     const passwd* nobody = getpwnam("nobody");
     QVERIFY(!root || nobody);
-    InstalledProgram program(applicationFolder(), root ? QStringLiteral("setpriv") : launcher,
-                             root ? QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", launcher}
-                                  : QStringList{});
+    InstalledProgram program(
+        applicationFolder(), root ? QStringLiteral("setpriv") : launcher,
+        (root ? QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", launcher} : QStringList{})
+            + arguments);
     if (root) {
         QVERIFY(QFile::setPermissions(work_.path(), QFile::permissions(work_.path()) | QFile::ExeOther));
         QCOMPARE(chown(QFile::encodeName(program.home()).constData(), nobody->pw_uid, nobody->pw_gid), 0);
@@ -109,9 +121,12 @@ void PackageProgramTest::userOpensATopicIntoTheirOwnCopy()
     const auto giveBack = qScopeGuard([&] { setWritable(root_, true); });
 
     QVERIFY(program.start());
-    QVERIFY(reachMainWindow(program));
-    QVERIFY(chooseFromMenu(*visibleWindow(texts::kMainWindowTitle), "alt+f", {"u"}));
+    if (arguments.isEmpty()) {
+        QVERIFY(reachMainWindow(program));
+        QVERIFY(chooseFromMenu(*visibleWindow(texts::kMainWindowTitle), "alt+f", {"u"}));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindow("TARBO - 1000UNID.xls"), 60000);
+    QVERIFY(program.window(texts::kMainWindowTitle));
 
     // The office has the user's copy open (its lock file lies beside it),
     // made from the installation's workbook and owned by the user.

@@ -1,9 +1,11 @@
 #include "app/texts.h"
 
+#include "support/desktop_search_bus.h"
 #include "support/installed_program.h"
 #include "support/session_bus_daemon.h"
 #include "support/x_desktop.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -82,15 +84,23 @@ private slots:
     void aRunningProgramThatDoesNotAnswerIsLeftAfterASecond();
     void theDesktopStartsTheProgramForItsCall_data();
     void theDesktopStartsTheProgramForItsCall();
+    void theDesktopsSearchOpensWhatWasChosen_data();
+    void theDesktopsSearchOpensWhatWasChosen();
 
 private:
-    // The program, and the starts after it, on a session bus of the test's
-    // own; the first start shows what it was asked, its main window behind.
+    // A session bus of the test's own, as a desktop's: it starts the program
+    // and its search from the service files that the install rules make,
+    // here for the test's installation. The program is started on it.
+    void joinTheDesktopsBus();
+    // The program, and the starts after it, on that bus; the first start
+    // shows what it was asked, its main window behind.
     void startOnTheBus(const QStringList& arguments, const QString& shows);
     // A later start of the same user's, on the same bus.
     std::unique_ptr<InstalledProgram> laterStart(const QStringList& arguments) const;
     // The soffice.bin processes of the user's office.
     int officesRunning() const;
+    // The processes of the test's installation's program, however started.
+    int programsRunning() const;
 
     // An office that only writes down that it was started.
     QString recordingOffice() const { return program_->path(QStringLiteral("/soffice-anotado")); }
@@ -112,11 +122,21 @@ void ProgramRequestsTest::cleanup()
     program_.reset();
 }
 
+void ProgramRequestsTest::joinTheDesktopsBus()
+{
+    QProcessEnvironment environment = program_->environment();
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    bus_ = std::make_unique<PrivateSessionBus>(environment);
+    QVERIFY2(!bus_->daemon().address().isEmpty(), qPrintable(bus_->daemon().error()));
+    QVERIFY(bus_->addInstalledServices(program_->path(QString())));
+    program_->setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->daemon().address());
+}
+
 void ProgramRequestsTest::startOnTheBus(const QStringList& arguments, const QString& shows)
 {
-    bus_ = std::make_unique<PrivateSessionBus>(program_->environment());
-    QVERIFY2(!bus_->daemon().address().isEmpty(), qPrintable(bus_->daemon().error()));
-    program_->setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->daemon().address());
+    joinTheDesktopsBus();
+    if (QTest::currentTestFailed())
+        return;
     program_->setArguments(arguments);
     QVERIFY(program_->start());
     QTRY_VERIFY_WITH_TIMEOUT(program_->window(texts::kMainWindowTitle), 60000);
@@ -137,6 +157,14 @@ int ProgramRequestsTest::officesRunning() const
     return int(std::count_if(office.begin(), office.end(), office::isOfficeItself));
 }
 
+int ProgramRequestsTest::programsRunning() const
+{
+    const QString program = QFileInfo(program_->path(QStringLiteral("/tarbo"))).canonicalFilePath();
+    const QList<pid_t> processes = processesOfThisRun();
+    return int(std::count_if(processes.begin(), processes.end(),
+                             [&](pid_t process) { return isRunning(process) && executableOf(process) == program; }));
+}
+
 void ProgramRequestsTest::aCommandLineForATextStartsNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -144,8 +172,8 @@ void ProgramRequestsTest::aCommandLineForATextStartsNothing_data()
     QTest::addColumn<QString>("output"); // its first line
     QTest::addColumn<QString>("error"); // its first line
 
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << QStringLiteral("Uso: tarbo [OPCIÓN]... [TEMA]...")
-                            << QString();
+    QTest::newRow("--help") << QStringList{"--help"} << 0
+                            << QStringLiteral("Modo de empleo: tarbo [OPCIÓN]... [TEMA]...") << QString();
     QTest::newRow("--version") << QStringList{"--version"} << 0 << QStringLiteral("tarbo " TARBO_VERSION) << QString();
     QTest::newRow("an unknown option") << QStringList{"--norestore"} << 2 << QString()
                                        << QStringLiteral("tarbo: opción desconocida «--norestore»");
@@ -314,10 +342,11 @@ void ProgramRequestsTest::withoutTheBusASecondStartRunsAlone()
 // stopped): a start waits a second for it, then runs on its own.
 void ProgramRequestsTest::aRunningProgramThatDoesNotAnswerIsLeftAfterASecond()
 {
-    bus_ = std::make_unique<PrivateSessionBus>(program_->environment());
+    joinTheDesktopsBus();
+    if (QTest::currentTestFailed())
+        return;
     const FrozenTarbo holder(bus_->daemon());
     QVERIFY(holder.process() > 0);
-    program_->setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->daemon().address());
     program_->setArguments({QStringLiteral("--buscar")});
     QElapsedTimer clock;
     WindowEvents events;
@@ -359,16 +388,9 @@ void ProgramRequestsTest::theDesktopStartsTheProgramForItsCall()
 {
     QFETCH(QStringList, call);
     QFETCH(QString, asked);
-    QFile service(QStringLiteral(TARBO_SOURCE_DIR "/desktop/dbus/" TARBO_APP_ID ".service.in"));
-    QVERIFY(service.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QString exec = QString::fromUtf8(service.readAll())
-                             .section(QStringLiteral("\nExec="), 1)
-                             .section(QLatin1Char('\n'), 0, 0)
-                             .replace(QStringLiteral("@TARBO_APPLICATION_FOLDER@"), program_->path(QString()));
-    QProcessEnvironment environment = program_->environment();
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    bus_ = std::make_unique<PrivateSessionBus>(environment);
-    QVERIFY(bus_->addService(kBusName, exec));
+    joinTheDesktopsBus();
+    if (QTest::currentTestFailed())
+        return;
     call.replaceInStrings(QStringLiteral("{app}"), program_->path(QString()));
     QProcess desktop;
     desktop.setProcessEnvironment(bus_->daemon().clientEnvironment());
@@ -392,6 +414,71 @@ void ProgramRequestsTest::theDesktopStartsTheProgramForItsCall()
     QVERIFY2(!titled(seen, QStringLiteral("Form1")), qPrintable(titlesOf(seen)));
     QVERIFY2(!titled(seen, texts::kNoCorporateEditionInstalledTitle), qPrintable(titlesOf(seen)));
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindowOf(pid_t(started), texts::kMainWindowTitle), 10000);
+}
+
+void ProgramRequestsTest::theDesktopsSearchOpensWhatWasChosen_data()
+{
+    QTest::addColumn<bool>("running"); // the program, at its main window
+    QTest::addColumn<QStringList>("call"); // of the search, through gdbus: its method and arguments
+    QTest::addColumn<QString>("asked");
+
+    // GNOME Shell passes the X server's time of the choice.
+    const QStringList chosen{kShellSearch + "ActivateResult", "'final111'", "['unid']", "{time}"};
+    QTest::newRow("a result chosen in GNOME Shell, the program started for it") << false << chosen << kUnidades;
+    QTest::newRow("a result chosen in GNOME Shell, the program running") << true << chosen << kUnidades;
+    QTest::newRow("a match run in KRunner, the program started for it")
+        << false << QStringList{kRunner + "Run", "'final111'", "''"} << kUnidades;
+    QTest::newRow("search more in GNOME Shell, the program running")
+        << true << QStringList{kShellSearch + "LaunchSearch", "['vigas']", "{time}"} << texts::kFindTitle;
+}
+
+// The desktop's search and the program on one session bus, each started by
+// it from its service file, as on a desktop: choosing a topic opens its
+// workbook in the program, which the bus starts for it (straight to the
+// workbook) or which already runs; "search more" shows Buscar tema with the
+// words. One program and one office, whichever way.
+void ProgramRequestsTest::theDesktopsSearchOpensWhatWasChosen()
+{
+    QFETCH(bool, running);
+    QFETCH(QStringList, call);
+    QFETCH(QString, asked);
+    joinTheDesktopsBus();
+    if (QTest::currentTestFailed())
+        return;
+    if (running) {
+        QVERIFY(program_->start());
+        QVERIFY(reachMainWindow(*program_));
+        QTRY_COMPARE(bus_->daemon().ownerOf(kBusName), std::optional<qint64>(program_->pid()));
+    }
+    QCOMPARE(bus_->daemon().ownerOf(kBusName).has_value(), running);
+    call.replaceInStrings(QStringLiteral("{time}"), QString::number(serverTime()));
+    WindowEvents events;
+
+    const GdbusReply reply = searchCall(bus_->daemon(), call.first(), call.mid(1));
+
+    QVERIFY2(reply.ok, qPrintable(reply.printed));
+    const QList<XWindow> seen = windowsUntil(
+        events, [&](const XWindow& w) { return w.title.startsWith(asked); }, 90000);
+    QVERIFY2(titled(seen, asked), qPrintable(titlesOf(seen)));
+    const qint64 program = bus_->daemon().ownerOf(kBusName).value_or(0);
+    if (running) {
+        QCOMPARE(program, program_->pid());
+    } else {
+        QVERIFY(program > 0);
+        QVERIFY2(!titled(seen, QStringLiteral("Form1")), qPrintable(titlesOf(seen)));
+        QVERIFY2(!titled(seen, texts::kNoCorporateEditionInstalledTitle), qPrintable(titlesOf(seen)));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindowOf(pid_t(program), texts::kMainWindowTitle), 10000);
+    QCOMPARE(programsRunning(), 1);
+    QCOMPARE(officesRunning(), 1);
+    if (asked != texts::kFindTitle)
+        return;
+    // What the field holds, copied from it as a user would.
+    const std::optional<XWindow> find = visibleWindowOf(pid_t(program), texts::kFindTitle);
+    QVERIFY(find);
+    QGuiApplication::clipboard()->setText(QStringLiteral("nada"));
+    typeKeys(*find, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QStringLiteral("vigas"), 10000);
 }
 
 QTEST_MAIN(ProgramRequestsTest)

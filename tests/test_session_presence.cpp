@@ -1,5 +1,5 @@
+#include "application_bus/application_calls.h"
 #include "desktop/launch_focus.h"
-#include "presence/application_calls.h"
 #include "presence/session_presence.h"
 #include "requests/command_line.h"
 
@@ -151,6 +151,8 @@ private slots:
     void callsFromTheDesktopAsk();
     void aSecondStartHandsItsRequestOver_data();
     void aSecondStartHandsItsRequestOver();
+    void theCallThatHandsARequestOver_data();
+    void theCallThatHandsARequestOver();
     void aProgramThatLeavesGivesTheNameUp();
     void withoutABusTheProgramRunsAlone();
     void anOwnerThatDoesNotAnswerIsLeftAfterTheBound();
@@ -181,6 +183,9 @@ void SessionPresenceTest::callsFromTheDesktopAsk_data()
         << "Activate" << QStringList{"{'desktop-startup-id': <7>}"} << QList<Request>{Request{}} << DesktopLaunch{};
     QTest::newRow("Open the installed workbook") << "Open" << QStringList{"['file://{app}/Excel/1000UNID.xls']", "{}"}
                                                  << QList<Request>{unidades} << DesktopLaunch{};
+    QTest::newRow("Open by a URI with its letters escaped")
+        << "Open" << QStringList{"['file://{app}/Excel/1000%55NID.xls']", "{}"} << QList<Request>{unidades}
+        << DesktopLaunch{};
     QTest::newRow("Open the user's copy")
         << "Open" << QStringList{"['file://{user}/Excel/1100ARIT.xls']", "{'desktop-startup-id': <'x_TIME9'>}"}
         << QList<Request>{{.kind = Kind::OpenWorkbook, .workbook = QStringLiteral("/Excel/1100ARIT.xls")}}
@@ -277,6 +282,45 @@ void SessionPresenceTest::aSecondStartHandsItsRequestOver()
     QTRY_COMPARE(serving.received().size(), 1);
     QCOMPARE(serving.received().first().first, request);
     QCOMPARE(serving.received().first().second, launch);
+}
+
+void SessionPresenceTest::theCallThatHandsARequestOver_data()
+{
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<DesktopLaunch>("launch");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariantList>("arguments");
+
+    QTest::newRow("the plain start") << Request{} << DesktopLaunch{} << "Activate" << QVariantList{QVariantMap{}};
+    // A URI as GLib's callers write one, which any of them reads back.
+    QTest::newRow("a workbook, in a folder whose name has a space and an accent")
+        << Request{.kind = Kind::OpenWorkbook, .workbook = QStringLiteral("/Excel/1000UNID.xls")}
+        << DesktopLaunch{.startupId = QStringLiteral("lanzador_TIME9")} << "Open"
+        << QVariantList{QStringList{"file:///opt/C%C3%A1lculo%20estructural/Excel/1000UNID.xls"},
+                        QVariantMap{{"desktop-startup-id", "lanzador_TIME9"}}};
+    QTest::newRow("words") << Request{.kind = Kind::FindTopics, .words = QStringLiteral("vigas acero")}
+                           << DesktopLaunch{.activationToken = QStringLiteral("ficha")} << "ActivateAction"
+                           << QVariantList{"buscar-tema", QVariantList{"vigas acero"},
+                                           QVariantMap{{"activation-token", "ficha"}}};
+}
+
+// The call that a later start, or the desktop's search, makes of the program
+// that holds the name, as the desktop's own callers make it.
+void SessionPresenceTest::theCallThatHandsARequestOver()
+{
+    QFETCH(Request, request);
+    QFETCH(DesktopLaunch, launch);
+    QFETCH(QString, method);
+    QFETCH(QVariantList, arguments);
+
+    const QDBusMessage call = callFor(request, launch, QStringLiteral("/opt/Cálculo estructural"));
+
+    QCOMPARE(call.type(), QDBusMessage::MethodCallMessage);
+    QCOMPARE(call.service(), QStringLiteral("example.tarbo.Tarbo"));
+    QCOMPARE(call.path(), QStringLiteral("/example/tarbo/Tarbo"));
+    QCOMPARE(call.interface(), QStringLiteral("org.freedesktop.Application"));
+    QCOMPARE(call.member(), method);
+    QCOMPARE(call.arguments(), arguments);
 }
 
 void SessionPresenceTest::aProgramThatLeavesGivesTheNameUp()

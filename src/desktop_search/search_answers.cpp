@@ -3,8 +3,6 @@
 #include "desktop_search/desktop_names.h"
 #include "handbook/catalogue.h"
 
-#include <QDir>
-
 namespace tarbo {
 
 namespace {
@@ -76,12 +74,12 @@ double relevanceOf(bool inHeading, int rank)
     return (inHeading ? kHeadingRelevance : kDescriptionRelevance) - rank * kRankStep;
 }
 
-std::optional<QUrl> workbookUrl(const QString& applicationFolder, const QString& id)
+std::optional<Request> requestOfResult(const QString& id)
 {
     const std::optional<QString> workbook = workbookOfKey(id);
     if (!workbook)
         return std::nullopt;
-    return QUrl::fromLocalFile(QDir::cleanPath(applicationFolder + *workbook));
+    return Request{.kind = Request::Kind::OpenWorkbook, .workbook = *workbook};
 }
 
 } // namespace tarbo

@@ -2,10 +2,10 @@
 
 #include "desktop_search/remote_matches.h"
 #include "handbook/topic_search.h"
+#include "requests/request.h"
 
 #include <QList>
 #include <QStringList>
-#include <QUrl>
 #include <QVariantMap>
 
 #include <optional>
@@ -37,8 +37,8 @@ private:
 // and within each group the search's own order.
 double relevanceOf(bool inHeading, int rank);
 
-// The topic's workbook in the installation at `applicationFolder`, as a file
-// URI; nothing for an id of no topic.
-std::optional<QUrl> workbookUrl(const QString& applicationFolder, const QString& id);
+// What choosing the result `id` asks of TARBO: its topic's workbook;
+// nothing for an id of no topic.
+std::optional<Request> requestOfResult(const QString& id);
 
 } // namespace tarbo

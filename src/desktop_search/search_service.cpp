@@ -1,5 +1,6 @@
 #include "desktop_search/search_service.h"
 
+#include "application_bus/application_calls.h"
 #include "desktop_search/desktop_names.h"
 #include "desktop_search/search_log.h"
 #include "krunner1_adaptor.h"
@@ -24,7 +25,7 @@ constexpr int kIdleMs = 10'000;
 } // namespace
 
 SearchService::SearchService(const QString& applicationFolder, const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), applicationFolder_(applicationFolder), bus_(bus), tarbo_(bus)
+    : QObject(parent), bus_(bus), tarbo_(applicationFolder, bus)
 {
     registerRemoteMatchTypes();
     new SearchProvider2Adaptor(this);
@@ -71,13 +72,13 @@ void SearchService::ActivateResult(const QString& identifier, const QStringList&
 {
     Q_UNUSED(terms)
     called();
-    openTopic(identifier, platformDataAt(timestamp));
+    openTopic(identifier, launchAt(timestamp));
 }
 
 void SearchService::LaunchSearch(const QStringList& terms, uint timestamp)
 {
     called();
-    tarbo_.findTopics(terms.join(u' '), platformDataAt(timestamp));
+    tarbo_.ask({.kind = Request::Kind::FindTopics, .words = terms.join(u' ')}, launchAt(timestamp));
 }
 
 RemoteActions SearchService::Actions()
@@ -118,14 +119,14 @@ void SearchService::leaveIfIdle()
     emit idle();
 }
 
-void SearchService::openTopic(const QString& id, const QVariantMap& platformData)
+void SearchService::openTopic(const QString& id, const DesktopLaunch& launch)
 {
-    const std::optional<QUrl> workbook = workbookUrl(applicationFolder_, id);
-    if (!workbook) {
+    const std::optional<Request> request = requestOfResult(id);
+    if (!request) {
         qCWarning(lcSearch) << "no topic has the id" << id;
         return;
     }
-    tarbo_.openWorkbook(*workbook, platformData);
+    tarbo_.ask(*request, launch);
 }
 
 int runSearchProvider(int argc, char* argv[])

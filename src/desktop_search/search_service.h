@@ -48,9 +48,8 @@ signals:
 private:
     void called();
     void leaveIfIdle();
-    void openTopic(const QString& id, const QVariantMap& platformData);
+    void openTopic(const QString& id, const DesktopLaunch& launch);
 
-    QString applicationFolder_;
     QDBusConnection bus_;
     SearchAnswers answers_;
     TarboRequests tarbo_;

@@ -1,6 +1,6 @@
 #include "desktop_search/tarbo_requests.h"
 
-#include "desktop_search/desktop_names.h"
+#include "application_bus/application_calls.h"
 #include "desktop_search/search_log.h"
 
 #include <QCoreApplication>
@@ -18,26 +18,18 @@ constexpr int kAnswerMs = 30'000;
 
 } // namespace
 
-TarboRequests::TarboRequests(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {}
-
-void TarboRequests::openWorkbook(const QUrl& workbook, const QVariantMap& platformData)
+TarboRequests::TarboRequests(const QString& applicationFolder, const QDBusConnection& bus, QObject* parent)
+    : QObject(parent), applicationFolder_(applicationFolder), bus_(bus)
 {
-    send(QStringLiteral("Open"), {QStringList{workbook.toString(QUrl::FullyEncoded)}, platformData});
 }
 
-void TarboRequests::findTopics(const QString& words, const QVariantMap& platformData)
+void TarboRequests::ask(const Request& request, const DesktopLaunch& launch)
 {
-    send(QStringLiteral("ActivateAction"), {QString(kFindTopicsAction), QVariantList{words}, platformData});
-}
-
-void TarboRequests::send(const QString& method, const QVariantList& arguments)
-{
-    QDBusMessage request =
-        QDBusMessage::createMethodCall(kTarboBusName, objectPathOf(kTarboBusName), kTarboInterface, method);
-    request.setArguments(arguments);
-    qCDebug(lcSearch) << "asking TARBO:" << method << arguments;
+    const QDBusMessage call = callFor(request, launch, applicationFolder_);
+    const QString method = call.member();
+    qCDebug(lcSearch) << "asking TARBO:" << method << call.arguments();
     ++unanswered_;
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(request, kAnswerMs), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kAnswerMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, method](QDBusPendingCallWatcher* watcher) {
         watcher->deleteLater();
         const QDBusPendingReply<> reply = *watcher;
@@ -50,14 +42,14 @@ void TarboRequests::send(const QString& method, const QVariantList& arguments)
     });
 }
 
-QVariantMap platformDataAt(uint timestamp)
+DesktopLaunch launchAt(uint timestamp)
 {
     if (timestamp == 0)
         return {};
     // The form toolkits read the time from: "_TIME" and the time, last.
-    const QString startupId =
-        QStringLiteral("tarbo-search-provider-%1_TIME%2").arg(QCoreApplication::applicationPid()).arg(timestamp);
-    return {{QStringLiteral("desktop-startup-id"), startupId}};
+    return {
+        .startupId =
+            QStringLiteral("tarbo-search-provider-%1_TIME%2").arg(QCoreApplication::applicationPid()).arg(timestamp)};
 }
 
 } // namespace tarbo

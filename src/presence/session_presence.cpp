@@ -1,6 +1,6 @@
 #include "presence/session_presence.h"
 
-#include "presence/application_calls.h"
+#include "application_bus/application_calls.h"
 
 #include "application_adaptor.h"
 
@@ -77,16 +77,13 @@ SessionPresence::Stage SessionPresence::claimOrHandOver(const Request& request, 
         setStage(Stage::Serving);
         return stage_;
     }
-    const ApplicationCall call = callFor(request, launch, applicationFolder_);
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(busName(), busObjectPath(), kApplicationInterface, call.method);
-    message.setArguments(call.arguments);
-    const QDBusMessage answer = bus_.call(message, QDBus::Block, answerBoundMs);
+    const QDBusMessage call = callFor(request, launch, applicationFolder_);
+    const QDBusMessage answer = bus_.call(call, QDBus::Block, answerBoundMs);
     if (answer.type() == QDBusMessage::ReplyMessage) {
-        qCInfo(lcPresence) << "handed" << call.method << "to the program holding the name";
+        qCInfo(lcPresence) << "handed" << call.member() << "to the program holding the name";
         setStage(Stage::HandedOver);
     } else {
-        qCInfo(lcPresence) << "the program holding the name did not take" << call.method << ":" << answer.errorName()
+        qCInfo(lcPresence) << "the program holding the name did not take" << call.member() << ":" << answer.errorName()
                            << answer.errorMessage();
         setStage(Stage::Alone);
     }

@@ -43,7 +43,7 @@ constexpr ToolkitOption kToolkitOptions[] = {
     {"sync", false},
 };
 
-const QString kUsage = QStringLiteral("Uso: tarbo [OPCIÓN]... [TEMA]...\n"
+const QString kUsage = QStringLiteral("Modo de empleo: tarbo [OPCIÓN]... [TEMA]...\n"
                                       "Muestra el Manual de Diseño y Cálculo Estructural TARBO y abre los libros\n"
                                       "de sus temas en LibreOffice Calc.\n"
                                       "\n"

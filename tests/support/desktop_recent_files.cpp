@@ -32,11 +32,15 @@ QString fileUri(const QString& path)
     return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded());
 }
 
-// GLib writes times to the microsecond.
+// As GLib writes times, so that an entry it rewrites stays as it was: to the
+// microsecond, and without a fraction when that is zero.
 QByteArray bookmark(const QString& uri, const QByteArray& mimeType, const QByteArray& application,
                     const QByteArray& command, const QDateTime& when)
 {
-    const QByteArray time = when.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz'000Z'")).toLatin1();
+    const QDateTime utc = when.toUTC();
+    const QString format = utc.time().msec() == 0 ? QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'")
+                                                  : QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz'000Z'");
+    const QByteArray time = utc.toString(format).toLatin1();
     return "  <bookmark href=\"" + uri.toUtf8() + "\" added=\"" + time + "\" modified=\"" + time + "\" visited=\""
            + time
            + "\">\n"

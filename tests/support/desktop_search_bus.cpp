@@ -58,7 +58,7 @@ QList<QJsonObject> DesktopSearchBus::tarboRequests() const
 
 GdbusReply DesktopSearchBus::search(const QString& method, const QStringList& arguments) const
 {
-    return gdbusCall(bus_->daemon().address(), kSearchName, kSearchPath, method, arguments);
+    return searchCall(bus_->daemon(), method, arguments);
 }
 
 QVariantList DesktopSearchBus::answer(const QString& method, const QStringList& arguments) const
@@ -69,6 +69,11 @@ QVariantList DesktopSearchBus::answer(const QString& method, const QStringList& 
         return {};
     }
     return reply.values.first().toList();
+}
+
+GdbusReply searchCall(const SessionBusDaemon& bus, const QString& method, const QStringList& arguments)
+{
+    return gdbusCall(bus.address(), kSearchName, kSearchPath, method, arguments);
 }
 
 } // namespace tarbo::test

@@ -53,4 +53,8 @@ inline const QString kTarboName = QStringLiteral("example.tarbo.Tarbo");
 inline const QString kShellSearch = QStringLiteral("org.gnome.Shell.SearchProvider2.");
 inline const QString kRunner = QStringLiteral("org.kde.krunner1.");
 
+// A call of the search's object on a bus through gdbus, as the desktop makes
+// it: `method` is one of the interfaces' above ("kRunner + Match").
+GdbusReply searchCall(const SessionBusDaemon& bus, const QString& method, const QStringList& arguments = {});
+
 } // namespace tarbo::test

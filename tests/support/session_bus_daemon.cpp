@@ -106,10 +106,13 @@ PrivateSessionBus::PrivateSessionBus(const QProcessEnvironment& environment)
     QDir().mkpath(services);
     QFile configuration(folder_.filePath(QStringLiteral("session.conf")));
     if (configuration.open(QIODevice::WriteOnly)) {
+        // The first folder that holds a service is the one the bus starts
+        // it from: the test's own first.
         configuration.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                            "<busconfig>\n  <include>" TARBO_TEST_SESSION_BUS "</include>\n  <servicedir>"
-                            + QFile::encodeName(services) + "</servicedir>\n</busconfig>\n");
+                            "<busconfig>\n  <servicedir>"
+                            + QFile::encodeName(services)
+                            + "</servicedir>\n  <include>" TARBO_TEST_SESSION_BUS "</include>\n</busconfig>\n");
         configuration.close();
     }
     daemon_ = std::make_unique<SessionBusDaemon>(configuration.fileName(), environment);
@@ -120,6 +123,23 @@ bool PrivateSessionBus::addService(const QString& name, const QString& command) 
     QFile service(folder_.filePath(QStringLiteral("services/") + name + QStringLiteral(".service")));
     const QByteArray contents = QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n").arg(name, command).toUtf8();
     return service.open(QIODevice::WriteOnly) && service.write(contents) == contents.size();
+}
+
+bool PrivateSessionBus::addInstalledServices(const QString& applicationFolder) const
+{
+    const QDir rules(QStringLiteral(TARBO_SOURCE_DIR "/desktop/dbus"));
+    const QStringList templates = rules.entryList({QStringLiteral("*.service.in")}, QDir::Files);
+    for (const QString& name : templates) {
+        QFile rule(rules.filePath(name));
+        if (!rule.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray contents =
+            rule.readAll().replace("@TARBO_APPLICATION_FOLDER@", QFile::encodeName(applicationFolder));
+        QFile service(folder_.filePath(QStringLiteral("services/") + name.chopped(3)));
+        if (!service.open(QIODevice::WriteOnly) || service.write(contents) != contents.size())
+            return false;
+    }
+    return !templates.isEmpty();
 }
 
 FrozenTarbo::FrozenTarbo(const SessionBusDaemon& bus)

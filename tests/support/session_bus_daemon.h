@@ -44,7 +44,8 @@ private:
 };
 
 // A session bus of a test's own on the tests' bus configuration, which also
-// starts the services that the test lays out for it.
+// starts the services that the test lays out for it, in place of the
+// build's of the same name.
 class PrivateSessionBus {
 public:
     explicit PrivateSessionBus(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
@@ -53,6 +54,10 @@ public:
     // A service file: the bus runs `command` (a line as a service file's
     // Exec= has it) for a call to `name` that no one holds.
     bool addService(const QString& name, const QString& command) const;
+    // The service files that the install rules make (desktop/dbus), for the
+    // installation at `applicationFolder`: the program's and its search's,
+    // as a desktop's bus has them.
+    bool addInstalledServices(const QString& applicationFolder) const;
 
 private:
     QTemporaryDir folder_;

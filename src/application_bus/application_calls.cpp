@@ -1,4 +1,4 @@
-#include "presence/application_calls.h"
+#include "application_bus/application_calls.h"
 
 #include <QDBusVariant>
 #include <QUrl>
@@ -32,6 +32,13 @@ QString textOf(const QVariant& value)
     return bare.typeId() == QMetaType::QString ? bare.toString() : QString();
 }
 
+QDBusMessage call(const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(busName(), busObjectPath(), kApplicationInterface, method);
+    message.setArguments(arguments);
+    return message;
+}
+
 } // namespace
 
 QString busName()
@@ -41,27 +48,34 @@ QString busName()
 
 QString busObjectPath()
 {
-    return QLatin1Char('/')
-           + busName().replace(QLatin1Char('.'), QLatin1Char('/')).replace(QLatin1Char('-'), QLatin1Char('_'));
+    return objectPathOf(busName());
 }
 
-ApplicationCall callFor(const Request& request, const DesktopLaunch& launch, const QString& applicationFolder)
+QString objectPathOf(const QString& busName)
+{
+    QString path = QLatin1Char('/') + busName;
+    return path.replace(QLatin1Char('.'), QLatin1Char('/')).replace(QLatin1Char('-'), QLatin1Char('_'));
+}
+
+QDBusMessage callFor(const Request& request, const DesktopLaunch& launch, const QString& applicationFolder)
 {
     const QVariantMap platformData = platformDataOf(launch);
     switch (request.kind) {
     case Request::Kind::OpenWorkbook:
-        return {QStringLiteral("Open"),
-                {QStringList{QUrl::fromLocalFile(applicationFolder + request.workbook).toString()}, platformData}};
+        return call(
+            QStringLiteral("Open"),
+            {QStringList{QUrl::fromLocalFile(applicationFolder + request.workbook).toString(QUrl::FullyEncoded)},
+             platformData});
     case Request::Kind::FindTopics:
-        return {
+        return call(
             QStringLiteral("ActivateAction"),
-            {kFindTopicsAction, request.words.isEmpty() ? QVariantList{} : QVariantList{request.words}, platformData}};
+            {kFindTopicsAction, request.words.isEmpty() ? QVariantList{} : QVariantList{request.words}, platformData});
     case Request::Kind::ShowHelp:
-        return {QStringLiteral("ActivateAction"), {kHelpAction, QVariantList{}, platformData}};
+        return call(QStringLiteral("ActivateAction"), {kHelpAction, QVariantList{}, platformData});
     case Request::Kind::Start:
         break;
     }
-    return {QStringLiteral("Activate"), {platformData}};
+    return call(QStringLiteral("Activate"), {platformData});
 }
 
 std::optional<QList<Request>> requestsToOpen(const QStringList& uris, const WorkbookFolders& folders)

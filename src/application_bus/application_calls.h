@@ -3,8 +3,10 @@
 #include "requests/handbook_workbooks.h"
 #include "requests/request.h"
 
+#include <QDBusMessage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -12,28 +14,28 @@
 
 namespace tarbo {
 
-// The program on the session bus: the menu entry's name, the object named
-// after it, and the desktop's interface for programs started from entries.
+// The program on the session bus, as it serves itself there and as a later
+// start or the desktop's search calls it: the menu entry's name, the object
+// named after it, and the desktop's interface for programs started from
+// entries.
 QString busName();
 QString busObjectPath();
 inline const QString kApplicationInterface = QStringLiteral("org.freedesktop.Application");
+
+// The object path that the desktop derives from a bus name: "/" and the name
+// with "." as "/" and "-" as "_".
+QString objectPathOf(const QString& busName);
 
 // The menu entry's actions, as its Actions= and ActivateAction name them.
 inline const QString kFindTopicsAction = QStringLiteral("buscar-tema");
 inline const QString kHelpAction = QStringLiteral("ayuda");
 
-// A call of org.freedesktop.Application.
-struct ApplicationCall {
-    QString method;
-    QVariantList arguments;
-
-    bool operator==(const ApplicationCall&) const = default;
-};
-
-// The call that hands a request on to the program that serves the name: the
-// plain start is Activate, a workbook is Open with its installed file's URL,
-// Buscar tema and the help are the entry's actions. The launch goes with it.
-ApplicationCall callFor(const Request& request, const DesktopLaunch& launch, const QString& applicationFolder);
+// The call to the program that serves the name which asks it for a request:
+// the plain start is Activate, a workbook is Open with the URI of its
+// installed file (every character that a URI may not hold escaped, as
+// GLib's callers send it), Buscar tema and the help are the entry's actions.
+// The launch goes with it.
+QDBusMessage callFor(const Request& request, const DesktopLaunch& launch, const QString& applicationFolder);
 
 // What the calls of the interface ask, checked as the command line is:
 // nothing for a call to refuse. Open takes the handbook's workbooks only.
