@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <future>
+#include <mutex>
 #include <optional>
 
 #include <fcntl.h>
@@ -116,6 +118,58 @@ void crashWhileIdle(pid_t process)
         QThread::msleep(20);
     syscall(SYS_tgkill, process, process, SIGSEGV);
 }
+
+// The office's log (tarbo.office) while it lives, kept beside the test's
+// own output: each line is also handed to `seen`, on the thread that logs
+// it, so that a test can act at the very moment of a decision.
+class OfficeLog {
+public:
+    explicit OfficeLog(std::function<void(const QString&)> seen = {}) : seen_(std::move(seen))
+    {
+        current_ = this;
+        previous_ = qInstallMessageHandler(&OfficeLog::note);
+    }
+    ~OfficeLog()
+    {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    OfficeLog(const OfficeLog&) = delete;
+    OfficeLog& operator=(const OfficeLog&) = delete;
+
+    // Its decisions: each stage change, each refusal and each kill, with
+    // the office's number as N.
+    QStringList decisions() const
+    {
+        static const QRegularExpression number(QStringLiteral("\\b\\d{2,}\\b(?! ms)"));
+        const std::lock_guard lock(mutex_);
+        QStringList decided;
+        for (const QString& line : lines_) {
+            if (line.contains(QStringLiteral(" -> ")) || line.contains(QStringLiteral("refusing"))
+                || line.startsWith(QStringLiteral("killed")))
+                decided << QString(line).replace(number, QStringLiteral("N"));
+        }
+        return decided;
+    }
+
+private:
+    static void note(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (current_ && context.category && qstrcmp(context.category, "tarbo.office") == 0) {
+            if (current_->seen_)
+                current_->seen_(message);
+            const std::lock_guard lock(current_->mutex_);
+            current_->lines_ << message;
+        }
+        previous_(type, context, message);
+    }
+
+    static inline OfficeLog* current_ = nullptr;
+    static inline QtMessageHandler previous_ = nullptr;
+    std::function<void(const QString&)> seen_;
+    mutable std::mutex mutex_;
+    QStringList lines_;
+};
 
 } // namespace
 
@@ -244,9 +298,13 @@ void OfficeLifeTest::leavingKeepsAnOfficeWithUnsavedChanges()
         QVERIFY(QFile::copy(sampleInstallation() + QStringLiteral("/Excel/1100ARIT.xls"), ready));
         link.prepareWorkbook(ready, readWorkbookPasswords(sampleInstallation()));
         QTRY_COMPARE_WITH_TIMEOUT(probe.documentsOf(ready), 1, 20000);
+        const OfficeLog log;
 
         link.leave();
 
+        QCOMPARE(log.decisions(),
+                 (QStringList{"the office N: at work -> leaving: the program leaves",
+                              "the office N: leaving -> kept: it holds a window or unsaved changes of the user's"}));
         QTest::qWait(2000);
         QVERIFY(!office::officeProcesses(home_->path()).isEmpty());
         QCOMPARE(probe.documentsOf(workbook_), 1);
@@ -257,10 +315,11 @@ void OfficeLifeTest::leavingKeepsAnOfficeWithUnsavedChanges()
 }
 
 // Told to end as the program leaves, an office that takes longer than the
-// leaving bound to go (its end waits here for a listener of the test's) is
-// killed at the bound by the leaving itself, once: it is not judged frozen,
-// and the program does not wait for it beyond the bound. It showed a
-// workbook, closed since: it holds nothing of the user's.
+// leaving bound to go (stopped as soon as it is told, the moment the log
+// says so) is killed at the bound by the leaving itself, once: it is not
+// judged frozen, and the program waits for it no longer than the bound,
+// with no thread of its own left inside a call. It showed a workbook,
+// closed since: it holds nothing of the user's.
 void OfficeLifeTest::anOfficeSlowToEndIsKilledAtTheLeavingBound()
 {
     failingOnException([&] {
@@ -270,20 +329,26 @@ void OfficeLifeTest::anOfficeSlowToEndIsKilledAtTheLeavingBound()
         application->quit();
         QTRY_VERIFY(!visibleWindow(kWorkbookTitle));
         const std::chrono::milliseconds bound = ApplicationLimits{}.leaving;
-        OfficeProbe probe;
-        probe.holdUpTheEnd(int(bound.count()) + 3000);
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("leaving -> ending: it holds nothing")));
-        QTest::ignoreMessage(
-            QtDebugMsg,
-            QRegularExpression(QStringLiteral("ending -> ended: still there %1 ms after").arg(bound.count())));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^killed the office \\d+$")));
+        const OfficeLog log([&](const QString& line) {
+            if (line.contains(QStringLiteral("-> ending")))
+                for (const pid_t process : office::officeProcesses(home_->path()))
+                    kill(process, SIGSTOP);
+        });
 
         QElapsedTimer clock;
         clock.start();
-        link.leave();
+        const bool joined = link.leave();
 
         QVERIFY2(clock.elapsed() >= bound.count() && clock.elapsed() < bound.count() + 1500,
                  qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(joined);
+        QCOMPARE(log.decisions(),
+                 (QStringList{"the office N: at work -> leaving: the program leaves",
+                              "the office N: leaving -> ending: it holds nothing of the user's",
+                              QStringLiteral("the office N: ending -> ended: still there %1 ms after the program began "
+                                             "to leave")
+                                  .arg(bound.count()),
+                              "killed the office N"}));
         QTRY_VERIFY_WITH_TIMEOUT(office::officeProcesses(home_->path()).isEmpty(), 5000);
     });
 }
@@ -363,6 +428,7 @@ void OfficeLifeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
         QVERIFY(!stopped.isEmpty());
         for (const pid_t process : stopped)
             kill(process, SIGSTOP);
+        const OfficeLog log;
 
         QElapsedTimer clock;
         clock.start();
@@ -373,6 +439,10 @@ void OfficeLifeTest::aStoppedOfficeFailsTheCallAndTheNextStartsAFreshOne()
             QVERIFY2(error.notAnswering(), qPrintable(error.message()));
         }
         QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(log.decisions(),
+                     (QStringList{"the office N: at work -> not running: frozen: it does not answer, and never showed "
+                                  "anything",
+                                  "killed the office N"}));
         // It showed nothing of the user's: it is ended, and a fresh one serves,
         // starting again: its first load may take longer than a frozen call.
         QTRY_VERIFY_WITH_TIMEOUT(office::officeProcesses(home_->path()) != stopped, 5000);

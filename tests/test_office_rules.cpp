@@ -52,6 +52,8 @@ private slots:
     void anOfficeThatEndedUnseenAtItsStartIsStartedOnceMore();
     void theOfficeMovesOnlyToTheStagesThatMayFollow_data();
     void theOfficeMovesOnlyToTheStagesThatMayFollow();
+    void anOfficeThatAnsweredOnceEndsAsNoFailedStart_data();
+    void anOfficeThatAnsweredOnceEndsAsNoFailedStart();
 };
 
 void OfficeRulesTest::theUsersWorkIsNeverLost_data()
@@ -247,6 +249,41 @@ void OfficeRulesTest::theOfficeMovesOnlyToTheStagesThatMayFollow()
         went << (change->kill ? QStringLiteral("killed, ") : QString()) + QLatin1String(stageName(state.stage));
     }
     QCOMPARE(went, stages);
+}
+
+// Whether the office answered since its last start, after each story: an
+// office killed as frozen, or ended, after it answered is to be replaced at
+// the next call, not told as a start that failed.
+void OfficeRulesTest::anOfficeThatAnsweredOnceEndsAsNoFailedStart_data()
+{
+    QTest::addColumn<QList<LifeEvent>>("events");
+    QTest::addColumn<bool>("answered");
+
+    QTest::newRow("nothing yet") << QList<LifeEvent>{} << false;
+    QTest::newRow("starting") << QList<LifeEvent>{{Kind::Started}} << false;
+    QTest::newRow("ended before it answered") << QList<LifeEvent>{{Kind::Started}, {Kind::Ended}} << false;
+    QTest::newRow("at work") << kAtWork << true;
+    QTest::newRow("killed as frozen") << kAtWork + QList<LifeEvent>{{Kind::FoundFrozen}} << true;
+    QTest::newRow("ended of itself after it answered") << kAtWork + QList<LifeEvent>{{Kind::Ended}} << true;
+    QTest::newRow("started anew after it was killed")
+        << kAtWork + QList<LifeEvent>{{Kind::FoundFrozen}, {Kind::Started}} << false;
+    QTest::newRow("started again by its launcher") << kAtWork + QList<LifeEvent>{{Kind::StartedAgain}} << false;
+    QTest::newRow("another run's office took the start over")
+        << QList<LifeEvent>{{Kind::Started}, {Kind::Ended}, {Kind::Answered}} << true;
+}
+
+void OfficeRulesTest::anOfficeThatAnsweredOnceEndsAsNoFailedStart()
+{
+    QFETCH(QList<LifeEvent>, events);
+    QFETCH(bool, answered);
+
+    LifeState state;
+    for (const LifeEvent& event : events) {
+        const std::optional<LifeChange> change = afterEvent(state, event);
+        QVERIFY(change);
+        state = change->state;
+    }
+    QCOMPARE(state.answered, answered);
 }
 
 QTEST_GUILESS_MAIN(OfficeRulesTest)

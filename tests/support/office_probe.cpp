@@ -100,18 +100,6 @@ private:
     QSet<QString> loaded_;
 };
 
-// Its answer to the office's question whether it may end comes late.
-class OfficeProbe::EndHeldUp : public cppu::WeakImplHelper1<frame::XTerminateListener> {
-public:
-    explicit EndHeldUp(int ms) : ms_(ms) {}
-    void SAL_CALL queryTermination(const lang::EventObject&) override { QThread::msleep(ms_); }
-    void SAL_CALL notifyTermination(const lang::EventObject&) override {}
-    void SAL_CALL disposing(const lang::EventObject&) override {}
-
-private:
-    int ms_;
-};
-
 // As long as the office may take to start.
 OfficeProbe::OfficeProbe() : OfficeProbe(office::officePipeName(), 30000) {}
 
@@ -251,12 +239,6 @@ void OfficeProbe::endOffice() const
     } catch (const uno::Exception&) { // gone already, or going
     } catch (const std::runtime_error&) {
     }
-}
-
-void OfficeProbe::holdUpTheEnd(int ms)
-{
-    endHeldUp_ = new EndHeldUp(ms);
-    desktop()->addTerminateListener(endHeldUp_);
 }
 
 DialogAnswer::DialogAnswer(const QString& titlePattern, const QString& key, int delayMs)

@@ -7,7 +7,6 @@
 
 #include <com/sun/star/document/XDocumentEventListener.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
-#include <com/sun/star/frame/XTerminateListener.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <QProcess>
@@ -52,9 +51,6 @@ public:
     // loads its workbooks.
     void loadHiddenThenShow(const QString& path, const QString& password) const;
     void endOffice() const;
-    // From now on, an end the office is told of waits `ms` for this probe
-    // before it goes on, as an office slow to end does.
-    void holdUpTheEnd(int ms);
 
     // From now on, notes the documents the office loads, as the office
     // tells this probe's own connection.
@@ -63,7 +59,6 @@ public:
 
 private:
     class LoadWatch;
-    class EndHeldUp;
 
     // The office's desktop on the probe's connection, connected again when
     // the office that answered is gone.
@@ -74,7 +69,6 @@ private:
     int boundMs_;
     mutable css::uno::Reference<css::uno::XComponentContext> context_;
     css::uno::Reference<css::document::XDocumentEventListener> loads_;
-    css::uno::Reference<css::frame::XTerminateListener> endHeldUp_;
 };
 
 // Starts an answer to the next dialog whose title matches `titlePattern` (a

@@ -180,9 +180,10 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
     const ApplicationLimits& limits = launch_.limits;
     // Read before asking: a question on another thread (checkAnswers) may
     // meanwhile find the office just started answering, which is no reason
-    // to start another.
+    // to start another. One killed as frozen answered once: not a failed
+    // start, but one to replace.
     std::shared_ptr<OfficeProcess> started = life_->process();
-    const bool answeredBefore = started && hasAnswered(life_->stage());
+    const bool answeredBefore = started && life_->answeredSinceStart();
     if (const Reference<uno::XComponentContext> running = connectToOffice(pipeName_); running.is())
         return sessionOn(running);
 
@@ -226,7 +227,7 @@ std::shared_ptr<OfficeSession> OfficeConnector::connect(steady_clock::time_point
         if (startFailed(*request, now, limits.handOver)) {
             if (request != started)
                 throw startFailure(*request);
-            const bool again = startsAgain(*request, hasAnswered(life_->stage()), showedItsUser, ends++, now);
+            const bool again = startsAgain(*request, life_->answeredSinceStart(), showedItsUser, ends++, now);
             life_->ended(QStringLiteral("it ended before it answered"));
             if (!again)
                 throw startFailure(*request);

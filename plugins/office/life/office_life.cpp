@@ -69,6 +69,12 @@ std::shared_ptr<OfficeProcess> OfficeLife::process() const
     return process_;
 }
 
+bool OfficeLife::answeredSinceStart() const
+{
+    const std::lock_guard lock(mutex_);
+    return state_.answered;
+}
+
 bool OfficeLife::leaving() const
 {
     const ApplicationStage now = stage();

@@ -33,6 +33,8 @@ public:
     ApplicationStage stage() const;
     // The office this run started last, null if none.
     std::shared_ptr<OfficeProcess> process() const;
+    // Whether that office answered since it started (LifeState::answered).
+    bool answeredSinceStart() const;
     bool leaving() const;
 
     using Spawn = std::function<std::shared_ptr<OfficeProcess>()>;

@@ -80,10 +80,12 @@ std::optional<LifeChange> afterEvent(const LifeState& state, const LifeEvent& ev
         return std::nullopt;
     switch (event.kind) {
     case Kind::Started:
+        next.answered = false;
         return stage == Stage::NotRunning ? to(Stage::Starting) : std::nullopt;
     case Kind::Answered:
         // Also an office that this run did not start: another run's, which
         // took this run's start over.
+        next.answered = true;
         return stage == Stage::Starting || stage == Stage::NotRunning ? to(Stage::Answering) : to(stage);
     case Kind::Loaded:
         if (stage == Stage::Answering)
@@ -98,6 +100,7 @@ std::optional<LifeChange> afterEvent(const LifeState& state, const LifeEvent& ev
     case Kind::Ended:
         return leaving ? to(Stage::Ended) : to(Stage::NotRunning);
     case Kind::StartedAgain:
+        next.answered = false;
         return hasAnswered(stage) ? to(Stage::Starting) : std::nullopt;
     case Kind::FoundFrozen:
         if (!runs(stage))

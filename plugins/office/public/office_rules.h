@@ -99,6 +99,9 @@ struct LifeState {
     // The program's warm-up is at work in it: until it is over, the office
     // is still starting.
     bool warmingUp = false;
+    // It answered the program since its last start, though it may have
+    // ended or been killed since: its end is no failed start.
+    bool answered = false;
     // Leaving: what becomes of it should it not answer by the leaving bound.
     OfficeFate unanswered = OfficeFate::Keep;
 };
