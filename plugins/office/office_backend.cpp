@@ -83,7 +83,7 @@ public:
             qCDebug(officeLog).noquote() << "kept the office" << process->id() << "running," << why;
             return false;
         }
-        return connector_.life().killFrozen(why);
+        return connector_.life().killUnanswering(why);
     }
 
     std::optional<QString> windowAwaitingUser() override
@@ -115,8 +115,8 @@ public:
             facts.userWorkSeen = office->ledger().mayHoldUserWork();
         }
         const OfficeVerdict unanswered = officeVerdict(facts);
-        life.leaveOffice(office, unanswered.fate,
-                         QStringLiteral("should it not answer: ") + QString::fromLatin1(unanswered.why));
+        life.leaveWith(office, unanswered.fate,
+                       QStringLiteral("should it not answer: ") + QString::fromLatin1(unanswered.why));
         ready_->drop();
         std::shared_ptr<OfficeSession> session;
         try {

@@ -139,7 +139,7 @@ OfficeLife::WarmUp::~WarmUp()
     life_.apply({Kind::WarmUpOver}, QStringLiteral("the warm-up is over"));
 }
 
-bool OfficeLife::killFrozen(const QString& why)
+bool OfficeLife::killUnanswering(const QString& why)
 {
     const std::lock_guard lock(mutex_);
     return apply({Kind::FoundFrozen}, why);
@@ -157,7 +157,7 @@ std::shared_ptr<OfficeProcess> OfficeLife::beginLeaving()
     return process_;
 }
 
-void OfficeLife::leaveOffice(std::shared_ptr<OfficeProcess> office, OfficeFate unanswered, const QString& why)
+void OfficeLife::leaveWith(std::shared_ptr<OfficeProcess> office, OfficeFate unanswered, const QString& why)
 {
     const std::lock_guard lock(mutex_);
     leaving_ = std::move(office);

@@ -66,7 +66,7 @@ public:
     };
     // Kills the office as frozen, for `why`, unless the program leaves;
     // true when it did.
-    bool killFrozen(const QString& why);
+    bool killUnanswering(const QString& why);
 
     // The program leaves: no office is started from now on, and the office
     // is kept, ended or killed by the leaving bound from now, whatever it
@@ -75,7 +75,7 @@ public:
     // Leaving: the office to end (this run's, or that of another run that
     // this one is the last to leave; null if none), and what becomes of it
     // should it not answer by the bound, for `why`.
-    void leaveOffice(std::shared_ptr<OfficeProcess> office, OfficeFate unanswered, const QString& why);
+    void leaveWith(std::shared_ptr<OfficeProcess> office, OfficeFate unanswered, const QString& why);
     // Leaving, on the office's answer: kept, killed, or (End) to be told to
     // end by the caller, then waited for; `why` goes to the log. True when
     // the caller is to tell it.

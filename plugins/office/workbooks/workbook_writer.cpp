@@ -19,8 +19,8 @@ ProtectedWorkbookWriter::~ProtectedWorkbookWriter()
     const OfficeFacts facts{.occasion = OfficeFacts::Occasion::Leaving,
                             .startedBy = ownStart ? OfficeFacts::Starter::ThisRun : OfficeFacts::Starter::NoRun};
     const OfficeVerdict unanswered = officeVerdict(facts);
-    life.leaveOffice(ownStart ? started : nullptr, unanswered.fate,
-                     QStringLiteral("should it not answer: ") + QString::fromLatin1(unanswered.why));
+    life.leaveWith(ownStart ? started : nullptr, unanswered.fate,
+                   QStringLiteral("should it not answer: ") + QString::fromLatin1(unanswered.why));
     settleLeaving(life, ownStart ? session_ : nullptr, facts,
                   [](const OfficeSession& asked) { return asked.holdsDocuments(); });
 }
