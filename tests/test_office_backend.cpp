@@ -2,6 +2,7 @@
 // No office runs here: each case points the backend at a program that is not one.
 
 #include "office/public/office_backend.h"
+#include "support/stand_in_office.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 using namespace tarbo;
+using tarbo::test::StandInOffice;
 using namespace std::chrono_literals;
 
 namespace {
@@ -23,30 +25,6 @@ office::OfficeLaunch launchOf(const QString& program, std::chrono::milliseconds 
 {
     return {.program = program, .limits = {.starting = bound}};
 }
-
-// An "office" of the test's own: a script that writes down each start,
-// then runs `body`.
-class StandInOffice {
-public:
-    explicit StandInOffice(const QByteArray& body)
-    {
-        QFile office(program());
-        if (!office.open(QIODevice::WriteOnly))
-            return;
-        office.write("#!/bin/sh\necho >> '" + QFile::encodeName(folder_.filePath("starts")) + "'\n" + body);
-        office.close();
-        office.setPermissions(office.permissions() | QFile::ExeOwner);
-    }
-    QString program() const { return folder_.filePath("soffice"); }
-    int starts() const
-    {
-        QFile file(folder_.filePath("starts"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
-    }
-
-private:
-    QTemporaryDir folder_;
-};
 
 QString creationFailure(SpreadsheetLink& backend, SpreadsheetError::Kind* kind = nullptr)
 {
@@ -81,9 +59,9 @@ void OfficeBackendTest::createFailsWithTheReason_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("no office installed") << QString() << "LibreOffice Calc no está instalado";
+    QTest::newRow("no office installed") << QString() << spreadsheetNotInstalled();
     QTest::newRow("office cannot be run") << "/nonexistent/soffice"
-                                          << "No se ha podido iniciar LibreOffice";
+                                          << "No se puede ejecutar el programa de LibreOffice /nonexistent/soffice.";
 }
 
 void OfficeBackendTest::createFailsWithTheReason()
@@ -94,8 +72,7 @@ void OfficeBackendTest::createFailsWithTheReason()
 
     QElapsedTimer clock;
     clock.start();
-    const QString failure = creationFailure(*backend);
-    QVERIFY2(failure.startsWith(reason), qPrintable(failure));
+    QCOMPARE(creationFailure(*backend), reason);
     QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
 }
 
@@ -111,32 +88,33 @@ void OfficeBackendTest::anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain_
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("startBoundMs");
-    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QString>("said");
     QTest::addColumn<bool>("cannotStart");
     QTest::addColumn<int>("withinMs");
 
-    const QString ended = QStringLiteral("se ha cerrado antes de estar listo. Vuelva a intentarlo");
+    const QString ended = QStringLiteral(
+        "LibreOffice se ha cerrado antes de estar listo. Vuelva a intentarlo: TARBO lo iniciará de nuevo. Si vuelve a "
+        "ocurrir, abra LibreOffice Calc desde el menú del escritorio para ver si arranca.");
+    const QString itsLines = QStringLiteral("\n\nLo último que ha escrito LibreOffice:\n");
     QTest::newRow("prints its reason and exits 1")
         << QByteArray("echo 'Warning: failed to launch javaldx'\nsleep 0.5\n"
                       "echo \"X11 error: Can't open display: :77\" >&2\nexit 1\n")
-        << 30000
-        << QStringList{ended, "Lo último que ha escrito LibreOffice:\nWarning: failed to launch javaldx",
-                       "X11 error: Can't open display: :77"}
-        << true << 2 * 500 + 1000;
+        << 30000 << ended + itsLines + "Warning: failed to launch javaldx\nX11 error: Can't open display: :77" << true
+        << 2 * 500 + 1000;
     QTest::newRow("ends at once with 0, saying nothing")
-        << QByteArray("exit 0\n") << 30000 << QStringList{ended} << true << 2 * 1500 + 1000;
+        << QByteArray("exit 0\n") << 30000 << ended << true << 2 * 1500 + 1000;
     QTest::newRow("says more lines than are kept")
         << QByteArray("for i in 1 2 3 4 5 6 7 8 9; do echo \"linea $i\"; done\nexit 3\n") << 30000
-        << QStringList{"linea 4", "linea 9"} << true << 1000;
+        << ended + itsLines + "linea 4\nlinea 5\nlinea 6\nlinea 7\nlinea 8\nlinea 9" << true << 1000;
     QTest::newRow("never answers") << QByteArray("exec sleep 60\n") << 2000
-                                   << QStringList{"no ha respondido en 2 segundos"} << false << 2000 + 1000;
+                                   << "LibreOffice no ha respondido en 2 segundos." << false << 2000 + 1000;
 }
 
 void OfficeBackendTest::anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain()
 {
     QFETCH(QByteArray, body);
     QFETCH(int, startBoundMs);
-    QFETCH(QStringList, said);
+    QFETCH(QString, said);
     QFETCH(bool, cannotStart);
     QFETCH(int, withinMs);
     const StandInOffice office(body);
@@ -147,10 +125,7 @@ void OfficeBackendTest::anOfficeThatCannotStartIsToldInItsOwnWordsAndTriedAgain(
         QElapsedTimer clock;
         clock.start();
         SpreadsheetError::Kind kind = SpreadsheetError::Kind::Failed;
-        const QString failure = creationFailure(*backend, &kind);
-        for (const QString& words : said)
-            QVERIFY2(failure.contains(words), qPrintable(failure));
-        QVERIFY2(!failure.contains("linea 3"), qPrintable(failure));
+        QCOMPARE(creationFailure(*backend, &kind), said);
         QCOMPARE(kind == SpreadsheetError::Kind::CannotStart, cannotStart);
         QVERIFY2(clock.elapsed() < withinMs, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(office.starts(), cannotStart ? 2 * attempt : 1);
@@ -174,8 +149,7 @@ void OfficeBackendTest::anOfficeThatEndsOnceIsStartedAgainWithinTheSameBound()
     QElapsedTimer clock;
     clock.start();
     const QString failure = creationFailure(*backend);
-    QVERIFY2(failure.startsWith("LibreOffice no ha respondido en 3 segundos"), qPrintable(failure));
-    QVERIFY2(!failure.contains("BadWindow"), qPrintable(failure));
+    QCOMPARE(failure, QStringLiteral("LibreOffice no ha respondido en 3 segundos."));
     QCOMPARE(office.starts(), 2);
     // From the first start: a bound of its own would have ended 1.5 s later.
     QVERIFY2(clock.elapsed() >= 3000 && clock.elapsed() < 3000 + 1000, qPrintable(QString::number(clock.elapsed())));
@@ -208,7 +182,7 @@ void OfficeBackendTest::anOfficeWaitingForItsUserInAWindowHasNoBoundMeanwhile()
     QVERIFY2(clock.elapsed() >= lastSeen + 1000 && clock.elapsed() < 2500 + 1000 + 1500,
              qPrintable(QString::number(clock.elapsed())));
     const QString failure = creation.get();
-    QVERIFY2(failure.contains("no ha respondido en 1 segundos"), qPrintable(failure));
+    QCOMPARE(failure, QStringLiteral("LibreOffice no ha respondido en 1 segundos."));
     QCOMPARE(backend->windowAwaitingUser(), std::nullopt);
     // What the office asks its user is the user's to answer: leaving the
     // program does not end an office that asks it.

@@ -215,14 +215,7 @@ void OfficeLifeTest::initTestCase()
     // The office's life says why it ends as it does.
     QLoggingCategory::setFilterRules(QStringLiteral("tarbo.office.debug=true"));
     QVERIFY(firstStarted_.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), firstStarted_.path());
-    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    QProcess profile;
-    profile.setProcessEnvironment(environment);
-    profile.start(office::defaultOfficeProgram(),
-                  {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
-    QVERIFY(profile.waitForFinished(60000));
+    QVERIFY(giveProfileItsFirstDay(firstStarted_.path()));
     qunsetenv("XDG_CONFIG_HOME");
 }
 
@@ -514,7 +507,9 @@ void OfficeLifeTest::aStoppedOfficeWithTheUsersDocumentIsLeftAlone()
             QFAIL("a stopped office opened the workbook");
         } catch (const SpreadsheetError& error) {
             QVERIFY2(error.notAnswering(), qPrintable(error.message()));
-            QVERIFY2(error.message().contains("Sigue abierto"), qPrintable(error.message()));
+            QCOMPARE(error.message(),
+                     QStringLiteral("LibreOffice no ha respondido en 4 segundos. Sigue abierto, con los "
+                                    "libros que usted tenía en él."));
         }
         QCOMPARE(office::officeProcesses(home_->path()), office);
     });

@@ -90,12 +90,7 @@ void OfficeWorkbooksTest::initTestCase()
         // The office keeps its profile in the home folder: this file gets a new one.
         qputenv("HOME", QFile::encodeName(home_.path()));
         qunsetenv("XDG_CONFIG_HOME");
-        // The profile is made before the backend starts the office: the first start
-        // on a new profile does one-time work and may restart the office.
-        QProcess profile;
-        profile.start(office::defaultOfficeProgram(),
-                      {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
-        QVERIFY(profile.waitForFinished(60000));
+        QVERIFY(giveProfileItsFirstDay(home_.path()));
 
         QFile settings(installation_.filePath(QStringLiteral("tarbo.ini")));
         QVERIFY(settings.open(QIODevice::WriteOnly));
@@ -294,14 +289,15 @@ void OfficeWorkbooksTest::openFailsQuicklyAndLeavesNoDialog_data()
     QTest::addColumn<QString>("toOpen");
     QTest::addColumn<QString>("toModify");
     QTest::addColumn<QString>("reason");
+    // The reason alone: the workbook's name is the open procedure's to say.
+    const QString wrongPassword = QStringLiteral("La contraseña no es válida para este libro.");
     QTest::newRow("wrong password") << kSecond << "no-es-esta"
-                                    << "no-es-esta"
-                                    << "contraseña";
-    QTest::newRow("wrong password to modify") << kSecond << kTestPassword << "no-es-esta"
-                                              << "contraseña";
-    QTest::newRow("missing file") << "NOEXISTE.xls" << kTestPassword << kTestPassword << "No se encuentra";
+                                    << "no-es-esta" << wrongPassword;
+    QTest::newRow("wrong password to modify") << kSecond << kTestPassword << "no-es-esta" << wrongPassword;
+    QTest::newRow("missing file") << "NOEXISTE.xls" << kTestPassword << kTestPassword
+                                  << "No está en la carpeta {folder}, o no se puede leer.";
     QTest::newRow("not a workbook") << kNotAWorkbook << kTestPassword << kTestPassword
-                                    << "no es un libro de cálculo válido";
+                                    << "El archivo está dañado o no es un libro de cálculo.";
 }
 
 void OfficeWorkbooksTest::openFailsQuicklyAndLeavesNoDialog()
@@ -321,8 +317,8 @@ void OfficeWorkbooksTest::openFailsQuicklyAndLeavesNoDialog()
             application->openWorkbook(workbook(file), {toOpen, toModify});
             QFAIL("the workbook opened");
         } catch (const SpreadsheetError& error) {
-            QVERIFY2(error.message().contains(file), qPrintable(error.message()));
-            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+            QCOMPARE(error.message(), QString(reason).replace(QStringLiteral("{folder}"),
+                                                              installation_.filePath(QStringLiteral("Excel"))));
         }
 
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
@@ -369,7 +365,7 @@ void OfficeWorkbooksTest::aWorkbookMadeReadyWithAWrongPasswordToModifyFailsItsOp
             application->openWorkbook(workbook(kSecond), wrong);
             QFAIL("the workbook opened");
         } catch (const SpreadsheetError& error) {
-            QVERIFY2(error.message().contains("contraseña"), qPrintable(error.message()));
+            QCOMPARE(error.message(), QStringLiteral("La contraseña no es válida para este libro."));
         }
 
         QCOMPARE(probe_->documentsOf(workbook(kSecond)), 0);

@@ -243,10 +243,7 @@ void OpenProcedureTest::anApplicationThatCannotStartIsToldByBothForms()
         QFAIL("the procedure went on");
     } catch (const SpreadsheetError& error) {
         QVERIFY(error.cannotStart());
-        QVERIFY2(error.message().startsWith("No se ha podido iniciar la aplicación de hojas de cálculo.\n\n"
-                                            "fallo simulado: "
-                                            + failing),
-                 qPrintable(error.message()));
+        QCOMPARE(error.message(), "No se ha podido abrir el libro 1000UNID.xls.\n\nfallo simulado: " + failing);
     }
     QCOMPARE(p.log(), expected);
     QVERIFY(!p.pointer.isHourglass());
@@ -401,25 +398,21 @@ void OpenProcedureTest::abrirReportsTheFailedStep_data()
 {
     QTest::addColumn<QString>("failing");
     QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<QString>("messagePart");
 
-    const QString noApplication = QStringLiteral("No se ha podido iniciar la aplicación de hojas de cálculo");
-    const QString notAnswering = QStringLiteral("La aplicación de hojas de cálculo no responde");
     const QStringList created{"visible?#2", "create#3", "release#2"};
-    QTest::newRow("creation") << "create" << QStringList{"visible?#2", "create failed"} << noApplication;
-    QTest::newRow("visible") << "visible=" << created + QStringList{"visible=true#3"} << notAnswering;
-    QTest::newRow("caption") << "caption=" << created + QStringList{"visible=true#3", "caption=TARBO#3"}
-                             << notAnswering;
-    QTest::newRow("workbook")
-        << "open=" << created + QStringList{"visible=true#3", "caption=TARBO#3", "open=<folder>/Excel/1000UNID.xls#3"}
-        << "1000UNID.xls";
+    QTest::newRow("create") << "create" << QStringList{"visible?#2", "create failed"};
+    QTest::newRow("visible=") << "visible=" << created + QStringList{"visible=true#3"};
+    QTest::newRow("caption=") << "caption=" << created + QStringList{"visible=true#3", "caption=TARBO#3"};
+    QTest::newRow("open=") << "open="
+                           << created
+                                  + QStringList{"visible=true#3", "caption=TARBO#3",
+                                                "open=<folder>/Excel/1000UNID.xls#3"};
 }
 
 void OpenProcedureTest::abrirReportsTheFailedStep()
 {
     QFETCH(QString, failing);
     QFETCH(QStringList, expected);
-    QFETCH(QString, messagePart);
 
     MainWindowFixture f;
     f.choose("mnuEdicion");
@@ -436,7 +429,9 @@ void OpenProcedureTest::abrirReportsTheFailedStep()
     QCOMPARE(link.log, inFolder(expected, f.installation.folder()));
     QCOMPARE(f.platform.messages.shown.size(), 1);
     const Message& message = f.platform.messages.shown.first();
-    QVERIFY2(message.text.contains(messagePart), qPrintable(message.text));
+    // Whatever the step, the sentence names the workbook once, and the step's
+    // reason follows.
+    QCOMPARE(message.text, "No se ha podido abrir el libro 1000UNID.xls.\n\nfallo simulado: " + failing);
     QCOMPARE(message.title, QString("TARBO"));
     QCOMPARE(message.icon, MessageIcon::Information);
     QCOMPARE(message.buttons, MessageButtons::Ok);
@@ -510,10 +505,9 @@ void OpenProcedureTest::failedCopyIsToldByAbrirOnly()
     }
     QCOMPARE(f.platform.messages.shown.size(), 1);
     const Message& message = f.platform.messages.shown.first();
-    QVERIFY2(message.text.startsWith(QStringLiteral("No se ha podido abrir el libro 1000UNID.xls.")),
-             qPrintable(message.text));
-    QVERIFY2(message.text.contains(f.installation.path(QStringLiteral("/plain-file/tarbo/Excel"))),
-             qPrintable(message.text));
+    QCOMPARE(message.text, QStringLiteral("No se ha podido abrir el libro 1000UNID.xls.\n\nLa instalación es de solo "
+                                          "lectura y no se ha podido copiar en %1: no se ha podido crear la carpeta.")
+                               .arg(f.installation.path(QStringLiteral("/plain-file/tarbo/Excel"))));
     QCOMPARE(message.title, QString("TARBO"));
 }
 
@@ -536,8 +530,7 @@ void OpenProcedureTest::anApplicationThatCannotStartIsToldEitherWay()
     QVERIFY(openedPaths(link.log).isEmpty());
     QCOMPARE(f.platform.messages.shown.size(), 1);
     const Message& message = f.platform.messages.shown.first();
-    QVERIFY2(message.text.startsWith("No se ha podido iniciar la aplicación de hojas de cálculo.\n\nfallo simulado: "),
-             qPrintable(message.text));
+    QCOMPARE(message.text, QStringLiteral("No se ha podido abrir el libro 1000UNID.xls.\n\nfallo simulado: visible?"));
     QCOMPARE(message.title, QString("TARBO"));
     QVERIFY(!f.platform.pointer.hourglass);
 }

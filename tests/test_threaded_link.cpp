@@ -406,7 +406,9 @@ void ThreadedLinkTest::aFrozenApplicationFailsTheCallWithinTheBoundAndIsKilled()
         QFAIL("a frozen application answered");
     } catch (const SpreadsheetError& error) {
         QVERIFY(error.notAnswering());
-        QVERIFY2(error.message().contains("se ha cerrado"), qPrintable(error.message()));
+        QCOMPARE(error.message(), QStringLiteral("LibreOffice no ha respondido en %1 segundos y se ha cerrado; la "
+                                                 "próxima orden lo abrirá de nuevo.")
+                                      .arg(boundMs / 1000));
     }
     QVERIFY2(clock.elapsed() >= boundMs && clock.elapsed() < boundMs + 1400,
              qPrintable(QString::number(clock.elapsed())));

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the office layer tells the user, through the SpreadsheetError its
-// calls fail with.
+// calls fail with: why a call failed, never what failed (the open procedure
+// says which workbook could not be opened).
 
 #include <QFileInfo>
 #include <QString>
@@ -15,7 +16,7 @@ inline const QString kCannotPrepareConnection = QStringLiteral("No se ha podido 
 
 inline QString cannotRunOffice(const QString& program)
 {
-    return QStringLiteral("No se ha podido iniciar LibreOffice (%1).").arg(program);
+    return QStringLiteral("No se puede ejecutar el programa de LibreOffice %1.").arg(program);
 }
 
 // The office ended (twice) before it answered: what happened and what the
@@ -35,25 +36,16 @@ inline QString officeDidNotAnswer(qint64 seconds)
     return QStringLiteral("LibreOffice no ha respondido en %1 segundos.").arg(seconds);
 }
 
+// Where it was looked for, since the name is said before.
 inline QString workbookNotFound(const QString& path)
 {
-    return QStringLiteral("No se encuentra el libro %1 o no se puede leer.").arg(path);
+    return QStringLiteral("No está en la carpeta %1, o no se puede leer.").arg(QFileInfo(path).absolutePath());
 }
 
-inline QString cannotOpen(const QString& file)
-{
-    return QStringLiteral("No se ha podido abrir el libro %1.").arg(file);
-}
+// The office loaded nothing from the file, or its bytes are no spreadsheet.
+inline const QString kUnreadable = QStringLiteral("El archivo está dañado o no es un libro de cálculo.");
 
-inline QString wrongPassword(const QString& file)
-{
-    return QStringLiteral("La contraseña del libro %1 no es válida.").arg(file);
-}
-
-inline QString notAWorkbook(const QString& file)
-{
-    return QStringLiteral("El archivo %1 no es un libro de cálculo válido.").arg(QFileInfo(file).fileName());
-}
+inline const QString kWrongPassword = QStringLiteral("La contraseña no es válida para este libro.");
 
 inline QString noSuchToolbar(const QString& name)
 {

@@ -13,7 +13,8 @@
 namespace tarbo {
 
 // Raised by any spreadsheet operation that cannot be carried out. The text is
-// Spanish and fit to show to the user.
+// Spanish and fit to show to the user: why the operation failed. Whoever
+// asked for it says what failed (the open procedure: which workbook).
 class SpreadsheetError : public std::runtime_error {
 public:
     // NotAnswering: the application did not answer in time (frozen), as
@@ -26,6 +27,7 @@ public:
     {
     }
     const QString& message() const { return message_; }
+    Kind kind() const { return kind_; }
     bool notAnswering() const { return kind_ == Kind::NotAnswering; }
     bool cannotStart() const { return kind_ == Kind::CannotStart; }
 

@@ -10,8 +10,6 @@ namespace tarbo {
 
 namespace {
 
-using Explanation = std::function<QString(const QString& reason)>;
-
 // The hourglass for as long as the procedure runs, the default pointer after
 // it whatever happened.
 class HourglassScope {
@@ -25,15 +23,13 @@ private:
     MousePointer& pointer_;
 };
 
-// What Abrir tells the user of a failing step: an application that does not
-// answer, or could not start, says so, whatever the step.
-SpreadsheetError explained(const SpreadsheetError& error, const Explanation& explain)
+// What Abrir tells the user of a failing step, whichever it is: the
+// workbook it could not open, then the reason the step failed with (an
+// application that does not answer, or could not start, among them).
+SpreadsheetError explained(const SpreadsheetError& error, const QString& relativePath)
 {
-    if (error.notAnswering())
-        return SpreadsheetError(texts::spreadsheetNotAnswering(error.message()), SpreadsheetError::Kind::NotAnswering);
-    if (error.cannotStart())
-        return SpreadsheetError(texts::cannotStartSpreadsheet(error.message()), SpreadsheetError::Kind::CannotStart);
-    return SpreadsheetError(explain(error.message()));
+    return SpreadsheetError(texts::cannotOpenWorkbook(QFileInfo(relativePath).fileName(), error.message()),
+                            error.kind());
 }
 
 } // namespace
@@ -63,7 +59,7 @@ void OpenProcedure::prepare(const QString& relativePath)
 
 // An application that could not start is told of by both forms: no step
 // after it can do anything, and the user would otherwise never learn why.
-bool OpenProcedure::applicationShowing(OnFailure onFailure)
+bool OpenProcedure::applicationShowing(const QString& relativePath, OnFailure onFailure)
 {
     // An empty reference or an application that is gone counts as not
     // showing, so that a new one takes its place; so does a frozen one for
@@ -73,53 +69,47 @@ bool OpenProcedure::applicationShowing(OnFailure onFailure)
     } catch (const SpreadsheetError& error) {
         if (error.cannotStart()) {
             application_.reset(); // the next command starts one afresh
-            throw explained(error, texts::cannotStartSpreadsheet);
+            throw explained(error, relativePath);
         }
         if (error.notAnswering() && onFailure == OnFailure::Stop)
-            throw explained(error, texts::spreadsheetNotAnswering);
+            throw explained(error, relativePath);
         return false;
     }
 }
 
-void OpenProcedure::ensureShowingApplication(OnFailure onFailure)
+void OpenProcedure::ensureShowingApplication(const QString& relativePath, OnFailure onFailure)
 {
-    if (applicationShowing(onFailure))
+    if (applicationShowing(relativePath, onFailure))
         return;
     try {
         application_ = services_.spreadsheets.create();
     } catch (const SpreadsheetError& error) {
         // The reference keeps whatever it held; the next steps act on that.
         if (onFailure == OnFailure::Stop || error.cannotStart())
-            throw explained(error, texts::cannotStartSpreadsheet);
+            throw explained(error, relativePath);
     }
 }
 
 void OpenProcedure::run(const QString& relativePath, OnFailure onFailure)
 {
-    const auto step = [&](const std::function<void(SpreadsheetApplication&)>& action, const Explanation& explain) {
+    const auto step = [&](const std::function<void(SpreadsheetApplication&)>& action) {
         try {
             if (!application_)
                 throw SpreadsheetError(texts::kNoSpreadsheetApplication);
             action(*application_);
         } catch (const SpreadsheetError& error) {
             if (onFailure == OnFailure::Stop)
-                throw explained(error, explain);
+                throw explained(error, relativePath);
         }
-    };
-    const Explanation applicationFailed = texts::spreadsheetNotAnswering;
-    const Explanation workbookFailed = [&](const QString& reason) {
-        return texts::cannotOpenWorkbook(QFileInfo(relativePath).fileName(), reason);
     };
 
     HourglassScope hourglass(services_.pointer);
-    ensureShowingApplication(onFailure);
-    step([](SpreadsheetApplication& app) { app.setVisible(true); }, applicationFailed);
-    step([](SpreadsheetApplication& app) { app.setCaption(texts::kSpreadsheetCaption); }, applicationFailed);
-    step(
-        [&](SpreadsheetApplication& app) {
-            app.openWorkbook(services_.workbooks.pathToOpen(relativePath), services_.passwords);
-        },
-        workbookFailed);
+    ensureShowingApplication(relativePath, onFailure);
+    step([](SpreadsheetApplication& app) { app.setVisible(true); });
+    step([](SpreadsheetApplication& app) { app.setCaption(texts::kSpreadsheetCaption); });
+    step([&](SpreadsheetApplication& app) {
+        app.openWorkbook(services_.workbooks.pathToOpen(relativePath), services_.passwords);
+    });
 }
 
 } // namespace tarbo

@@ -28,7 +28,8 @@ public:
     OpenProcedure(OpeningServices services, std::unique_ptr<SpreadsheetApplication>& application);
 
     // Stops at the first failing step and throws its SpreadsheetError, with a
-    // message for the user. The pointer is back to the default either way.
+    // message for the user: the workbook it could not open, and why. The
+    // pointer is back to the default either way.
     void open(const QString& relativePath);
     // Skips every failing step without a word and goes on with the next;
     // but an application that could not start at all stops it, with its
@@ -43,8 +44,8 @@ public:
 private:
     enum class OnFailure { Stop, Skip };
     void run(const QString& relativePath, OnFailure onFailure);
-    void ensureShowingApplication(OnFailure onFailure);
-    bool applicationShowing(OnFailure onFailure);
+    void ensureShowingApplication(const QString& relativePath, OnFailure onFailure);
+    bool applicationShowing(const QString& relativePath, OnFailure onFailure);
 
     OpeningServices services_;
     std::unique_ptr<SpreadsheetApplication>& application_;

@@ -1,5 +1,7 @@
 #include "support/users_office.h"
 
+#include "office/public/office_processes.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -33,6 +35,18 @@ QString writeUsersSpreadsheet(const QString& folder)
 )");
     }
     return path;
+}
+
+bool giveProfileItsFirstDay(const QString& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    QProcess profile;
+    profile.setProcessEnvironment(environment);
+    profile.start(office::defaultOfficeProgram(),
+                  {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")});
+    return profile.waitForFinished(60000);
 }
 
 QString usersSpreadsheetTitle()

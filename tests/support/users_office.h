@@ -26,6 +26,12 @@ bool openAsTheUser(const QString& path,
 // spreadsheet, without a file.
 bool newSpreadsheetAsTheUser(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
+// Gives the office's profile under `home` its first start, as on a user's
+// first day with LibreOffice: the one-time work it does then (which may
+// start the office again) is over before a test's office starts there.
+// False when it did not end within a minute.
+bool giveProfileItsFirstDay(const QString& home);
+
 // The documents that the office of the profile under `home` will offer to
 // recover at its next start, by their titles ("1000UNID.xls", "Untitled 1"),
 // each with the copy the office saved of it (empty until it has saved one).

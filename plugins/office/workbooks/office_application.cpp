@@ -114,7 +114,7 @@ OfficeWorkbook OfficeApplication::workbookOf(const QString& file, const Workbook
     if (const Reference<frame::XModel> there = session_->openDocument(file); there.is())
         return adopt(file, there);
     const OfficeWorkbook loaded = loadWorkbook(*session_, file, passwords);
-    guarded(texts::cannotOpen(file), [&] { showLoaded(loaded); });
+    guarded(texts::kNoAnswer, [&] { showLoaded(loaded); });
     return loaded;
 }
 
@@ -123,7 +123,7 @@ OfficeWorkbook OfficeApplication::workbookOf(const QString& file, const Workbook
 // shown and brought forward as the program's own, but left open on leaving.
 OfficeWorkbook OfficeApplication::adopt(const QString& file, const Reference<frame::XModel>& model)
 {
-    return guarded(texts::cannotOpen(file), [&] {
+    return guarded(texts::kNoAnswer, [&] {
         const Reference<frame::XFrame> frame = present(present(model->getCurrentController())->getFrame());
         OfficeWorkbook workbook{file, frame, new ClosingWatch, true};
         Reference<util::XCloseBroadcaster>(model, uno::UNO_QUERY_THROW)->addCloseListener(workbook.watch.get());

@@ -28,10 +28,6 @@ using css::uno::Reference;
 
 namespace {
 
-using texts::cannotOpen;
-using texts::notAWorkbook;
-using texts::wrongPassword;
-
 OUString valueOf(const uno::Sequence<beans::PropertyValue>& values, const char* name)
 {
     OUString value;
@@ -63,12 +59,12 @@ OUString spreadsheetFilter(const Reference<uno::XComponentContext>& context, con
     const Reference<container::XNameAccess> filters =
         service<container::XNameAccess>(context, "com.sun.star.document.FilterFactory");
     if (filter.isEmpty() || !filters->hasByName(filter))
-        throw SpreadsheetError(notAWorkbook(file));
+        throw SpreadsheetError(texts::kUnreadable);
     uno::Sequence<beans::PropertyValue> filterProperties;
     filters->getByName(filter) >>= filterProperties;
     if (valueOf(filterProperties, "DocumentService") != "com.sun.star.sheet.SpreadsheetDocument"
         || !valueOf(filterProperties, "UIComponent").isEmpty())
-        throw SpreadsheetError(notAWorkbook(file));
+        throw SpreadsheetError(texts::kUnreadable);
     return filter;
 }
 
@@ -149,13 +145,13 @@ HiddenWorkbook loadHidden(OfficeSession& session, const QString& file, const Wor
     // where the first bytes do not promise a workbook of the handbook's
     // format, or where the format's filter refused the file.
     const auto detectedFilter = [&] {
-        return guarded(cannotOpen(file), [&] { return spreadsheetFilter(session.context(), file); });
+        return guarded(texts::kUnreadable, [&] { return spreadsheetFilter(session.context(), file); });
     };
     const bool excel97 = looksLikeExcel97(file);
     const OUString filter = excel97 ? OUString::createFromAscii(kExcel97Filter) : detectedFilter();
     session.noteOwnDocument(file);
     const rtl::Reference<LoadAnswerer> answerer = new LoadAnswerer(passwords, session.officeInteractionHandler());
-    const auto failure = [&] { return answerer->refusedPassword() ? wrongPassword(file) : cannotOpen(file); };
+    const auto failure = [&] { return answerer->refusedPassword() ? texts::kWrongPassword : texts::kUnreadable; };
     Reference<frame::XModel> loaded = loadComponent(session, file, filter, answerer.get());
     if (!loaded.is() && excel97 && !answerer->refusedPassword()) {
         if (const OUString detected = detectedFilter(); detected != filter)
@@ -172,8 +168,8 @@ HiddenWorkbook loadHidden(OfficeSession& session, const QString& file, const Wor
         hidden.workbook.frame->setName(OUString::createFromAscii(kProgramFrameName));
         Reference<util::XCloseBroadcaster>(loaded, uno::UNO_QUERY_THROW)->addCloseListener(hidden.workbook.watch.get());
         return hidden;
-    } catch (const uno::Exception&) {
-        throw SpreadsheetError(failure());
+    } catch (const uno::Exception&) { // closed meanwhile
+        throw SpreadsheetError(texts::kNoAnswer);
     }
 }
 
@@ -189,13 +185,13 @@ OfficeWorkbook madeEditable(OfficeSession& session, const HiddenWorkbook& hidden
         const Reference<frame::XModel> model = modelOf(hidden.workbook.frame); // editing may have reloaded it
         if (hidden.answerer->refusedPassword()) {
             Reference<util::XCloseable>(model, uno::UNO_QUERY_THROW)->close(true);
-            throw SpreadsheetError(wrongPassword(file));
+            throw SpreadsheetError(texts::kWrongPassword);
         }
         OfficeWorkbook workbook{file, hidden.workbook.frame, new ClosingWatch};
         Reference<util::XCloseBroadcaster>(model, uno::UNO_QUERY_THROW)->addCloseListener(workbook.watch.get());
         return workbook;
     } catch (const uno::Exception&) {
-        throw SpreadsheetError(cannotOpen(file));
+        throw SpreadsheetError(texts::kNoAnswer);
     }
 }
 
