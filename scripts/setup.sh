@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-private-dev qt6-translations-l10n
     fonts-liberation2
     libreoffice-calc libreoffice-gtk3 libreoffice-dev
-    xvfb xauth xdotool x11-utils libxcb1-dev libxtst-dev
+    xvfb xauth xdotool x11-utils libxcb1-dev libx11-dev
     libchm-dev
     desktop-file-utils appstream dpkg-dev file
     debhelper lintian help2man locales devscripts # the manual page, the Debian package (scripts/package.sh)

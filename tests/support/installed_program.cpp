@@ -118,10 +118,7 @@ bool InstalledProgram::clickSplashAceptar() const
     if (!splash)
         return false;
     const QPoint aceptar = splash->geometry.topLeft() + twipsRect(5280, 3240, 1095, 375).center();
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QString::number(aceptar.x()), QString::number(aceptar.y()),
-                              QStringLiteral("click"), QStringLiteral("1")})
-           == 0;
+    return clickAt(aceptar, 1);
 }
 
 bool reachMainWindow(const InstalledProgram& program)

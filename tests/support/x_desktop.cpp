@@ -2,6 +2,7 @@
 
 #include "desktop/desktop_windows.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -41,13 +42,23 @@ bool belongsToThisTest(quint32 process)
            && environment.readAll().split('\0').contains(kRunMark);
 }
 
-QString xdotool(const QStringList& arguments)
+// What xdotool wrote; nothing when it failed, or did not end in time.
+std::optional<QString> xdotool(const QStringList& arguments)
 {
     QProcess process;
     process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(5000))
+    if (!process.waitForFinished(5000)) {
         process.kill();
+        return std::nullopt;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList movedTo(const QPoint& point)
+{
+    return {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())};
 }
 
 // The windows of this test's processes, as the server has them at the
@@ -112,9 +123,51 @@ std::optional<XWindow> visibleWindowOf(pid_t owner, const QString& title)
     return std::nullopt;
 }
 
-void typeKeys(const XWindow& window, const QStringList& keys)
+void focusWindow(const XWindow& window)
 {
     xdotool(QStringList{"windowfocus", "--sync", window.id});
+}
+
+namespace {
+
+// The window with the keyboard is `window` or one inside it.
+bool holdsKeyboard(xcb_connection_t* server, xcb_window_t window)
+{
+    xcb_get_input_focus_reply_t* focused = xcb_get_input_focus_reply(server, xcb_get_input_focus(server), nullptr);
+    xcb_window_t focus = focused ? focused->focus : xcb_window_t(XCB_NONE);
+    free(focused);
+    while (focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != window) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(server, xcb_query_tree(server, focus), nullptr);
+        if (!tree)
+            return false;
+        focus = tree->parent == tree->root ? xcb_window_t(XCB_NONE) : tree->parent;
+        free(tree);
+    }
+    return focus == window;
+}
+
+} // namespace
+
+bool waitForKeyboard(const XWindow& window, int boundMs)
+{
+    bool isNumber = false;
+    const xcb_window_t id = window.id.toUInt(&isNumber);
+    xcb_connection_t* server = xcb_connect(nullptr, nullptr);
+    const auto disconnect = qScopeGuard([&] { xcb_disconnect(server); });
+    if (!isNumber || xcb_connection_has_error(server))
+        return false;
+    const QDeadlineTimer bound(boundMs);
+    while (!holdsKeyboard(server, id)) {
+        if (bound.hasExpired())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void typeKeys(const XWindow& window, const QStringList& keys)
+{
+    focusWindow(window);
     typeKeys(keys);
 }
 
@@ -131,7 +184,7 @@ bool chooseFromMenu(const XWindow& window, const QString& menuKey, const QString
 
 void typeText(const XWindow& window, const QString& text)
 {
-    xdotool(QStringList{"windowfocus", "--sync", window.id});
+    focusWindow(window);
     xdotool(QStringList{"type", "--delay", "50", text});
 }
 
@@ -140,14 +193,24 @@ void typeKeys(const QStringList& keys)
     xdotool(QStringList{"key", "--delay", "150"} + keys);
 }
 
-void clickAt(const QPoint& point, int button)
+bool clickAt(const QPoint& point, int button)
 {
-    xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click", QString::number(button)});
+    return xdotool(movedTo(point) + QStringList{"click", QString::number(button)}).has_value();
+}
+
+void sendKey(const QString& key)
+{
+    xdotool({"key", "--delay", "0", key});
+}
+
+void sendClick(const QPoint& point)
+{
+    xdotool(movedTo(point) + QStringList{"click", "--delay", "0", "1"});
 }
 
 void pressKeys(const QStringList& keys)
 {
-    xdotool({"mousemove", "0", "0"});
+    xdotool(movedTo(QPoint(0, 0)));
     typeKeys(keys);
 }
 
@@ -192,7 +255,7 @@ struct RootListener {
 
 QString focusedWindowId()
 {
-    return xdotool({QStringLiteral("getwindowfocus")}).trimmed();
+    return xdotool({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
 }
 
 // A property changed on a window of the test's own brings the server's time.

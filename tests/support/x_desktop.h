@@ -33,6 +33,13 @@ int visibleWindowCount();
 QStringList visibleWindowTitles();
 // The visible window with exactly this title, if there is one.
 std::optional<XWindow> visibleWindow(const QString& title);
+// Gives a window the keyboard, and returns once it has it (xdotool's
+// windowfocus --sync, bounded).
+void focusWindow(const XWindow& window);
+// Whether the keyboard comes to a window, or to one inside it, within the
+// bound: a window the office shows takes it a moment after it shows, with
+// the GTK look.
+bool waitForKeyboard(const XWindow& window, int boundMs);
 // Types keys (xdotool names: "Return", "alt+f", "u") into a window.
 void typeKeys(const XWindow& window, const QStringList& keys);
 // Opens a menu of a window's menu bar with its key ("alt+f") and, once its
@@ -44,8 +51,16 @@ void typeKeys(const XWindow& window, const QStringList& keys);
 void typeText(const XWindow& window, const QString& text);
 // Types keys into whatever holds the keyboard (an open popup menu, say).
 void typeKeys(const QStringList& keys);
-// Clicks a mouse button (1 left, 2 middle, 3 right) at a point of the screen.
-void clickAt(const QPoint& point, int button);
+// Clicks a mouse button (1 left, 2 middle, 3 right) at a point of the
+// screen; false when the click could not be sent.
+bool clickAt(const QPoint& point, int button);
+// One key ("Return", "alt+f") into whatever holds the keyboard, and a click
+// of the left button at a point, each sent at once and returning as soon as
+// it went: none of xdotool's own pauses (between a key's press and release,
+// a tenth of a second after a click), for those who time what follows or
+// pause as a user of their own.
+void sendKey(const QString& key);
+void sendClick(const QPoint& point);
 // Types keys as a user who has not clicked anywhere first: the pointer is
 // moved to the screen's corner, as with no window manager the keyboard would
 // otherwise follow it.

@@ -44,8 +44,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 #include <signal.h>
 #include <unistd.h>
@@ -116,91 +114,48 @@ private:
     ::Display* display_;
 };
 
-// The pointer and the keyboard, as the devices would send them: the moment
-// returned is when the last event has reached the X server.
+// The pointer and the keyboard, through the tests' own input. Each moment
+// returned is taken just before its event is sent, not once it has gone:
+// the few milliseconds that sending takes (xdotool's own start) then count
+// against the program, never for it, and a program that answers while the
+// sender is still ending is not timed from after its answer.
 class Input {
 public:
     Clock::time_point click(QPoint at)
     {
-        XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
-        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-        XSync(display_, False);
-        return Clock::now();
+        const Clock::time_point sent = Clock::now();
+        test::sendClick(at);
+        return sent;
     }
     // As the window manager's window list does.
     void raise(const XWindow& window) { bringWindowForward(window.id.toUInt()); }
-    // Types `keys` into a window (X key names, "alt+" for Alt); when the
-    // last went. `pausedMs`, if given, gets the time spent between the keys,
-    // the user's own.
+    // Types `keys` into a window (xdotool's names, "alt+f"); when the
+    // last was sent, as above. `pausedMs`, if given, gets the time spent
+    // between the keys, the user's own.
     Clock::time_point type(const XWindow& window, const QStringList& keys, double* pausedMs = nullptr)
     {
         raise(window);
-        XSetInputFocus(display_, window.id.toULong(), RevertToParent, CurrentTime);
-        XSync(display_, False);
-        if (!waitForKeyboard(window, 5000))
+        test::focusWindow(window);
+        if (!test::waitForKeyboard(window, 5000))
             fail(QStringLiteral("the keyboard does not come to %1").arg(window.title));
-        const Clock::time_point first = tap(keys.first());
+        const Clock::time_point first = press(keys.first());
         Clock::time_point last = first;
         for (const QString& key : keys.sliced(1)) {
             QThread::msleep(30); // a menu opens before its item is chosen
-            last = tap(key);
+            last = press(key);
         }
         if (pausedMs)
             *pausedMs = msBetween(first, last);
         return last;
     }
 
-    // Waits for a window to hold the keyboard: one the office shows takes
-    // it a moment after it shows, with the GTK look.
-    bool waitForKeyboard(const XWindow& window, int boundMs)
-    {
-        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(boundMs);
-        while (!holdsKeyboard(window.id.toULong())) {
-            if (Clock::now() >= until)
-                return false;
-            QThread::msleep(5);
-        }
-        return true;
-    }
-
 private:
-    // The window with the keyboard is `window` or one inside it.
-    bool holdsKeyboard(::Window window)
+    static Clock::time_point press(const QString& key)
     {
-        ::Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(display_, &focus, &revert);
-        while (focus != 0 && focus != PointerRoot && focus != window) {
-            ::Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(display_, focus, &root, &parent, &children, &count))
-                return false;
-            XFree(children);
-            focus = parent == root ? 0 : parent;
-        }
-        return focus == window;
+        const Clock::time_point sent = Clock::now();
+        test::sendKey(key);
+        return sent;
     }
-
-    // One key, by its name ("Return", "u") or with Alt ("alt+f").
-    Clock::time_point tap(const QString& key)
-    {
-        const bool alt = key.startsWith(QLatin1String("alt+"));
-        const QByteArray name = (alt ? key.mid(4) : key).toLatin1();
-        const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(name.constData()));
-        const KeyCode altCode = XKeysymToKeycode(display_, XK_Alt_L);
-        if (alt)
-            XTestFakeKeyEvent(display_, altCode, True, CurrentTime);
-        XTestFakeKeyEvent(display_, code, True, CurrentTime);
-        XTestFakeKeyEvent(display_, code, False, CurrentTime);
-        if (alt)
-            XTestFakeKeyEvent(display_, altCode, False, CurrentTime);
-        XSync(display_, False);
-        return Clock::now();
-    }
-
-    XConnection connection_;
-    ::Display* display_ = connection_.get();
 };
 
 // The keys that choose a command of the menu bar: Alt and the letter of its
@@ -798,7 +753,7 @@ private:
     {
         series.program.push_back(opened.drawn);
         series.programShown.push_back(opened.shown);
-        input_.waitForKeyboard(opened.window, 1000);
+        test::waitForKeyboard(opened.window, 1000);
     }
 
     // The office's own loads of the topics' workbooks in their order, each

@@ -84,15 +84,6 @@ double msBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// A click of the left button, without the pause that xdotool otherwise
-// makes after it.
-void clickAt(const QPoint& point)
-{
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
-                       QStringLiteral("click"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("1")});
-}
-
 // Waits, bounded, until no office of the home folder runs; the rest is
 // killed, and said.
 void endOffices(const QString& home)
@@ -146,7 +137,7 @@ Start quickStart(const QString& folder, const QString& home, std::chrono::millis
     }
     const Clock::time_point splashSeen = Clock::now();
     std::this_thread::sleep_until(splashSeen + aceptarAfter);
-    clickAt(splash->geometry.topLeft() + places::kSplashAccept.center());
+    test::sendClick(splash->geometry.topLeft() + places::kSplashAccept.center());
     const Clock::time_point clicked = Clock::now();
     start.splashToClickMs = msBetween(splashSeen, clicked);
 
