@@ -1,5 +1,6 @@
 #include "support/built_package.h"
 #include "support/desktop_search_bus.h"
+#include "support/file_contents.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -16,12 +17,6 @@ namespace {
 const QString kApplicationFolder = QStringLiteral("/usr/lib/tarbo");
 const QString kDataFolder = QStringLiteral("/usr/share/tarbo");
 const QString kSettings = QStringLiteral("/etc/tarbo/tarbo.ini");
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString field(const QString& package, const char* name)
 {
@@ -107,7 +102,7 @@ void PackageTest::declaresWhatTheProgramNeeds()
 void PackageTest::carriesTheProgramsVersion()
 {
     QCOMPARE(field(package_, "Version"), QStringLiteral(TARBO_VERSION));
-    const QString metainfo = QString::fromUtf8(contents(root_ + "/usr/share/metainfo/" TARBO_APP_ID ".metainfo.xml"));
+    const QString metainfo = QString::fromUtf8(contentsOf(root_ + "/usr/share/metainfo/" TARBO_APP_ID ".metainfo.xml"));
     const QRegularExpressionMatch newest = QRegularExpression(R"re(<release version="([^"]+)")re").match(metainfo);
     QVERIFY2(newest.hasMatch(), qPrintable(metainfo));
     QCOMPARE(newest.captured(1), QStringLiteral(TARBO_VERSION));
@@ -186,14 +181,14 @@ void PackageTest::keepsTheSettingsAsAConfigurationFile()
 {
     const QString control = work_.filePath(QStringLiteral("control"));
     QVERIFY(runToEnd(QStringLiteral("dpkg-deb"), {"-e", package_, control}));
-    QCOMPARE(contents(control + "/conffiles"), (kSettings + QLatin1Char('\n')).toUtf8());
+    QCOMPARE(contentsOf(control + "/conffiles"), (kSettings + QLatin1Char('\n')).toUtf8());
 
     const QList<Entry> entries = listing(package_);
     const auto settings =
         std::find_if(entries.begin(), entries.end(), [](const Entry& entry) { return entry.path == kSettings; });
     QVERIFY(settings != entries.end());
     QCOMPARE(settings->permissions, QStringLiteral("-rw-r--r--"));
-    QCOMPARE(contents(root_ + kSettings), contents(QStringLiteral(TARBO_SOURCE_DIR "/data/tarbo.ini")));
+    QCOMPARE(contentsOf(root_ + kSettings), contentsOf(QStringLiteral(TARBO_SOURCE_DIR "/data/tarbo.ini")));
 }
 
 void PackageTest::binariesAreHardenedAndStripped_data()
@@ -267,12 +262,12 @@ void PackageTest::desktopFilesPassTheValidators()
         QCOMPARE(QImage(icon).size(), QSize(size, size));
     }
     const QString entry = share + QStringLiteral("/applications/" TARBO_APP_ID ".desktop");
-    QVERIFY(contents(entry).contains("\nIcon=" TARBO_APP_ID "\n"));
+    QVERIFY(contentsOf(entry).contains("\nIcon=" TARBO_APP_ID "\n"));
     QVERIFY(runToEnd(QStringLiteral("desktop-file-validate"), {entry}));
     // The desktop starts the menu entry through the session bus, whose
     // service file names the packaged program.
-    QVERIFY(contents(entry).contains("\nDBusActivatable=true\n"));
-    QCOMPARE(contents(share + QStringLiteral("/dbus-1/services/" TARBO_APP_ID ".service")),
+    QVERIFY(contentsOf(entry).contains("\nDBusActivatable=true\n"));
+    QCOMPARE(contentsOf(share + QStringLiteral("/dbus-1/services/" TARBO_APP_ID ".service")),
              "[D-BUS Service]\nName=" TARBO_APP_ID "\nExec=" + kApplicationFolder.toUtf8()
                  + "/tarbo --servicio-dbus\n");
     // The whole tree: the metainfo, the menu entry it names and its icon.
@@ -293,7 +288,7 @@ void PackageTest::desktopSearchAnswersFromThePackage()
 {
     const QString share = root_ + QStringLiteral("/usr/share");
     const QByteArray provider =
-        contents(share + QStringLiteral("/gnome-shell/search-providers/" TARBO_APP_ID ".search-provider.ini"));
+        contentsOf(share + QStringLiteral("/gnome-shell/search-providers/" TARBO_APP_ID ".search-provider.ini"));
     for (const char* line : {"[Shell Search Provider]\n", "\nDesktopId=" TARBO_APP_ID ".desktop\n",
                              "\nBusName=" TARBO_APP_ID ".SearchProvider\n",
                              "\nObjectPath=/example/tarbo/Tarbo/SearchProvider\n", "\nVersion=2\n"})
@@ -302,11 +297,11 @@ void PackageTest::desktopSearchAnswersFromThePackage()
     for (const char* line : {"\nType=Service\n", "\nX-Plasma-API=DBus\n",
                              "\nX-Plasma-DBusRunner-Service=" TARBO_APP_ID ".SearchProvider\n",
                              "\nX-Plasma-DBusRunner-Path=/example/tarbo/Tarbo/SearchProvider\n"})
-        QVERIFY2(contents(runnerEntry).contains(line), line);
+        QVERIFY2(contentsOf(runnerEntry).contains(line), line);
     QVERIFY(runToEnd(QStringLiteral("desktop-file-validate"), {runnerEntry}));
     const QString program = root_ + kApplicationFolder + QStringLiteral("/tarbo-search-provider");
     QVERIFY(QFileInfo(program).isExecutable());
-    QCOMPARE(contents(share + QStringLiteral("/dbus-1/services/" TARBO_APP_ID ".SearchProvider.service")),
+    QCOMPARE(contentsOf(share + QStringLiteral("/dbus-1/services/" TARBO_APP_ID ".SearchProvider.service")),
              "[D-BUS Service]\nName=" TARBO_APP_ID ".SearchProvider\nExec=" + kApplicationFolder.toUtf8()
                  + "/tarbo-search-provider\n");
 

@@ -1,6 +1,7 @@
 #include "app/texts.h"
 
 #include "support/built_package.h"
+#include "support/file_contents.h"
 #include "support/installed_program.h"
 #include "support/x_desktop.h"
 
@@ -16,12 +17,6 @@ using namespace tarbo;
 using namespace tarbo::test;
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The package's links from one top-level folder to another are absolute
 // (/usr/lib/tarbo/tarbo.ini names /etc/tarbo/tarbo.ini): in a root that
@@ -132,8 +127,8 @@ void PackageProgramTest::userOpensATopicIntoTheirOwnCopy()
     // made from the installation's workbook and owned by the user.
     const QString copies = program.home() + QStringLiteral("/.local/share/tarbo/Excel");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copies + QStringLiteral("/.~lock.1000UNID.xls#")), 10000);
-    QCOMPARE(contents(copies + QStringLiteral("/1000UNID.xls")),
-             contents(root_ + QStringLiteral("/usr/share/tarbo/Excel/1000UNID.xls")));
+    QCOMPARE(contentsOf(copies + QStringLiteral("/1000UNID.xls")),
+             contentsOf(root_ + QStringLiteral("/usr/share/tarbo/Excel/1000UNID.xls")));
     QCOMPARE(QFileInfo(copies + QStringLiteral("/1000UNID.xls")).ownerId(), root ? nobody->pw_uid : geteuid());
     // Nothing was written in the installation's workbooks.
     QCOMPARE(QDir(root_ + QStringLiteral("/usr/share/tarbo/Excel"))

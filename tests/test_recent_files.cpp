@@ -6,6 +6,7 @@
 #include "office/public/recent_files.h"
 #include "office/public/recent_files_sweeper.h"
 #include "support/desktop_recent_files.h"
+#include "support/file_contents.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 
 using namespace tarbo::office;
 using tarbo::test::bookmarkFile;
+using tarbo::test::contentsOf;
 using tarbo::test::fileUri;
 
 namespace {
@@ -26,12 +28,6 @@ QByteArray officesBookmark(const QString& uri)
 {
     return tarbo::test::bookmark(uri, "application/vnd.ms-excel", "LibreOffice 7.4", "soffice",
                                  QDateTime(QDate(2027, 1, 2), QTime(9, 15, 2, 120), Qt::UTC));
-}
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool write(const QString& path, const QByteArray& contents)

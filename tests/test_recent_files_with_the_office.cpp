@@ -9,6 +9,7 @@
 
 #include "support/desktop_recent_files.h"
 #include "support/failing_on_exception.h"
+#include "support/file_contents.h"
 #include "support/installed_program.h"
 #include "support/office_probe.h"
 #include "support/users_office.h"
@@ -24,12 +25,6 @@ using namespace tarbo;
 using namespace tarbo::test;
 
 namespace {
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // GTK drops the entries older than its limit: these are an hour old.
 QByteArray anHourOldBookmark(const QString& path, const QByteArray& mimeType, const QByteArray& application,

@@ -2,11 +2,14 @@
 #include "spreadsheet/spreadsheet_link.h"
 #include "workbooks/user_workbooks.h"
 
+#include "support/file_contents.h"
+
 #include <QtTest>
 
 #include <unistd.h>
 
 using namespace tarbo;
+using tarbo::test::contentsOf;
 
 namespace {
 
@@ -38,12 +41,6 @@ void write(const QString& path, const QByteArray& contents)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(contents), contents.size());
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -113,9 +110,9 @@ void UserWorkbooksTest::workbookOpensFrom()
 
     f.writable = writable;
     QCOMPARE(f.workbooks().pathToOpen(kWorkbook), fromCopy ? f.copy() : f.installed());
-    QCOMPARE(contents(f.copy()), copyAfter);
+    QCOMPARE(contentsOf(f.copy()), copyAfter);
     // The installation is never written.
-    QCOMPARE(contents(f.installed()), installedNow);
+    QCOMPARE(contentsOf(f.installed()), installedNow);
 }
 
 // An installation's files are read-only; the user's copy must take changes.
@@ -141,10 +138,10 @@ void UserWorkbooksTest::eachCopyFollowsItsOwnWorkbook()
 
     write(f.installed(), "v2");
     QCOMPARE(f.workbooks().pathToOpen(kWorkbook), f.copy());
-    QCOMPARE(contents(f.copy()), QByteArray("v2"));
+    QCOMPARE(contentsOf(f.copy()), QByteArray("v2"));
     write(f.installed(versions), "indice v2");
     QCOMPARE(f.workbooks().pathToOpen(versions), f.copy(versions));
-    QCOMPARE(contents(f.copy(versions)), QByteArray("indice v2"));
+    QCOMPARE(contentsOf(f.copy(versions)), QByteArray("indice v2"));
 }
 
 // A copy that cannot be made (the data folder cannot be created, even by
