@@ -119,7 +119,7 @@ void OfficeRulesTest::theUsersWorkIsNeverLost()
     QFETCH(OfficeFate, fate);
     QFETCH(bool, thisRunsToEnd);
 
-    QCOMPARE(officeFate(facts), fate);
+    QCOMPARE(officeVerdict(facts).fate, fate);
     QCOMPARE(isThisRunsToEnd(facts), thisRunsToEnd);
 }
 

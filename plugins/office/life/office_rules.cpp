@@ -13,11 +13,6 @@ bool isThisRunsToEnd(const OfficeFacts& facts)
     return facts.startedBy != OfficeFacts::Starter::NoRun && !facts.otherRunsUseIt;
 }
 
-OfficeFate officeFate(const OfficeFacts& facts)
-{
-    return officeVerdict(facts).fate;
-}
-
 OfficeVerdict officeVerdict(const OfficeFacts& facts)
 {
     using enum OfficeFate;

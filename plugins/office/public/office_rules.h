@@ -83,9 +83,7 @@ bool isThisRunsToEnd(const OfficeFacts& facts);
 // The user's work is never lost: an office that may hold some, or that the
 // program cannot ask, is kept, but one that this run started and that never
 // showed anything; and what the office asks its user as it starts is the
-// user's to answer.
-OfficeFate officeFate(const OfficeFacts& facts);
-// The same, with the fact that decided it, for the log.
+// user's to answer. With the fact that decided it, for the log.
 struct OfficeVerdict {
     OfficeFate fate;
     const char* why;
